@@ -1,0 +1,18 @@
+#!/bin/sh
+# Installs the Debian packages that building, testing and running need; quiet when all are there.
+set -e
+PACKAGES="build-essential cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev
+qt6-base-dev qt6-base-dev-tools libgl-dev libxkbcommon-dev
+xvfb xauth fonts-noto-cjk"
+
+missing=""
+for p in $PACKAGES; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+[ -z "$missing" ] && exit 0
+
+echo "Installing:$missing"
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO="sudo"
+$SUDO apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends $missing >/dev/null

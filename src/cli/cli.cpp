@@ -1,0 +1,150 @@
+#include "cli/cli.h"
+
+#include "shell/statement_file.h"
+#include "statement/export.h"
+#include "statement/sorting.h"
+#include "statement/summary.h"
+#include "statement/text.h"
+#include "statement/totals.h"
+
+#include <array>
+#include <cstdlib>
+#include <optional>
+
+namespace cli {
+
+namespace {
+
+using statement::fromUtf8;
+using statement::toUtf8;
+
+constexpr const char* Usage =
+    "使い方: hoshizora-cli <コマンド> FILE [オプション]\n"
+    "  header  FILE                                  ヘッダー部\n"
+    "  detail  FILE [--sort K] [--wording 1|2]       明細\n"
+    "  summary FILE [--sort K] [--wording 1|2]       月別集計 (合計・平均行つき)\n"
+    "  totals  FILE [--month yyyy/mm] [--wording 1|2] チェックした明細の合計行\n"
+    "オプション:\n"
+    "  --sort K       列 K (1 から) で昇順、-K で降順\n"
+    "  --wording 1|2  1 = 受入・払出 (既定), 2 = 入金・出金\n"
+    "  --format tsv|csv  tsv = UTF-8・タブ区切り (既定), csv = BOM つき UTF-8・CRLF\n";
+
+struct UsageError {
+    std::string message;
+};
+
+struct Options {
+    std::u16string command;
+    std::u16string file;
+    int sort = 0;
+    statement::Wording wording = statement::Wording::InOut;
+    std::optional<std::u16string> month;
+    statement::TableFormat format = statement::TableFormat::Tsv;
+};
+
+Options parseOptions(const std::vector<std::u16string>& args) {
+    if (args.size() < 2)
+        throw UsageError{"コマンドとファイルを指定してください"};
+    Options o;
+    o.command = args[0];
+    o.file = args[1];
+    const bool sortable = o.command == u"detail" || o.command == u"summary";
+    for (std::size_t i = 2; i < args.size(); ++i) {
+        const std::u16string& name = args[i];
+        if (i + 1 >= args.size())
+            throw UsageError{"オプションに値がありません: " + toUtf8(name)};
+        const std::u16string& value = args[++i];
+        if (name == u"--sort" && sortable) {
+            const auto k = statement::parseInt32(value);
+            if (!k || std::abs(*k) > statement::RecordFieldCount)
+                throw UsageError{"--sort は -7 から 7 の整数です"};
+            o.sort = *k;
+        } else if (name == u"--wording") {
+            if (value != u"1" && value != u"2")
+                throw UsageError{"--wording は 1 か 2 です"};
+            o.wording = value == u"1" ? statement::Wording::InOut
+                                      : statement::Wording::DepositWithdrawal;
+        } else if (name == u"--month" && o.command == u"totals") {
+            o.month = value;
+        } else if (name == u"--format") {
+            if (value != u"tsv" && value != u"csv")
+                throw UsageError{"--format は tsv か csv です"};
+            o.format = value == u"csv" ? statement::TableFormat::Csv : statement::TableFormat::Tsv;
+        } else {
+            throw UsageError{"知らないオプションです: " + toUtf8(name)};
+        }
+    }
+    return o;
+}
+
+void writeTable(std::ostream& out, const statement::Table& table,
+                std::span<const std::u16string> captions, statement::TableFormat format) {
+    statement::writeTable(table, captions, format,
+                          [&](std::string_view bytes) { out.write(bytes.data(), std::streamsize(bytes.size())); });
+}
+
+} // namespace
+
+int run(const std::vector<std::u16string>& args, std::ostream& out, std::ostream& err) {
+    Options o;
+    try {
+        o = parseOptions(args);
+        if (o.command != u"header" && o.command != u"detail" && o.command != u"summary" &&
+            o.command != u"totals")
+            throw UsageError{"知らないコマンドです: " + toUtf8(o.command)};
+    } catch (const UsageError& e) {
+        err << "hoshizora-cli: " << e.message << "\n" << Usage;
+        return 2;
+    }
+
+    const std::string name = toUtf8(statement::fileNameOf(o.file));
+    if (!statement::hasCsvExtension(o.file)) {
+        err << "CSVファイルではありません\n" << name << "\n";
+        return 2;
+    }
+    shell::StatementFile file = shell::loadStatementFile(o.file);
+    if (!file.readOk) {
+        err << "ファイルを読み込めません\n" << toUtf8(o.file) << "\n" << toUtf8(file.readError) << "\n";
+        return 2;
+    }
+    statement::LoadResult& load = file.load;
+    if (!load.ok()) {
+        err << "CSVファイルの形式・内容が違います\n"
+            << name << "\n"
+            << load.failure->line + 1 << "行目: " << toUtf8(load.failure->reason) << "\n";
+        return 1;
+    }
+
+    const statement::CaptionWords words = statement::captionWords(o.wording);
+    if (o.command == u"header") {
+        std::vector<std::u16string> captions{u"現在高"};
+        captions.insert(captions.end(), load.headerCaptions.begin(), load.headerCaptions.end());
+        statement::Table header(captions.size());
+        std::vector<std::u16string_view> cells(load.headerCells.begin(), load.headerCells.end());
+        header.appendRow(cells);
+        writeTable(out, header, captions, o.format);
+    } else if (o.command == u"detail") {
+        std::vector<std::u16string> captions = load.detailCaptions;
+        captions[2] = words.in + u"額";
+        captions[3] = words.out + u"額";
+        statement::sortDetailTable(load.detail, o.sort);
+        writeTable(out, load.detail, captions, o.format);
+    } else if (o.command == u"summary") {
+        statement::Table monthly(statement::MonthlyColumnCount);
+        statement::BuildMonthlySummary(load.detail, monthly);
+        statement::sortMonthlyTable(monthly, o.sort);
+        const auto captions = statement::monthlyCaptions(words);
+        writeTable(out, monthly, captions, o.format);
+    } else {
+        if (o.month)
+            statement::checkMonth(load.detail, *o.month);
+        else
+            load.detail.setAllChecked(true);
+        const auto line = statement::totalsLine(statement::computeCheckedTotals(load.detail), words);
+        out << toUtf8(line) << (o.format == statement::TableFormat::Csv ? "\r\n" : "\n");
+    }
+    out.flush();
+    return out ? 0 : 2;
+}
+
+} // namespace cli

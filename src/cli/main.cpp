@@ -1,0 +1,15 @@
+#include "cli/cli.h"
+#include "shell/console.h"
+
+#include <iostream>
+
+int main(int argc, char** argv) {
+    std::ios::sync_with_stdio(false);
+    shell::useBinaryStandardOutput();
+    try {
+        return cli::run(shell::commandLineArguments(argc, argv), std::cout, std::cerr);
+    } catch (const std::exception& e) {
+        std::cerr << "hoshizora-cli: " << e.what() << '\n';
+        return 2;
+    }
+}

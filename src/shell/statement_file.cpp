@@ -1,0 +1,51 @@
+#include "shell/statement_file.h"
+
+#include "shell/codec.h"
+#include "statement/text.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace shell {
+
+StatementFile loadStatementFile(const std::u16string& path) {
+    StatementFile file;
+    const std::filesystem::path fsPath(path);
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(fsPath, ec);
+    std::ifstream in;
+    if (!ec)
+        in.open(fsPath, std::ios::binary);
+    if (ec || !in) {
+        const int error = ec ? ec.value() : errno;
+        file.readError = statement::fromUtf8(std::generic_category().message(error));
+        return file;
+    }
+
+    statement::StatementParser parser(static_cast<std::size_t>(size));
+    AnsiDecoder decoder;
+    std::string bytes(std::size_t(1) << 20, '\0');
+    std::u16string text;
+    while (!parser.failed()) {
+        in.read(bytes.data(), std::streamsize(bytes.size()));
+        const auto got = static_cast<std::size_t>(in.gcount());
+        if (in.bad()) {
+            file.readError = statement::fromUtf8(std::strerror(errno));
+            return file;
+        }
+        const bool last = got < bytes.size();
+        text.clear();
+        decoder.decode(std::string_view(bytes.data(), got), last, text);
+        parser.feed(text);
+        if (last)
+            break;
+    }
+    file.readOk = true;
+    file.load = parser.finish();
+    return file;
+}
+
+} // namespace shell

@@ -1,0 +1,20 @@
+// Reading a statement file from disk through the loader.
+#pragma once
+
+#include "statement/loader.h"
+
+#include <string>
+
+namespace shell {
+
+struct StatementFile {
+    bool readOk = false;
+    std::u16string readError; // why the file could not be read (system's wording)
+    statement::LoadResult load;
+};
+
+// Reads the whole file in the ANSI code page and parses it, piece by piece, so that the
+// decoded text never has to be held at once.
+StatementFile loadStatementFile(const std::u16string& path);
+
+} // namespace shell

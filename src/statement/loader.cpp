@@ -1,0 +1,311 @@
+#include "statement/loader.h"
+
+#include "statement/locale_ja.h"
+#include "statement/text.h"
+
+namespace statement {
+
+namespace {
+
+constexpr char16_t FullWidthColon = u'：';
+constexpr std::u16string_view WholePeriod = u"全期間";
+constexpr std::u16string_view NoDateRangeLine = u"日付指定：-";
+constexpr std::size_t DateRangeLineIndex = 5;
+
+// Days since 1970-01-01 in the proleptic Gregorian calendar.
+std::int64_t daysFromCivil(int y, unsigned m, unsigned d) {
+    y -= m <= 2;
+    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = static_cast<unsigned>(y - era * 400);
+    const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
+}
+
+void appendPadded(std::u16string& out, int value, int width) {
+    char16_t digits[8];
+    for (int i = width - 1; i >= 0; --i) {
+        digits[i] = static_cast<char16_t>(u'0' + value % 10);
+        value /= 10;
+    }
+    out.append(digits, width);
+}
+
+// Appends the "#,0" form of an amount field; false when it is not a 32-bit integer.
+bool appendMoney(std::u16string& out, std::u16string_view text) {
+    const std::u16string_view trimmed = trim(text);
+    if (trimmed.empty())
+        return true;
+    char16_t buffer[16];
+    std::size_t n = 0;
+    for (char16_t c : trimmed) {
+        if (c == u',')
+            continue;
+        if (n == std::size(buffer))
+            return false; // longer than any 32-bit number
+        buffer[n++] = c;
+    }
+    const auto value = parseInt32(std::u16string_view(buffer, n));
+    if (!value)
+        return false;
+    appendNumber(out, *value);
+    return true;
+}
+
+} // namespace
+
+bool isValidDate(int year, int month, int day) {
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1)
+        return false;
+    static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return day <= days[month - 1] + (month == 2 && leap ? 1 : 0);
+}
+
+void appendDateText(std::u16string& out, int year, int month, int day) {
+    appendPadded(out, year, 4);
+    out.push_back(u'/');
+    appendPadded(out, month, 2);
+    out.push_back(u'/');
+    appendPadded(out, day, 2);
+    out.push_back(u'(');
+    const std::int64_t days = daysFromCivil(year, unsigned(month), unsigned(day));
+    const auto weekday = static_cast<std::size_t>(((days + 4) % 7 + 7) % 7); // 1970-01-01: Thursday
+    out.push_back(locale::WeekdayNames[weekday]);
+    out.push_back(u')');
+}
+
+std::optional<std::u16string> FormatMoneyStr(std::u16string_view text) {
+    std::u16string out;
+    if (!appendMoney(out, text))
+        return std::nullopt;
+    return out;
+}
+
+std::int64_t MoneyStrToInt(std::u16string_view text) {
+    const std::u16string_view trimmed = trim(text);
+    char16_t buffer[32];
+    std::size_t n = 0;
+    for (char16_t c : trimmed) {
+        if (c == u',')
+            continue;
+        if (n == std::size(buffer))
+            return 0; // longer than any 64-bit number
+        buffer[n++] = c;
+    }
+    return parseInteger(std::u16string_view(buffer, n)).value_or(0);
+}
+
+void normalizeLine(std::u16string_view line, std::u16string& out) {
+    out.clear();
+    out.reserve(line.size());
+    auto isSpace = [](char16_t c) { return c == u' ' || c == u'\u3000'; };
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (isSpace(line[i])) {
+            out.push_back(u' ');
+            if (i + 1 < line.size() && isSpace(line[i + 1]))
+                ++i;
+        } else {
+            out.push_back(line[i]);
+        }
+    }
+}
+
+StatementParser::StatementParser(std::size_t expectedUnits) : m_expectedUnits(expectedUnits) {}
+
+void StatementParser::feed(std::u16string_view text) {
+    std::size_t i = 0;
+    if (m_afterCr && !text.empty()) {
+        if (text[0] == u'\n')
+            ++i;
+        m_afterCr = false;
+    }
+    while (i < text.size() && !failed()) {
+        std::size_t end = i;
+        while (end < text.size() && text[end] != u'\r' && text[end] != u'\n')
+            ++end;
+        m_line.append(text.substr(i, end - i));
+        if (end == text.size())
+            break;
+        const bool cr = text[end] == u'\r';
+        i = end + 1;
+        if (cr) {
+            if (i == text.size())
+                m_afterCr = true;
+            else if (text[i] == u'\n')
+                ++i;
+        }
+        endLine();
+    }
+}
+
+void StatementParser::endLine() {
+    normalizeLine(m_line, m_normalized);
+    m_line.clear();
+    takeLine(m_normalized);
+}
+
+void StatementParser::takeLine(std::u16string_view line) {
+    const std::size_t fileLine = m_fileLine++;
+    if (failed())
+        return;
+    if (m_headerDone) {
+        readRecord(line, fileLine);
+        return;
+    }
+    m_headLines.emplace_back(std::u16string(line), static_cast<std::ptrdiff_t>(fileLine));
+    if (m_headLines.size() == std::size_t(RecordHeaderIndex) + 1)
+        readHeaderBlock();
+}
+
+void StatementParser::fail(FailureKind kind, std::u16string reason, std::size_t fileLine) {
+    if (failed())
+        return;
+    m_result.failure = LoadFailure{kind, std::move(reason), fileLine};
+    m_result.detail.clearRows();
+}
+
+void StatementParser::readHeaderBlock() {
+    m_headerDone = true;
+    auto& lines = m_headLines;
+    auto headerFailure = [&](std::size_t index, const char16_t* what) {
+        m_result.headerCaptions.clear();
+        m_result.headerCells.clear();
+        // A missing line is reported as the line after the last one of the file.
+        const std::size_t line = index < lines.size() && lines[index].second >= 0
+                                     ? std::size_t(lines[index].second)
+                                     : m_fileLine;
+        fail(FailureKind::HeaderBlock, what, line);
+    };
+    m_result.headerCells.assign(1, std::u16string());
+    for (std::size_t i = 1; i <= std::size_t(HeaderLineCount); ++i) {
+        if (i >= lines.size())
+            return headerFailure(i, u"ヘッダー部の行数が足りません");
+        std::u16string text;
+        for (char16_t c : lines[i].first)
+            if (c != u' ')
+                text.push_back(c);
+        const std::size_t n = splitFields(text, FullWidthColon, m_fields);
+        if (n < 2)
+            return headerFailure(i, u"ヘッダー行に「：」がありません");
+        const std::u16string key(trim(m_fields[0]));
+        const std::u16string value(trim(m_fields[1]));
+        if (i == 1) {
+            const auto parts = splitFields(value, u',');
+            if (parts.size() < 3)
+                return headerFailure(i, u"ヘッダー行の現在高が読めません");
+            m_result.headerCells[0] = parts[1] + parts[2];
+            continue;
+        }
+        m_result.headerCaptions.push_back(key);
+        m_result.headerCells.push_back(value);
+        if (value == WholePeriod) {
+            if (DateRangeLineIndex > lines.size())
+                return headerFailure(i, u"ヘッダー部の行数が足りません");
+            lines.insert(lines.begin() + DateRangeLineIndex,
+                         {std::u16string(NoDateRangeLine), std::ptrdiff_t(-1)});
+        }
+    }
+    if (m_expectedUnits > 0)
+        m_result.detail.reserveRows(m_expectedUnits / 30 + 16, m_expectedUnits * 3 / 2);
+    auto held = std::move(lines);
+    lines.clear();
+    for (std::size_t i = RecordHeaderIndex; i < held.size() && !failed(); ++i)
+        readRecord(held[i].first, std::size_t(held[i].second));
+}
+
+void StatementParser::readRecordHeader(std::u16string_view line, std::size_t fileLine) {
+    m_recordHeaderDone = true;
+    const std::size_t n = splitFields(line, u',', m_fields);
+    for (std::size_t j = 0; j < n && j < std::size_t(RecordFieldCount); ++j)
+        m_result.detailCaptions.emplace_back(trim(m_fields[j]));
+    if (n < std::size_t(RecordFieldCount))
+        fail(FailureKind::RecordHeader, u"レコード見出し行の項目数が足りません", fileLine);
+}
+
+void StatementParser::readRecord(std::u16string_view line, std::size_t fileLine) {
+    if (!m_recordHeaderDone)
+        return readRecordHeader(line, fileLine);
+
+    while (!line.empty() && line.back() == u',')
+        line.remove_suffix(1);
+    if (splitFields(line, u',', m_fields) != std::size_t(RecordFieldCount))
+        return fail(FailureKind::FieldCount, u"01.レコード部の項目数が違います", fileLine);
+
+    const std::u16string_view date = trim(m_fields[0]);
+    if (date.size() != 8)
+        return fail(FailureKind::DateLength, u"03.レコード行の取引日桁数が違います", fileLine);
+    const auto year = parseInt32(date.substr(0, 4));
+    const auto month = parseInt32(date.substr(4, 2));
+    const auto day = parseInt32(date.substr(6, 2));
+    if (!year || !month || !day)
+        return fail(FailureKind::DateNotNumber, u"レコード行の取引日が数値ではありません",
+                    fileLine);
+    if (!isValidDate(*year, *month, *day))
+        return fail(FailureKind::DateInvalid, u"02.レコード行の取引日付が違います", fileLine);
+
+    // The cells are laid out in m_rowText and appended as one row.
+    m_rowText.clear();
+    std::size_t ends[RecordFieldCount];
+    appendDateText(m_rowText, *year, *month, *day);
+    ends[0] = m_rowText.size();
+
+    const std::u16string_view id = trim(m_fields[1]);
+    if (id.size() != 15)
+        return fail(FailureKind::IdLength,
+                    u"103.レコード行の取引通番桁数が違います" + m_rowText, fileLine);
+    if (id.substr(0, 8) != date)
+        return fail(FailureKind::IdFormat,
+                    u"102.レコード行の取引通番形式が違います" + std::u16string(id), fileLine);
+    m_rowText.append(id);
+    ends[1] = m_rowText.size();
+
+    if (!appendMoney(m_rowText, m_fields[2]))
+        return fail(FailureKind::AmountNotNumber, u"レコード行の受入金額が数値ではありません",
+                    fileLine);
+    ends[2] = m_rowText.size();
+    if (!appendMoney(m_rowText, m_fields[3]))
+        return fail(FailureKind::AmountNotNumber, u"レコード行の払出金額が数値ではありません",
+                    fileLine);
+    ends[3] = m_rowText.size();
+    if (ends[2] == ends[1] && ends[3] == ends[2])
+        return fail(FailureKind::AmountsEmpty, u"104.レコード行が出金額・入金額とも空白です",
+                    fileLine);
+    m_rowText.append(trim(m_fields[4]));
+    ends[4] = m_rowText.size();
+    m_rowText.append(trim(m_fields[5]));
+    ends[5] = m_rowText.size();
+
+    if (!appendMoney(m_rowText, m_fields[6]))
+        return fail(FailureKind::BalanceNotNumber, u"レコード行の残高が数値ではありません",
+                    fileLine);
+    if (m_rowText.size() == ends[5])
+        return fail(FailureKind::BalanceEmpty, u"レコード行の残高が有りません", fileLine);
+    ends[6] = m_rowText.size();
+
+    std::u16string_view cells[RecordFieldCount];
+    std::size_t start = 0;
+    for (int c = 0; c < RecordFieldCount; ++c) {
+        cells[c] = std::u16string_view(m_rowText).substr(start, ends[c] - start);
+        start = ends[c];
+    }
+    m_result.detail.appendRow(cells);
+}
+
+LoadResult StatementParser::finish() {
+    if (!m_line.empty())
+        endLine();
+    if (!failed() && !m_headerDone)
+        readHeaderBlock();
+    if (!failed() && !m_recordHeaderDone)
+        fail(FailureKind::RecordHeader, u"レコード見出し行がありません", m_fileLine);
+    return std::move(m_result);
+}
+
+LoadResult loadStatement(std::u16string_view text) {
+    StatementParser parser(text.size());
+    parser.feed(text);
+    return parser.finish();
+}
+
+} // namespace statement

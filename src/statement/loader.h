@@ -1,0 +1,106 @@
+// Reading a passbook statement: the bank's layout checks and the header and detail tables.
+#pragma once
+
+#include "statement/table.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace statement {
+
+enum class FailureKind {
+    HeaderBlock,      // a header line without "：", a short balance value, too few lines
+    RecordHeader,     // no record header line, or fewer than seven fields in it
+    FieldCount,       // 01
+    DateLength,       // 03
+    DateNotNumber,
+    DateInvalid,      // 02
+    IdLength,         // 103
+    IdFormat,         // 102
+    AmountNotNumber,
+    AmountsEmpty,     // 104
+    BalanceNotNumber,
+    BalanceEmpty,
+};
+
+struct LoadFailure {
+    FailureKind kind;
+    std::u16string reason; // the check's reason text
+    std::size_t line = 0;  // zero-based line of the file
+};
+
+struct LoadResult {
+    // Header block: the captions of header columns 1 to 5 (the keys of lines 2 to 6) and the
+    // one row's cells (balance, then the five values). Empty when the header block failed.
+    std::vector<std::u16string> headerCaptions;
+    std::vector<std::u16string> headerCells;
+    // Captions of the record header line, as far as it was read (at most seven).
+    std::vector<std::u16string> detailCaptions;
+    // One row per record line, in file order; no rows after a failure.
+    Table detail{RecordFieldCount};
+    std::optional<LoadFailure> failure;
+
+    bool ok() const { return !failure.has_value(); }
+    bool headerFailed() const { return failure && failure->kind == FailureKind::HeaderBlock; }
+};
+
+// "#,0" for an amount field: trimmed; empty stays empty; otherwise commas removed and read as a
+// signed 32-bit integer. nullopt when it does not read as one.
+std::optional<std::u16string> FormatMoneyStr(std::u16string_view text);
+
+// The value of an amount cell: trimmed, commas removed, read as a signed integer; 0 when it
+// does not read as one (empty, "-", letters, out of range).
+std::int64_t MoneyStrToInt(std::u16string_view text);
+
+// "yyyy/mm/dd(aaa)" with the one-character Japanese weekday; the caller checks the date.
+void appendDateText(std::u16string& out, int year, int month, int day);
+bool isValidDate(int year, int month, int day);
+
+// The month key of a date text: its first seven characters ("yyyy/mm").
+inline std::u16string_view monthKey(std::u16string_view dateText) { return dateText.substr(0, 7); }
+
+// Folds an ideographic space into a space and halves every run of spaces (one left-to-right
+// pass over pairs), as the loader does to the whole text before reading it.
+void normalizeLine(std::u16string_view line, std::u16string& out);
+
+// Parses a statement as it arrives, in pieces of decoded text of any size: line breaks (CR LF,
+// CR, LF) may fall between pieces. Reading stops at the first failing line.
+class StatementParser {
+public:
+    // `expectedUnits`: a hint of the text's length, to size the tables once.
+    explicit StatementParser(std::size_t expectedUnits = 0);
+
+    void feed(std::u16string_view text);
+    // True once a line has failed; further text is ignored.
+    bool failed() const { return m_result.failure.has_value(); }
+    LoadResult finish();
+
+private:
+    void endLine();
+    void takeLine(std::u16string_view line);
+    void readHeaderBlock();
+    void readRecordHeader(std::u16string_view line, std::size_t fileLine);
+    void readRecord(std::u16string_view line, std::size_t fileLine);
+    void fail(FailureKind kind, std::u16string reason, std::size_t fileLine);
+
+    LoadResult m_result;
+    std::size_t m_expectedUnits;
+    std::u16string m_line;       // the line being assembled
+    bool m_afterCr = false;      // the last piece ended in CR: a leading LF belongs to it
+    std::size_t m_fileLine = 0;  // zero-based number of the next line of the file
+    bool m_headerDone = false;
+    bool m_recordHeaderDone = false;
+    // Lines held until the header block is read: text and file line (-1 for an inserted line).
+    std::vector<std::pair<std::u16string, std::ptrdiff_t>> m_headLines;
+    std::u16string m_normalized;
+    std::vector<std::u16string> m_fields;
+    std::u16string m_rowText;
+};
+
+// Reads a whole decoded statement.
+LoadResult loadStatement(std::u16string_view text);
+
+} // namespace statement

@@ -1,0 +1,159 @@
+#include "statement/sorting.h"
+
+#include "statement/loader.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <numeric>
+
+namespace statement {
+
+int nextSortState(int state, int position) {
+    return std::abs(state) == position ? -state : position;
+}
+
+void setSortMarkers(Table& table, int state) {
+    auto& columns = table.columns();
+    for (auto& column : columns)
+        column.imageIndex = ImageNone;
+    const std::size_t k = static_cast<std::size_t>(std::abs(state));
+    if (k >= 1 && k <= columns.size())
+        columns[k - 1].imageIndex = state > 0 ? ImageSortAscending : ImageSortDescending;
+}
+
+int ordinalCompare(std::u16string_view a, std::u16string_view b) {
+    const int r = a.compare(b);
+    return r < 0 ? -1 : (r > 0 ? 1 : 0);
+}
+
+namespace {
+
+// Primary weight: the class of a character, then its place within the class.
+std::uint32_t primaryWeight(char16_t c) {
+    auto cls = [](std::uint32_t k, std::uint32_t v) { return (k << 16) | v; };
+    if (c >= u'0' && c <= u'9')
+        return cls(2, c);
+    if (c >= u'０' && c <= u'９')
+        return cls(2, c - u'０' + u'0');
+    if (c >= u'a' && c <= u'z')
+        return cls(3, c - u'a' + u'A');
+    if (c >= u'A' && c <= u'Z')
+        return cls(3, c);
+    if (c >= u'ａ' && c <= u'ｚ')
+        return cls(3, c - u'ａ' + u'A');
+    if (c >= u'Ａ' && c <= u'Ｚ')
+        return cls(3, c - u'Ａ' + u'A');
+    if (c >= 0x3041 && c <= 0x30FF)
+        return cls(4, c);
+    if (c >= 0x4E00 || (c >= 0x3400 && c < 0x4DC0))
+        return cls(5, c);
+    return cls(1, c); // blanks, punctuation and symbols
+}
+
+int caseWeight(char16_t c) {
+    return (c >= u'A' && c <= u'Z') || (c >= u'Ａ' && c <= u'Ｚ') ? 1 : 0;
+}
+
+std::int64_t numberKey(const Table& t, std::size_t row, std::size_t column) {
+    return MoneyStrToInt(t.cell(row, column));
+}
+
+int numberCompare(std::int64_t a, std::int64_t b) { return a < b ? -1 : (a > b ? 1 : 0); }
+
+enum class Rule { Locale, Ordinal, Number };
+
+Rule detailRule(int position) {
+    switch (position) {
+    case 1:
+        return Rule::Locale;
+    case 2:
+    case 5:
+    case 6:
+        return Rule::Ordinal;
+    default:
+        return Rule::Number;
+    }
+}
+
+Rule monthlyRule(int position) { return position == 1 ? Rule::Locale : Rule::Number; }
+
+int compareRows(const Table& t, std::size_t a, std::size_t b, int state, Rule (*rule)(int)) {
+    const int k = std::abs(state);
+    if (k == 0 || std::size_t(k) > t.cellCount())
+        return 0;
+    const std::size_t column = std::size_t(k - 1);
+    int r = 0;
+    switch (rule(k)) {
+    case Rule::Locale:
+        r = localeCompare(t.cell(a, column), t.cell(b, column));
+        break;
+    case Rule::Ordinal:
+        r = ordinalCompare(t.cell(a, column), t.cell(b, column));
+        break;
+    case Rule::Number:
+        r = numberCompare(numberKey(t, a, column), numberKey(t, b, column));
+        break;
+    }
+    return state < 0 ? -r : r;
+}
+
+void sortTable(Table& t, int state, Rule (*rule)(int)) {
+    const int k = std::abs(state);
+    const std::size_t n = t.rowCount();
+    if (k == 0 || std::size_t(k) > t.cellCount() || n < 2)
+        return;
+    const std::size_t column = std::size_t(k - 1);
+    const bool descending = state < 0;
+    std::vector<std::uint32_t> order(n);
+    std::iota(order.begin(), order.end(), 0u);
+    if (rule(k) == Rule::Number) {
+        // Read every number once rather than at every comparison.
+        std::vector<std::int64_t> keys(n);
+        for (std::size_t r = 0; r < n; ++r)
+            keys[r] = numberKey(t, r, column);
+        std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+            return descending ? keys[b] < keys[a] : keys[a] < keys[b];
+        });
+    } else {
+        auto compare = rule(k) == Rule::Locale ? localeCompare : ordinalCompare;
+        std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+            const int r = compare(t.cell(a, column), t.cell(b, column));
+            return descending ? r > 0 : r < 0;
+        });
+    }
+    t.permute(order);
+}
+
+} // namespace
+
+int localeCompare(std::u16string_view a, std::u16string_view b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint32_t wa = primaryWeight(a[i]);
+        const std::uint32_t wb = primaryWeight(b[i]);
+        if (wa != wb)
+            return wa < wb ? -1 : 1;
+    }
+    if (a.size() != b.size())
+        return a.size() < b.size() ? -1 : 1;
+    for (std::size_t i = 0; i < n; ++i) {
+        const int ca = caseWeight(a[i]);
+        const int cb = caseWeight(b[i]);
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+    }
+    return ordinalCompare(a, b);
+}
+
+int ListView1Compare(const Table& detail, std::size_t rowA, std::size_t rowB, int state) {
+    return compareRows(detail, rowA, rowB, state, detailRule);
+}
+
+int ListView2Compare(const Table& monthly, std::size_t rowA, std::size_t rowB, int state) {
+    return compareRows(monthly, rowA, rowB, state, monthlyRule);
+}
+
+void sortDetailTable(Table& detail, int state) { sortTable(detail, state, detailRule); }
+void sortMonthlyTable(Table& monthly, int state) { sortTable(monthly, state, monthlyRule); }
+
+} // namespace statement

@@ -1,0 +1,243 @@
+#include "statement/text.h"
+
+#include "statement/locale_ja.h"
+
+#include <limits>
+
+namespace statement {
+
+std::u16string_view trim(std::u16string_view text) {
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && text[begin] <= u' ')
+        ++begin;
+    while (end > begin && text[end - 1] <= u' ')
+        --end;
+    return text.substr(begin, end - begin);
+}
+
+std::optional<std::int64_t> parseInteger(std::u16string_view text) {
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) {
+        negative = text[i] == u'-';
+        ++i;
+    }
+    if (i == text.size())
+        return std::nullopt;
+    // Accumulate negatively so that the most negative value fits.
+    constexpr std::int64_t min = std::numeric_limits<std::int64_t>::min();
+    std::int64_t value = 0;
+    for (; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        const int digit = c - u'0';
+        if (value < (min + digit) / 10)
+            return std::nullopt;
+        value = value * 10 - digit;
+    }
+    if (!negative) {
+        if (value == min)
+            return std::nullopt;
+        value = -value;
+    }
+    return value;
+}
+
+std::optional<std::int32_t> parseInt32(std::u16string_view text) {
+    const auto value = parseInteger(text);
+    if (!value || *value < std::numeric_limits<std::int32_t>::min() ||
+        *value > std::numeric_limits<std::int32_t>::max())
+        return std::nullopt;
+    return static_cast<std::int32_t>(*value);
+}
+
+void appendNumber(std::u16string& out, std::int64_t value) {
+    char16_t digits[32];
+    int n = 0;
+    // Work on the magnitude as unsigned so that the minimum value needs no special case.
+    std::uint64_t magnitude =
+        value < 0 ? std::uint64_t(0) - static_cast<std::uint64_t>(value) : std::uint64_t(value);
+    do {
+        if (n % 4 == 3)
+            digits[n++] = locale::ThousandsSeparator;
+        digits[n++] = static_cast<char16_t>(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0)
+        out.push_back(u'-');
+    while (n > 0)
+        out.push_back(digits[--n]);
+}
+
+std::u16string toDecimal(std::int64_t value) {
+    std::u16string out;
+    for (char c : std::to_string(value))
+        out.push_back(static_cast<char16_t>(c));
+    return out;
+}
+
+std::u16string formatNumber(std::int64_t value) {
+    std::u16string out;
+    appendNumber(out, value);
+    return out;
+}
+
+std::size_t splitFields(std::u16string_view text, char16_t delimiter,
+                        std::vector<std::u16string>& fields) {
+    std::size_t count = 0;
+    auto next = [&]() -> std::u16string& {
+        if (fields.size() <= count)
+            fields.emplace_back();
+        std::u16string& field = fields[count++];
+        field.clear();
+        return field;
+    };
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    while (i < n) {
+        std::u16string& field = next();
+        if (text[i] == u'"') {
+            ++i;
+            while (i < n) {
+                if (text[i] == u'"') {
+                    if (i + 1 < n && text[i + 1] == u'"') {
+                        field.push_back(u'"');
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                field.push_back(text[i++]);
+            }
+        } else {
+            const std::size_t start = i;
+            while (i < n && text[i] != delimiter)
+                ++i;
+            field.append(text.substr(start, i - start));
+        }
+        if (i < n && text[i] == delimiter) {
+            ++i;
+            if (i == n)
+                next();
+        }
+    }
+    return count;
+}
+
+std::vector<std::u16string> splitFields(std::u16string_view text, char16_t delimiter) {
+    std::vector<std::u16string> fields;
+    fields.resize(splitFields(text, delimiter, fields));
+    return fields;
+}
+
+std::string toUtf8(std::u16string_view text) {
+    std::string out;
+    out.reserve(text.size() * 3);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+            text[i + 1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            ++i;
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            c = 0xFFFD; // a lone surrogate has no UTF-8 form
+        }
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+        } else if (c < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else if (c < 0x10000) {
+            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+    }
+    return out;
+}
+
+std::u16string fromUtf8(std::string_view text) {
+    std::u16string out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const unsigned char b = static_cast<unsigned char>(text[i]);
+        char32_t c = 0xFFFD;
+        std::size_t len = 1;
+        if (b < 0x80) {
+            c = b;
+        } else if ((b & 0xE0) == 0xC0) {
+            len = 2;
+        } else if ((b & 0xF0) == 0xE0) {
+            len = 3;
+        } else if ((b & 0xF8) == 0xF0) {
+            len = 4;
+        }
+        if (len > 1) {
+            if (i + len > text.size()) {
+                len = 1;
+            } else {
+                c = b & (0xFF >> (len + 1));
+                for (std::size_t k = 1; k < len; ++k) {
+                    const unsigned char t = static_cast<unsigned char>(text[i + k]);
+                    if ((t & 0xC0) != 0x80) {
+                        c = 0xFFFD;
+                        len = 1;
+                        break;
+                    }
+                    c = (c << 6) | (t & 0x3F);
+                }
+            }
+        }
+        i += len;
+        if (c >= 0x10000 && c <= 0x10FFFF) {
+            c -= 0x10000;
+            out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
+        } else {
+            out.push_back(c > 0x10FFFF ? u'\uFFFD' : static_cast<char16_t>(c));
+        }
+    }
+    return out;
+}
+
+namespace {
+bool isPathSeparator(char16_t c) {
+#ifdef _WIN32
+    return c == u'\\' || c == u'/';
+#else
+    return c == u'/';
+#endif
+}
+} // namespace
+
+std::u16string_view fileNameOf(std::u16string_view path) {
+    std::size_t i = path.size();
+    while (i > 0 && !isPathSeparator(path[i - 1]))
+        --i;
+    return path.substr(i);
+}
+
+std::u16string lowerExtensionOf(std::u16string_view path) {
+    const std::u16string_view name = fileNameOf(path);
+    const std::size_t dot = name.rfind(u'.');
+    if (dot == std::u16string_view::npos)
+        return {};
+    std::u16string ext(name.substr(dot));
+    for (char16_t& c : ext)
+        if (c >= u'A' && c <= u'Z')
+            c = static_cast<char16_t>(c + (u'a' - u'A'));
+    return ext;
+}
+
+bool hasCsvExtension(std::u16string_view path) { return lowerExtensionOf(path) == u".csv"; }
+
+} // namespace statement

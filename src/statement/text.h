@@ -1,0 +1,44 @@
+// UTF-16 text helpers shared by the loader, the tables and the command line.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace statement {
+
+// Removes leading and trailing characters up to and including the space (U+0020).
+std::u16string_view trim(std::u16string_view text);
+
+// A signed decimal integer: an optional sign and at least one digit, nothing else.
+std::optional<std::int64_t> parseInteger(std::u16string_view text);
+std::optional<std::int32_t> parseInt32(std::u16string_view text);
+
+// "#,0": digits grouped by three with the thousands separator, leading minus, no decimals.
+std::u16string formatNumber(std::int64_t value);
+void appendNumber(std::u16string& out, std::int64_t value);
+// Plain decimal digits, no separators.
+std::u16string toDecimal(std::int64_t value);
+
+// Splits at `delimiter` with the statement file's quoting rule: a field that starts with a
+// double quote runs to the next undoubled quote (a doubled quote stands for one); text after
+// a closing quote starts a new field; a trailing delimiter adds one empty field; an empty text
+// gives no field. The fields are written into `fields[0..n)` (reusing their storage); returns n.
+std::size_t splitFields(std::u16string_view text, char16_t delimiter,
+                        std::vector<std::u16string>& fields);
+std::vector<std::u16string> splitFields(std::u16string_view text, char16_t delimiter);
+
+// Text conversions at the program's edges.
+std::string toUtf8(std::u16string_view text);
+std::u16string fromUtf8(std::string_view text);
+
+// File-name pieces of a path: the last component, and its extension from the last "."
+// (dot included, empty when there is none), lower-cased.
+std::u16string_view fileNameOf(std::u16string_view path);
+std::u16string lowerExtensionOf(std::u16string_view path);
+// The loader's test of a statement file's name: its lower-cased extension is ".csv".
+bool hasCsvExtension(std::u16string_view path);
+
+} // namespace statement
