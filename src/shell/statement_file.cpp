@@ -11,6 +11,27 @@
 
 namespace shell {
 
+namespace {
+
+// The reason a file could not be read, in the program's language.
+std::u16string readErrorText(int error) {
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+        return u"ファイルが見つかりません";
+    case EACCES:
+    case EPERM:
+        return u"ファイルにアクセスできません";
+    case EISDIR:
+        return u"フォルダーは読み込めません";
+    default:
+        return u"ファイルを読み込めません (" +
+               statement::fromUtf8(std::generic_category().message(error)) + u")";
+    }
+}
+
+} // namespace
+
 StatementFile loadStatementFile(const std::u16string& path) {
     StatementFile file;
     const std::filesystem::path fsPath(path);
@@ -21,7 +42,7 @@ StatementFile loadStatementFile(const std::u16string& path) {
         in.open(fsPath, std::ios::binary);
     if (ec || !in) {
         const int error = ec ? ec.value() : errno;
-        file.readError = statement::fromUtf8(std::generic_category().message(error));
+        file.readError = readErrorText(error);
         return file;
     }
 
@@ -33,7 +54,7 @@ StatementFile loadStatementFile(const std::u16string& path) {
         in.read(bytes.data(), std::streamsize(bytes.size()));
         const auto got = static_cast<std::size_t>(in.gcount());
         if (in.bad()) {
-            file.readError = statement::fromUtf8(std::strerror(errno));
+            file.readError = readErrorText(errno);
             return file;
         }
         const bool last = got < bytes.size();
