@@ -1,0 +1,43 @@
+// Files and folders of the program: its own path, the settings file and safe writing.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace shell {
+
+// The running executable's full path.
+std::u16string executablePath();
+
+// The user's folder for program settings: roaming application data on Windows,
+// $XDG_CONFIG_HOME (default ~/.config) elsewhere.
+std::u16string configurationFolder();
+
+// The settings file: the user's configuration folder (roaming application data on Windows,
+// $XDG_CONFIG_HOME or ~/.config elsewhere), then `folderName`, then the executable's base
+// name as a folder, then the base name + ".ini".
+std::u16string SettingsFilePath(std::u16string_view folderName);
+// Beside the executable: its path with the extension replaced by ".ini". Only for writing,
+// when the folder of SettingsFilePath cannot be created.
+std::u16string fallbackSettingsFilePath();
+
+// Creates the folder of `filePath` with all missing levels; true when it exists afterwards.
+bool createFolderOf(const std::u16string& filePath);
+
+// Reads a whole file; false (with a reason) when it cannot be read. A missing file is
+// reported through `missing`.
+bool readWholeFile(const std::u16string& path, std::string& bytes, bool* missing = nullptr);
+
+// Writes a whole file so that a crash, a kill or a full disk leaves either the old content or
+// the new one: a new file in the same folder, flushed, then renamed over the old one.
+// `beforeRename` runs between the flush and the rename (tests interrupt the save there).
+bool writeFileAtomically(const std::u16string& path, std::string_view bytes,
+                         const std::function<void()>& beforeRename = {});
+
+// Joins two path parts with one separator.
+std::u16string joinPath(std::u16string_view left, std::u16string_view right);
+// The executable's file name without its extension.
+std::u16string baseNameWithoutExtension(std::u16string_view path);
+
+} // namespace shell

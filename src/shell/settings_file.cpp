@@ -1,0 +1,33 @@
+#include "shell/settings_file.h"
+
+#include "shell/codec.h"
+#include "shell/files.h"
+
+namespace shell {
+
+StoredIni readIniFile(const std::u16string& path) {
+    StoredIni stored;
+    std::string bytes;
+    bool missing = false;
+    if (!readWholeFile(path, bytes, &missing))
+        return stored;
+    stored.existed = true;
+    std::size_t bom = 0;
+    stored.encoding = settings::detectEncoding(bytes, &bom);
+    const std::string_view body = std::string_view(bytes).substr(bom);
+    stored.ini = settings::IniFile::parse(stored.encoding == settings::IniEncoding::Ansi
+                                              ? decodeAnsi(body)
+                                              : settings::decodeUnicode(body, stored.encoding));
+    return stored;
+}
+
+bool saveIniFile(const std::u16string& path, const settings::IniFile& ini,
+                 settings::IniEncoding encoding) {
+    const std::u16string text = ini.toText();
+    const std::string bytes = encoding == settings::IniEncoding::Ansi
+                                  ? encodeAnsi(text)
+                                  : settings::encodeUnicode(text, encoding);
+    return writeFileAtomically(path, bytes);
+}
+
+} // namespace shell

@@ -1,0 +1,24 @@
+// Reading and writing the settings file in its own encoding.
+#pragma once
+
+#include "settings/ini_file.h"
+
+#include <string>
+
+namespace shell {
+
+struct StoredIni {
+    settings::IniFile ini;
+    settings::IniEncoding encoding = settings::IniEncoding::Ansi; // of the file, or for a new one
+    bool existed = false;
+};
+
+// A missing or unreadable file reads as empty.
+StoredIni readIniFile(const std::u16string& path);
+
+// Encodes in `encoding` (the ANSI code page without a byte-order mark, or Unicode with one)
+// and writes atomically.
+bool saveIniFile(const std::u16string& path, const settings::IniFile& ini,
+                 settings::IniEncoding encoding);
+
+} // namespace shell

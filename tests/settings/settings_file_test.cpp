@@ -1,0 +1,134 @@
+#include "shell/files.h"
+#include "shell/settings_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class SettingsFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/hoshizora-settings-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        m_dir = pattern;
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    std::u16string path(const char* name) const { return (m_dir / name).u16string(); }
+    static std::string bytesOf(const std::u16string& p) {
+        std::string bytes;
+        EXPECT_TRUE(shell::readWholeFile(p, bytes));
+        return bytes;
+    }
+    static void put(const std::u16string& p, std::string_view bytes) {
+        std::ofstream(fs::path(p), std::ios::binary) << bytes;
+    }
+
+    fs::path m_dir;
+};
+
+} // namespace
+
+TEST_F(SettingsFileTest, ANewFileIsWrittenInCodePage932WithoutAByteOrderMark) {
+    settings::IniFile ini;
+    ini.writeString(u"OPTION", u"LastOpenFileName", u"/home/利用者/明細.csv");
+    ASSERT_TRUE(shell::saveIniFile(path("a.ini"), ini, settings::IniEncoding::Ansi));
+    EXPECT_EQ(bytesOf(path("a.ini")),
+              "[OPTION]\r\nLastOpenFileName=/home/\x97\x98\x97\x70\x8E\xD2/\x96\xBE\x8D\xD7.csv"
+              "\r\n\r\n");
+}
+
+TEST_F(SettingsFileTest, AnExistingFileKeepsItsEncoding) {
+    for (const auto& [name, bytes, encoding] :
+         {std::tuple{"utf8.ini", std::string("\xEF\xBB\xBF[OPTION]\r\nCaption1=0\r\n"),
+                     settings::IniEncoding::Utf8},
+          std::tuple{"utf16.ini", std::string("\xFF\xFE[\0A\0]\0\r\0\n\0", 12),
+                     settings::IniEncoding::Utf16LE},
+          std::tuple{"ansi.ini", std::string("[OPTION]\r\nCaption1=0\r\n"),
+                     settings::IniEncoding::Ansi}}) {
+        SCOPED_TRACE(name);
+        put(path(name), bytes);
+        shell::StoredIni stored = shell::readIniFile(path(name));
+        EXPECT_TRUE(stored.existed);
+        EXPECT_EQ(stored.encoding, encoding);
+        stored.ini.clear();
+        stored.ini.writeString(u"PROGRAM", u"Name", u"明細");
+        ASSERT_TRUE(shell::saveIniFile(path(name), stored.ini, stored.encoding));
+        const shell::StoredIni again = shell::readIniFile(path(name));
+        EXPECT_EQ(again.encoding, encoding);
+        EXPECT_EQ(again.ini.readString(u"PROGRAM", u"Name", u""), u"明細");
+        EXPECT_FALSE(again.ini.hasSection(u"OPTION"));
+    }
+}
+
+TEST_F(SettingsFileTest, UnicodeFileIsReadWithItsOwnEncoding) {
+    put(path("u.ini"), "\xEF\xBB\xBF[OPTION]\r\nLastOpenFileName=/tmp/\xE6\x98\x8E\xE7\xB4\xB0.csv\r\n");
+    EXPECT_EQ(shell::readIniFile(path("u.ini")).ini.readString(u"option", u"lastopenfilename", u""),
+              u"/tmp/明細.csv");
+}
+
+TEST_F(SettingsFileTest, AMissingFileReadsAsEmpty) {
+    const shell::StoredIni stored = shell::readIniFile(path("none.ini"));
+    EXPECT_FALSE(stored.existed);
+    EXPECT_EQ(stored.encoding, settings::IniEncoding::Ansi);
+    EXPECT_TRUE(stored.ini.sectionNames().empty());
+}
+
+TEST_F(SettingsFileTest, ASaveKilledBeforeTheRenameLeavesTheOldFileWhole) {
+    const std::u16string target = path("s.ini");
+    put(target, "[OPTION]\r\nCaption1=1\r\n\r\n");
+    const std::string bigger(1 << 20, 'x');
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        shell::writeFileAtomically(target, bigger, [] { ::_exit(3); });
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 3) << "the save did not stop where the test stopped it";
+    EXPECT_EQ(bytesOf(target), "[OPTION]\r\nCaption1=1\r\n\r\n");
+
+    ASSERT_TRUE(shell::writeFileAtomically(target, "new"));
+    EXPECT_EQ(bytesOf(target), "new");
+}
+
+TEST_F(SettingsFileTest, ASaveIntoAMissingFolderFailsAndCreatesNothing) {
+    const std::u16string target = path("missing/s.ini");
+    EXPECT_FALSE(shell::writeFileAtomically(target, "x"));
+    EXPECT_FALSE(fs::exists(m_dir / "missing"));
+    ASSERT_TRUE(shell::createFolderOf(path("deep/er/s.ini")));
+    EXPECT_TRUE(fs::is_directory(m_dir / "deep/er"));
+}
+
+TEST_F(SettingsFileTest, SettingsPathFollowsTheConfigurationFolderAndTheExecutableName) {
+    const char* old = std::getenv("XDG_CONFIG_HOME");
+    const std::string saved = old ? old : "";
+    ::setenv("XDG_CONFIG_HOME", m_dir.c_str(), 1);
+    const std::u16string base = shell::baseNameWithoutExtension(shell::executablePath());
+    EXPECT_EQ(base, u"settings_tests");
+    EXPECT_EQ(shell::SettingsFilePath(u"Velmora"),
+              (m_dir / "Velmora/settings_tests/settings_tests.ini").u16string());
+    EXPECT_EQ(shell::fallbackSettingsFilePath(), shell::executablePath() + u".ini");
+    if (old)
+        ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("XDG_CONFIG_HOME");
+}
+
+TEST(PathPieces, JoinAndBaseName) {
+    EXPECT_EQ(shell::joinPath(u"/a", u"b"), u"/a/b");
+    EXPECT_EQ(shell::joinPath(u"/a/", u"b"), u"/a/b");
+    EXPECT_EQ(shell::baseNameWithoutExtension(u"/x/Hoshizora.exe"), u"Hoshizora");
+    EXPECT_EQ(shell::baseNameWithoutExtension(u"/x/hoshizora"), u"hoshizora");
+    EXPECT_EQ(shell::baseNameWithoutExtension(u"/x/my.app.exe"), u"my.app");
+}
