@@ -1,0 +1,33 @@
+// The temporary files of the print view: made private at start-up, wiped at close.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace shell {
+
+// The user's temporary folder ($TMPDIR or /tmp; on Windows the system's temp path).
+std::u16string tempFolder();
+
+// A new, empty, uniquely named file "tmp….tmp" in the temporary folder, created exclusively
+// and readable by the user alone.
+std::optional<std::u16string> createTempFile();
+
+// Renames a file without ever replacing an existing one.
+bool renameNoReplace(const std::u16string& from, const std::u16string& to);
+
+// Replaces every line of a text by as many "?" as it has UTF-16 code units; the lines are
+// then ended by CR LF.
+std::u16string wipedLines(std::u16string_view text);
+
+// Overwrites every line of a text file with "?" in the file's own encoding (byte-order mark,
+// else the ANSI code page), then deletes it. Failures are silent: false when the file remains.
+bool wipeAndDeleteFile(const std::u16string& path);
+// Deletes a file if it exists; failures are silent.
+bool deleteFileQuietly(const std::u16string& path);
+
+// `path` with its extension (from the last "." of the file name) replaced by `extension`.
+std::u16string changeExtension(std::u16string_view path, std::u16string_view extension);
+
+} // namespace shell

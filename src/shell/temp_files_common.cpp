@@ -1,0 +1,73 @@
+#include "shell/temp_files.h"
+
+#include "settings/ini_file.h"
+#include "shell/codec.h"
+#include "shell/files.h"
+#include "statement/text.h"
+
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace shell {
+
+std::u16string wipedLines(std::u16string_view text) {
+    std::u16string out;
+    out.reserve(text.size() + 2);
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    while (i < n) {
+        std::size_t end = i;
+        while (end < n && text[end] != u'\r' && text[end] != u'\n')
+            ++end;
+        out.append(end - i, u'?');
+        out += u"\r\n";
+        i = end;
+        if (i < n && text[i] == u'\r')
+            ++i;
+        if (i < n && text[i] == u'\n' && (i == end || text[i - 1] == u'\r'))
+            ++i;
+    }
+    return out;
+}
+
+bool wipeAndDeleteFile(const std::u16string& path) {
+    std::error_code ec;
+    const std::filesystem::path p(path);
+    if (!std::filesystem::exists(p, ec))
+        return true;
+    std::string bytes;
+    if (readWholeFile(path, bytes)) {
+        std::size_t bom = 0;
+        const settings::IniEncoding encoding = settings::detectEncoding(bytes, &bom);
+        const std::string_view body = std::string_view(bytes).substr(bom);
+        const bool ansi = encoding == settings::IniEncoding::Ansi;
+        const std::u16string wiped =
+            wipedLines(ansi ? decodeAnsi(body) : settings::decodeUnicode(body, encoding));
+        const std::string out = ansi ? encodeAnsi(wiped) : settings::encodeUnicode(wiped, encoding);
+        // Overwrite in place: the point is that the old bytes are gone from this file.
+        {
+            std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
+            if (f)
+                f.write(out.data(), std::streamsize(out.size()));
+        }
+        std::filesystem::resize_file(p, out.size(), ec);
+    }
+    return std::filesystem::remove(p, ec) && !ec;
+}
+
+bool deleteFileQuietly(const std::u16string& path) {
+    std::error_code ec;
+    std::filesystem::remove(std::filesystem::path(path), ec);
+    return !ec;
+}
+
+std::u16string changeExtension(std::u16string_view path, std::u16string_view extension) {
+    const std::u16string_view name = statement::fileNameOf(path);
+    const std::size_t dot = name.rfind(u'.');
+    const std::size_t keep =
+        dot == std::u16string_view::npos ? path.size() : path.size() - (name.size() - dot);
+    return std::u16string(path.substr(0, keep)) + std::u16string(extension);
+}
+
+} // namespace shell

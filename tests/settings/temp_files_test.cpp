@@ -1,0 +1,106 @@
+#include "shell/files.h"
+#include "shell/temp_files.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class TempFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/hoshizora-temp-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        m_dir = pattern;
+        const char* old = std::getenv("TMPDIR");
+        m_oldTmp = old ? old : "";
+        m_hadTmp = old != nullptr;
+        ::setenv("TMPDIR", m_dir.c_str(), 1);
+    }
+    void TearDown() override {
+        if (m_hadTmp)
+            ::setenv("TMPDIR", m_oldTmp.c_str(), 1);
+        else
+            ::unsetenv("TMPDIR");
+        fs::remove_all(m_dir);
+    }
+    static std::string read(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    fs::path m_dir;
+    std::string m_oldTmp;
+    bool m_hadTmp = false;
+};
+
+} // namespace
+
+TEST_F(TempFilesTest, ANewTemporaryFileIsPrivateEmptyAndUnique) {
+    const auto a = shell::createTempFile();
+    const auto b = shell::createTempFile();
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(*a, *b);
+    const fs::path pa(*a);
+    EXPECT_EQ(pa.parent_path(), m_dir);
+    EXPECT_EQ(pa.filename().string().substr(0, 3), "tmp");
+    EXPECT_EQ(pa.extension(), ".tmp");
+    struct stat st {};
+    ASSERT_EQ(::stat(pa.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(st.st_size, 0);
+}
+
+TEST_F(TempFilesTest, RenamingNeverReplacesAnExistingFile) {
+    const auto made = shell::createTempFile();
+    ASSERT_TRUE(made);
+    const std::u16string html = shell::changeExtension(*made, u".html");
+    EXPECT_EQ(fs::path(html).extension(), ".html");
+    std::ofstream(fs::path(html)) << "someone else's";
+    EXPECT_FALSE(shell::renameNoReplace(*made, html));
+    EXPECT_EQ(read(html), "someone else's");
+    fs::remove(fs::path(html));
+    EXPECT_TRUE(shell::renameNoReplace(*made, html));
+    EXPECT_FALSE(fs::exists(fs::path(*made)));
+    EXPECT_TRUE(fs::exists(fs::path(html)));
+}
+
+TEST(WipedLines, EveryLineBecomesQuestionMarksOfItsLength) {
+    struct Case {
+        std::u16string in, out;
+    };
+    const Case cases[] = {
+        {u"ab\r\n漢字\r\n\r\n", u"??\r\n??\r\n\r\n"},
+        {u"a\nbc\rdef", u"?\r\n??\r\n???\r\n"},
+        {u"𠮷x\r\n", u"???\r\n"}, // a surrogate pair is two code units
+        {u"", u""},
+        {u"\r\n\n", u"\r\n\r\n"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(shell::wipedLines(c.in), c.out);
+}
+
+TEST_F(TempFilesTest, WipingOverwritesInTheFilesOwnEncodingThenDeletes) {
+    const fs::path page = m_dir / "page.html";
+    std::ofstream(page, std::ios::binary)
+        << "\xEF\xBB\xBF<td>\xE6\x98\x8E\xE7\xB4\xB0</td>\r\n\r\nab\r\n";
+    // A second name for the same file shows what the wipe left in it.
+    const fs::path witness = m_dir / "witness";
+    fs::create_hard_link(page, witness);
+    EXPECT_TRUE(shell::wipeAndDeleteFile(page.u16string()));
+    EXPECT_FALSE(fs::exists(page));
+    EXPECT_EQ(read(witness), "\xEF\xBB\xBF???????????\r\n\r\n??\r\n");
+    EXPECT_TRUE(shell::wipeAndDeleteFile((m_dir / "gone.html").u16string()));
+}
+
+TEST(ChangeExtension, ReplacesOnlyTheFileNamesExtension) {
+    EXPECT_EQ(shell::changeExtension(u"/tmp/tmpAb12.tmp", u".html"), u"/tmp/tmpAb12.html");
+    EXPECT_EQ(shell::changeExtension(u"/tmp/a.b/page", u".ico"), u"/tmp/a.b/page.ico");
+}
