@@ -15,7 +15,6 @@ namespace {
 constexpr char16_t DefaultChar = u'\u30FB';
 
 bool isLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-bool isTrailByte(unsigned char b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
 
 // Single bytes that Windows maps although they are outside Shift_JIS.
 char16_t windowsSingleByte(unsigned char b) {
@@ -84,11 +83,13 @@ void AnsiDecoder::decode(std::string_view bytes, bool final, std::u16string& out
             put(DefaultChar);
         } else if (const char16_t single = windowsSingleByte(b)) {
             put(single);
-        } else if (isLeadByte(b) && inLeft >= 2 && isTrailByte(static_cast<unsigned char>(in[1]))) {
-            put(DefaultChar); // a well-formed pair with no character assigned
+        } else if (isLeadByte(b) && inLeft >= 2) {
+            // Windows takes the byte after a lead byte as its trail, whatever it is (a line
+            // break included), and gives one default character for a pair it has no entry for.
+            put(DefaultChar);
             skip = 2;
         } else {
-            put(DefaultChar); // the next byte is read again on its own
+            put(DefaultChar);
         }
         in += skip;
         inLeft -= skip;
