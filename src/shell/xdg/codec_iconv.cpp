@@ -83,9 +83,10 @@ void AnsiDecoder::decode(std::string_view bytes, bool final, std::u16string& out
             put(DefaultChar);
         } else if (const char16_t single = windowsSingleByte(b)) {
             put(single);
-        } else if (isLeadByte(b) && inLeft >= 2) {
-            // Windows takes the byte after a lead byte as its trail, whatever it is (a line
-            // break included), and gives one default character for a pair it has no entry for.
+        } else if (isLeadByte(b) && inLeft >= 2 && in[1] != '\0') {
+            // Windows takes the byte after a lead byte as its trail, whatever it is but NUL (a
+            // line break included), and gives one default character for a pair it has no
+            // entry for.
             put(DefaultChar);
             skip = 2;
         } else {
