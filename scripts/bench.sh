@@ -1,0 +1,48 @@
+#!/bin/sh
+# Speed and peak memory of hoshizora-cli on large generated statements, next to iconv decoding
+# the same file, then the load benchmarks. Runs after the build (make bench).
+# Targets: summary within 3x the time of iconv, peak memory within 3x the file size.
+set -e
+cd "$(dirname "$0")/.."
+BUILD=${BUILD:-build}
+BIN=$BUILD/bin
+DATA=$BUILD/bench-data
+mkdir -p "$DATA"
+
+for rows in 100000 1000000; do
+    [ -f "$DATA/statement-$rows.csv" ] || "$BIN/gen-statement" "$rows" "$DATA/statement-$rows.csv"
+done
+
+# Runs a command three times, its output thrown away; prints "<best seconds> <peak KiB>".
+best_of_3() {
+    for _ in 1 2 3; do
+        "$BIN/measure" "$@" 2>&1 >/dev/null | tail -n 1
+    done | awk -v cmd="$1" '
+        $1 != "measure:" || $4 != 0 { print "bench: " cmd " failed: " $0 > "/dev/stderr"; bad = 1; exit 1 }
+        NR == 1 || $2 < best { best = $2 }
+        $3 > rss { rss = $3 }
+        END { if (!bad) printf "%.6f %d\n", best, rss }'
+}
+
+for rows in 100000 1000000; do
+    file=$DATA/statement-$rows.csv
+    bytes=$(wc -c <"$file")
+    printf '%s: %d rows, %.1f MiB\n' "$(basename "$file")" "$rows" "$(echo "$bytes" | awk '{print $1 / 1048576}')"
+    iconv=$(best_of_3 iconv -f CP932 -t UTF-16LE "$file")
+    echo "$iconv" | awk -v b="$bytes" '{ printf "  %-22s %7.3f s                       peak %6.1f MiB = %.2fx file\n", "iconv CP932>UTF-16LE", $1, $2 / 1024, $2 * 1024 / b }'
+    base=${iconv%% *}
+    for cmd in summary detail; do
+        best_of_3 "$BIN/hoshizora-cli" "$cmd" "$file" | awk -v b="$bytes" -v base="$base" -v cmd="$cmd" '{
+            t = $1 / base; m = $2 * 1024 / b; verdict = ""
+            if (cmd == "summary") {
+                verdict = t <= 3 ? "  time ok" : "  time OVER 3x"
+                verdict = verdict (m <= 3 ? ", memory ok" : ", memory OVER 3x")
+            }
+            printf "  %-22s %7.3f s = %5.2fx iconv   peak %6.1f MiB = %.2fx file%s\n", "cli " cmd, $1, t, $2 / 1024, m, verdict }'
+    done
+done
+
+echo "load benchmarks:"
+"$BIN/bench_load" --benchmark_counters_tabular=true 2>/dev/null |
+    grep -v -e '^\*\*\*' -e '^Run' -e '^CPU Caches' -e '^  L[0-9]' -e '^Load Average' -e '^[0-9]\{4\}-' -e '^---'
+
