@@ -1,5 +1,6 @@
 #include "cli/cli.h"
 
+#include "cli/html_command.h"
 #include "shell/statement_file.h"
 #include "statement/export.h"
 #include "statement/sorting.h"
@@ -24,6 +25,7 @@ constexpr const char* Usage =
     "  detail  FILE [--sort K] [--wording 1|2]       明細\n"
     "  summary FILE [--sort K] [--wording 1|2]       月別集計 (合計・平均行つき)\n"
     "  totals  FILE [--month yyyy/mm] [--wording 1|2] チェックした明細の合計行\n"
+    "  html    FILE [--summary] [--sort K] [--omit LIST] [--halfwidth] [-o OUT]  印刷用ページ\n"
     "オプション:\n"
     "  --sort K       列 K (1 から) で昇順、-K で降順\n"
     "  --wording 1|2  1 = 受入・払出 (既定), 2 = 入金・出金\n"
@@ -56,7 +58,8 @@ Options parseOptions(const std::vector<std::u16string>& args) {
         const std::u16string& value = args[++i];
         if (name == u"--sort" && sortable) {
             const auto k = statement::parseInt32(value);
-            if (!k || std::abs(*k) > statement::RecordFieldCount)
+            // Not std::abs: it overflows on the most negative value.
+            if (!k || *k < -statement::RecordFieldCount || *k > statement::RecordFieldCount)
                 throw UsageError{"--sort は -7 から 7 の整数です"};
             o.sort = *k;
         } else if (name == u"--wording") {
@@ -86,6 +89,8 @@ void writeTable(std::ostream& out, const statement::Table& table,
 } // namespace
 
 int run(const std::vector<std::u16string>& args, std::ostream& out, std::ostream& err) {
+    if (!args.empty() && args[0] == u"html")
+        return runHtml(args, out, err);
     Options o;
     try {
         o = parseOptions(args);

@@ -1,0 +1,235 @@
+#include "cli/html_command.h"
+
+#include "printview/page_writer.h"
+#include "shell/files.h"
+#include "shell/statement_file.h"
+#include "shell/system_info.h"
+#include "shell/zen_to_han.h"
+#include "statement/sorting.h"
+#include "statement/summary.h"
+#include "statement/text.h"
+#include "statement/wording.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+
+namespace cli {
+
+namespace {
+
+using statement::toUtf8;
+
+constexpr const char* Usage =
+    "使い方: hoshizora-cli html FILE [オプション]\n"
+    "  印刷用表示と同じ HTML ページ (BOM つき UTF-8・CRLF) を書きます\n"
+    "オプション:\n"
+    "  --summary      明細ではなく月別集計のページ\n"
+    "  --sort K       列 K (1 から) で昇順、-K で降順\n"
+    "  --omit LIST    印刷しない列の番号 (1 から、カンマ区切り。例: 2,5)\n"
+    "  --halfwidth    文字の列を半角で印刷\n"
+    "  --wording 1|2  1 = 受入・払出 (既定), 2 = 入金・出金\n"
+    "  -o OUT         書き込むファイル (既定は標準出力)\n";
+
+struct UsageError {
+    std::string message;
+};
+
+struct HtmlOptions {
+    std::u16string file;
+    bool summary = false;
+    int sort = 0;
+    std::vector<int> omit; // column positions from 1
+    bool halfWidth = false;
+    statement::Wording wording = statement::Wording::InOut;
+    std::optional<std::u16string> output;
+};
+
+int columnPosition(std::u16string_view text) {
+    const auto k = statement::parseInt32(text);
+    if (!k || *k < 1 || *k > statement::RecordFieldCount)
+        throw UsageError{"--omit の列番号は 1 から 7 です: " + toUtf8(text)};
+    return *k;
+}
+
+HtmlOptions parseOptions(const std::vector<std::u16string>& args) {
+    if (args.size() < 2)
+        throw UsageError{"ファイルを指定してください"};
+    HtmlOptions o;
+    o.file = args[1];
+    for (std::size_t i = 2; i < args.size(); ++i) {
+        const std::u16string& name = args[i];
+        if (name == u"--summary") {
+            o.summary = true;
+            continue;
+        }
+        if (name == u"--halfwidth") {
+            o.halfWidth = true;
+            continue;
+        }
+        const bool takesValue =
+            name == u"--sort" || name == u"--omit" || name == u"--wording" || name == u"-o";
+        if (!takesValue)
+            throw UsageError{"知らないオプションです: " + toUtf8(name)};
+        if (i + 1 >= args.size())
+            throw UsageError{"オプションに値がありません: " + toUtf8(name)};
+        const std::u16string& value = args[++i];
+        if (name == u"--sort") {
+            const auto k = statement::parseInt32(value);
+            if (!k || std::abs(*k) > statement::RecordFieldCount)
+                throw UsageError{"--sort は -7 から 7 の整数です"};
+            o.sort = *k;
+        } else if (name == u"--omit") {
+            for (const std::u16string& part : statement::splitFields(value, u','))
+                o.omit.push_back(columnPosition(part));
+            if (o.omit.empty())
+                throw UsageError{"--omit に列番号がありません"};
+        } else if (name == u"--wording") {
+            if (value != u"1" && value != u"2")
+                throw UsageError{"--wording は 1 か 2 です"};
+            o.wording =
+                value == u"1" ? statement::Wording::InOut : statement::Wording::DepositWithdrawal;
+        } else {
+            o.output = value;
+        }
+    }
+    return o;
+}
+
+void setColumns(statement::Table& table, const std::vector<std::u16string>& captions,
+                const std::vector<statement::Alignment>& alignments) {
+    auto& columns = table.columns();
+    columns.clear();
+    for (std::size_t k = 0; k < captions.size(); ++k)
+        columns.push_back({captions[k], 0, alignments[k], statement::ImageNone, 0});
+}
+
+// The three tables with the captions and alignments the window gives them after a load.
+statement::Table headerTable(const statement::LoadResult& load) {
+    using statement::Alignment;
+    std::vector<std::u16string> captions{u"現在高"};
+    captions.insert(captions.end(), load.headerCaptions.begin(), load.headerCaptions.end());
+    std::vector<Alignment> alignments(captions.size(), Alignment::Center);
+    alignments[0] = Alignment::Left;
+    statement::Table header(captions.size());
+    setColumns(header, captions, alignments);
+    std::vector<std::u16string_view> cells(load.headerCells.begin(), load.headerCells.end());
+    header.appendRow(cells);
+    return header;
+}
+
+void setDetailColumns(statement::Table& detail, const statement::LoadResult& load,
+                      const statement::CaptionWords& words) {
+    using statement::Alignment;
+    std::vector<std::u16string> captions = load.detailCaptions;
+    captions.resize(statement::RecordFieldCount);
+    captions[2] = words.in + u"額";
+    captions[3] = words.out + u"額";
+    setColumns(detail, captions,
+               {Alignment::Left, Alignment::Left, Alignment::Right, Alignment::Right,
+                Alignment::Left, Alignment::Left, Alignment::Right});
+}
+
+statement::Table monthlyTable(const statement::Table& detail,
+                              const statement::CaptionWords& words) {
+    using statement::Alignment;
+    statement::Table monthly(statement::MonthlyColumnCount);
+    const auto captions = statement::monthlyCaptions(words);
+    std::vector<Alignment> alignments(captions.size(), Alignment::Right);
+    alignments[0] = Alignment::Left;
+    setColumns(monthly, {captions.begin(), captions.end()}, alignments);
+    statement::BuildMonthlySummary(detail, monthly);
+    return monthly;
+}
+
+printview::DateTime localNow() {
+    const std::time_t now = std::time(nullptr);
+    const std::tm* t = std::localtime(&now);
+    if (!t)
+        return {};
+    return {t->tm_year + 1900, t->tm_mon + 1, t->tm_mday, t->tm_hour, t->tm_min, t->tm_sec};
+}
+
+// The page names an icon beside itself, as the window's page does with its temporary files.
+std::u16string iconPathFor(const std::u16string& pagePath) {
+    const std::size_t nameStart = pagePath.size() - statement::fileNameOf(pagePath).size();
+    const std::size_t dot = pagePath.rfind(u'.');
+    const std::size_t stem = dot != std::u16string::npos && dot > nameStart ? dot : pagePath.size();
+    return pagePath.substr(0, stem) + u".ico";
+}
+
+} // namespace
+
+int runHtml(const std::vector<std::u16string>& args, std::ostream& out, std::ostream& err) {
+    HtmlOptions o;
+    try {
+        o = parseOptions(args);
+    } catch (const UsageError& e) {
+        err << "hoshizora-cli: " << e.message << "\n" << Usage;
+        return 2;
+    }
+
+    const std::string name = toUtf8(statement::fileNameOf(o.file));
+    if (!statement::hasCsvExtension(o.file)) {
+        err << "CSVファイルではありません\n" << name << "\n";
+        return 2;
+    }
+    shell::StatementFile file = shell::loadStatementFile(o.file);
+    if (!file.readOk) {
+        err << "ファイルを読み込めません\n"
+            << toUtf8(o.file) << "\n"
+            << toUtf8(file.readError) << "\n";
+        return 2;
+    }
+    statement::LoadResult& load = file.load;
+    if (!load.ok()) {
+        err << "CSVファイルの形式・内容が違います\n"
+            << name << "\n"
+            << load.failure->line + 1 << "行目: " << toUtf8(load.failure->reason) << "\n";
+        return 1;
+    }
+    // The window makes no page of a statement without transactions either.
+    if (load.detail.empty()) {
+        err << "明細がないので印刷用ページを作りません\n" << name << "\n";
+        return 2;
+    }
+
+    const statement::CaptionWords words = statement::captionWords(o.wording);
+    const statement::Table header = headerTable(load);
+    statement::Table& detail = load.detail;
+    setDetailColumns(detail, load, words);
+    statement::Table monthly = monthlyTable(detail, words);
+
+    statement::Table& chosen = o.summary ? monthly : detail;
+    if (o.summary)
+        statement::sortMonthlyTable(chosen, o.sort);
+    else
+        statement::sortDetailTable(chosen, o.sort);
+    statement::setSortMarkers(chosen, o.sort);
+    for (int position : o.omit)
+        chosen.columns()[std::size_t(position - 1)].printTag = -1;
+
+    printview::PageOptions page;
+    page.halfWidth = o.halfWidth;
+    page.zenToHan = shell::ZenToHan;
+    page.now = localNow();
+    page.executableFileName = std::u16string(statement::fileNameOf(shell::executablePath()));
+    page.statementFileName = std::u16string(statement::fileNameOf(o.file));
+    page.computerName = shell::computerName();
+    page.userName = shell::userName();
+    page.iconPath = o.output ? iconPathFor(*o.output) : std::u16string();
+    const std::string bytes = printview::pageBytes(header, chosen, page);
+
+    if (o.output) {
+        if (!shell::writeFileAtomically(*o.output, bytes)) {
+            err << "ページを書き込めません\n" << toUtf8(*o.output) << "\n";
+            return 2;
+        }
+        return 0;
+    }
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+    out.flush();
+    return out ? 0 : 2;
+}
+
+} // namespace cli

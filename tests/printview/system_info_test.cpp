@@ -1,0 +1,34 @@
+#include "shell/system_info.h"
+#include "statement/text.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+namespace {
+
+// Names the page prints must be plain one-line texts.
+TEST(SystemInfo, NamesArePlainText) {
+    const struct {
+        const char* name;
+        std::u16string value;
+    } cases[] = {{"Computer", shell::computerName()}, {"User", shell::userName()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(c.value.empty());
+        for (char16_t ch : c.value)
+            EXPECT_GE(ch, u' ');
+    }
+}
+
+// Where the kernel publishes the host name, the computer name is that name.
+TEST(SystemInfo, ComputerNameIsTheHostName) {
+    std::ifstream file("/proc/sys/kernel/hostname");
+    std::string hostName;
+    if (!std::getline(file, hostName))
+        GTEST_SKIP() << "no /proc/sys/kernel/hostname here";
+    EXPECT_EQ(statement::toUtf8(shell::computerName()), hostName);
+}
+
+} // namespace
