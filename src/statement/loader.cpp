@@ -3,6 +3,8 @@
 #include "statement/locale_ja.h"
 #include "statement/text.h"
 
+#include <cstdint>
+
 namespace statement {
 
 namespace {
@@ -31,22 +33,31 @@ void appendPadded(std::u16string& out, int value, int width) {
     out.append(digits, width);
 }
 
+// The text read as a signed integer once every comma is removed. Leading zeros may make a
+// number longer than any fixed buffer, so long texts are copied.
+std::optional<std::int64_t> parseWithoutCommas(std::u16string_view text) {
+    char16_t buffer[32];
+    if (text.size() <= std::size(buffer)) {
+        std::size_t n = 0;
+        for (char16_t c : text)
+            if (c != u',')
+                buffer[n++] = c;
+        return parseInteger(std::u16string_view(buffer, n));
+    }
+    std::u16string stripped;
+    for (char16_t c : text)
+        if (c != u',')
+            stripped.push_back(c);
+    return parseInteger(stripped);
+}
+
 // Appends the "#,0" form of an amount field; false when it is not a 32-bit integer.
 bool appendMoney(std::u16string& out, std::u16string_view text) {
     const std::u16string_view trimmed = trim(text);
     if (trimmed.empty())
         return true;
-    char16_t buffer[16];
-    std::size_t n = 0;
-    for (char16_t c : trimmed) {
-        if (c == u',')
-            continue;
-        if (n == std::size(buffer))
-            return false; // longer than any 32-bit number
-        buffer[n++] = c;
-    }
-    const auto value = parseInt32(std::u16string_view(buffer, n));
-    if (!value)
+    const auto value = parseWithoutCommas(trimmed);
+    if (!value || *value < INT32_MIN || *value > INT32_MAX)
         return false;
     appendNumber(out, *value);
     return true;
@@ -83,17 +94,7 @@ std::optional<std::u16string> FormatMoneyStr(std::u16string_view text) {
 }
 
 std::int64_t MoneyStrToInt(std::u16string_view text) {
-    const std::u16string_view trimmed = trim(text);
-    char16_t buffer[32];
-    std::size_t n = 0;
-    for (char16_t c : trimmed) {
-        if (c == u',')
-            continue;
-        if (n == std::size(buffer))
-            return 0; // longer than any 64-bit number
-        buffer[n++] = c;
-    }
-    return parseInteger(std::u16string_view(buffer, n)).value_or(0);
+    return parseWithoutCommas(trim(text)).value_or(0);
 }
 
 void normalizeLine(std::u16string_view line, std::u16string& out) {

@@ -1,0 +1,265 @@
+#include "statement_fixture.h"
+
+#include "cli/cli.h"
+#include "shell/codec.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+using fixture::u16;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+class CliTest : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "hoshizora-cli-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        m_dir = pattern;
+        m_statement = write("明細.csv", fixture::statementText(fixture::threeRecords()));
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(m_dir, ec);
+    }
+
+    // Writes the UTF-8 text as the bank does: code page 932.
+    std::string write(const std::string& name, const std::string& text) {
+        const fs::path path = m_dir / fs::path(u16(name));
+        std::ofstream(path, std::ios::binary) << shell::encodeAnsi(u16(text));
+        return statement::toUtf8(path.u16string());
+    }
+
+    static Result run(std::initializer_list<std::string> args) {
+        std::vector<std::u16string> u16args;
+        for (const auto& a : args)
+            u16args.push_back(u16(a));
+        std::ostringstream out, err;
+        const int code = cli::run(u16args, out, err);
+        return {code, out.str(), err.str()};
+    }
+
+    fs::path m_dir;
+    std::string m_statement;
+};
+
+const std::string SummaryRows = "2024/04\t1\t50,000\t1\t1,500\t48,500\t1,283,067\n"
+                                "2024/05\t1\t1,000\t0\t0\t1,000\t1,284,067\n"
+                                "合計 (2)\t2\t51,000\t1\t1,500\t49,500\t-\n"
+                                "平均 (2)\t1\t25,500\t1\t750\t24,750\t1,283,567\n";
+
+const std::string DetailRows[] = {
+    "2024/04/01(月)\t202404010000001\t50,000\t\t振込\tヤマダ タロウ\t1,284,567\n",
+    "2024/04/15(月)\t202404150000002\t\t1,500\tカード\tスーパー ミナモ\t1,283,067\n",
+    "2024/05/01(水)\t202405010000003\t1,000\t\t利息\t\t1,284,067\n",
+};
+
+TEST_F(CliTest, WritesTablesAsTabSeparatedLinesWithCaptionsFirst) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> extra;
+        std::string command;
+        std::string out;
+    } cases[] = {
+        {"header",
+         {},
+         "header",
+         "現在高\t出力日時\tお客さま口座番号\t照会対象\t日付指定\t明細件数\n"
+         "1,234,567円\t2024年05月10日12時34分\t10000-12345671\t期間指定\t"
+         "2024年04月01日～2024年05月31日\t3件\n"},
+        {"detail",
+         {},
+         "detail",
+         "取引日\t入出金明細ID\t受入額\t払出額\t詳細１\t詳細２\t現在（貸付）高\n" + DetailRows[0] +
+             DetailRows[1] + DetailRows[2]},
+        {"detail wording 2",
+         {"--wording", "2"},
+         "detail",
+         "取引日\t入出金明細ID\t入金額\t出金額\t詳細１\t詳細２\t現在（貸付）高\n" + DetailRows[0] +
+             DetailRows[1] + DetailRows[2]},
+        {"detail sorted by money in",
+         {"--sort", "3"},
+         "detail",
+         "取引日\t入出金明細ID\t受入額\t払出額\t詳細１\t詳細２\t現在（貸付）高\n" + DetailRows[1] +
+             DetailRows[2] + DetailRows[0]},
+        {"detail sorted by money in, descending",
+         {"--sort", "-3", "--wording", "1"},
+         "detail",
+         "取引日\t入出金明細ID\t受入額\t払出額\t詳細１\t詳細２\t現在（貸付）高\n" + DetailRows[0] +
+             DetailRows[2] + DetailRows[1]},
+        {"summary",
+         {},
+         "summary",
+         "年月\t受入件数\t受入金額\t払出件数\t払出金額\t月内収支\t月末残高\n" + SummaryRows},
+        {"summary wording 2, sorted by month descending",
+         {"--wording", "2", "--sort", "-1"},
+         "summary",
+         "年月\t入金件数\t入金金額\t出金件数\t出金金額\t月内収支\t月末残高\n"
+         "平均 (2)\t1\t25,500\t1\t750\t24,750\t1,283,567\n"
+         "合計 (2)\t2\t51,000\t1\t1,500\t49,500\t-\n"
+         "2024/05\t1\t1,000\t0\t0\t1,000\t1,284,067\n"
+         "2024/04\t1\t50,000\t1\t1,500\t48,500\t1,283,067\n"},
+        {"totals of every row", {}, "totals", "受入計 (2) 51,000　払出計 (1) 1,500\n"},
+        {"totals of a month", {"--month", "2024/05"}, "totals", "受入計 (1) 1,000　払出計 (0) 0\n"},
+        {"totals of no month, wording 2",
+         {"--month", "2023/01", "--wording", "2"},
+         "totals",
+         "入金計 (0) 0　出金計 (0) 0\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::u16string> args{u16(c.command), u16(m_statement)};
+        for (const auto& e : c.extra)
+            args.push_back(u16(e));
+        std::ostringstream out, err;
+        EXPECT_EQ(cli::run(args, out, err), 0);
+        EXPECT_EQ(out.str(), c.out);
+        EXPECT_EQ(err.str(), "");
+    }
+}
+
+TEST_F(CliTest, CsvFormatHasBomCrLfAndQuotesCellsThatNeedIt) {
+    const std::string file = write(
+        "quote.csv", fixture::statementText(
+                         {"20240401,202404010000001,50000,,\"A,B\",\"say \"\"hi\"\"\",1284567"}));
+    const Result header = run({"header", file, "--format", "csv"});
+    EXPECT_EQ(header.code, 0);
+    EXPECT_EQ(header.out,
+              "\xEF\xBB\xBF現在高,出力日時,お客さま口座番号,照会対象,日付指定,明細件数\r\n"
+              "\"1,234,567円\",2024年05月10日12時34分,10000-12345671,期間指定,"
+              "2024年04月01日～2024年05月31日,3件\r\n");
+
+    const Result detail = run({"detail", file, "--format", "csv"});
+    EXPECT_EQ(detail.code, 0);
+    EXPECT_EQ(
+        detail.out,
+        "\xEF\xBB\xBF取引日,入出金明細ID,受入額,払出額,詳細１,詳細２,現在（貸付）高\r\n"
+        "2024/04/01(月),202404010000001,\"50,000\",,\"A,B\",\"say \"\"hi\"\"\",\"1,284,567\"\r\n");
+
+    const Result totals = run({"totals", file, "--format", "csv"});
+    EXPECT_EQ(totals.code, 0);
+    EXPECT_EQ(totals.out, "受入計 (1) 50,000　払出計 (0) 0\r\n");
+
+    const Result tsv = run({"detail", file, "--format", "tsv"});
+    EXPECT_EQ(tsv.out.substr(tsv.out.find('\n') + 1),
+              "2024/04/01(月)\t202404010000001\t50,000\t\tA,B\tsay \"hi\"\t1,284,567\n");
+}
+
+TEST_F(CliTest, EmptyStatementGivesCaptionsOnly) {
+    const std::string file = write("empty.csv", fixture::statementText({}));
+    const Result detail = run({"detail", file});
+    EXPECT_EQ(detail.code, 0);
+    EXPECT_EQ(detail.out, "取引日\t入出金明細ID\t受入額\t払出額\t詳細１\t詳細２\t現在（貸付）高\n");
+    const Result summary = run({"summary", file});
+    EXPECT_EQ(summary.code, 0);
+    EXPECT_EQ(summary.out, "年月\t受入件数\t受入金額\t払出件数\t払出金額\t月内収支\t月末残高\n");
+    EXPECT_EQ(run({"totals", file}).out, "受入計 (0) 0　払出計 (0) 0\n");
+}
+
+TEST_F(CliTest, ExtensionIsCheckedWithoutCaseAndBeforeReading) {
+    const std::string upper = write("UPPER.CSV", fixture::statementText(fixture::threeRecords()));
+    EXPECT_EQ(run({"totals", upper}).code, 0);
+    const std::string mixed = write("Mixed.Csv", fixture::statementText(fixture::threeRecords()));
+    EXPECT_EQ(run({"totals", mixed}).code, 0);
+
+    struct Case {
+        const char* name;
+        std::string path;
+        std::string err;
+    } cases[] = {
+        {"text file", write("明細.txt", fixture::statementText(fixture::threeRecords())),
+         "CSVファイルではありません\n明細.txt\n"},
+        {"no extension, missing", (m_dir / "statement").string(),
+         "CSVファイルではありません\nstatement\n"},
+        {"dot in the folder name", (m_dir / "x.csv" / "statement").string(),
+         "CSVファイルではありません\nstatement\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result r = run({"detail", c.path});
+        EXPECT_EQ(r.code, 2);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+TEST_F(CliTest, LayoutFailureNamesFileLineAndReason) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string err;
+    } cases[] = {
+        {"record",
+         fixture::statementText({fixture::threeRecords()[0], "20240230,202402300000001,1,,a,b,9"}),
+         "CSVファイルの形式・内容が違います\nbad.csv\n10行目: 02.レコード行の取引日付が違います\n"},
+        {"record of a whole-period file",
+         fixture::statementText({"20240401,20240401000001,1,,a,b,9"}, fixture::Period::Whole),
+         "CSVファイルの形式・内容が違います\nbad.csv\n"
+         "8行目: 103.レコード行の取引通番桁数が違います2024/04/01(月)\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result r = run({"summary", write("bad.csv", c.text)});
+        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(r.out, "");
+    }
+    // A header block that cannot be read is a layout failure too.
+    const Result header = run({"header", write("head.csv", "現在高\r\n")});
+    EXPECT_EQ(header.code, 1);
+    EXPECT_EQ(header.err.rfind("CSVファイルの形式・内容が違います\nhead.csv\n", 0), 0u)
+        << header.err;
+    EXPECT_EQ(header.out, "");
+}
+
+TEST_F(CliTest, MissingFileAndBadUsageExitWithTwo) {
+    const std::string missing = (m_dir / "none.csv").string();
+    const Result r = run({"detail", missing});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err, "ファイルを読み込めません\n" + missing + "\nファイルが見つかりません\n");
+    EXPECT_EQ(r.out, "");
+
+    const std::string f = m_statement;
+    const std::vector<std::vector<std::string>> usages = {
+        {},
+        {"detail"},
+        {"print", f},
+        {"detail", f, "--sort"},
+        {"detail", f, "--sort", "8"},
+        {"detail", f, "--sort", "-8"},
+        {"detail", f, "--sort", "x"},
+        {"detail", f, "--sort", "-2147483648"},
+        {"detail", f, "--sort", "4294967299"},
+        {"summary", f, "--wording", "3"},
+        {"summary", f, "--format", "xml"},
+        {"detail", f, "--month", "2024/04"},
+        {"totals", f, "--sort", "1"},
+        {"header", f, "--colour", "red"},
+    };
+    for (const auto& args : usages) {
+        std::string joined;
+        std::vector<std::u16string> u16args;
+        for (const auto& a : args) {
+            joined += a + " ";
+            u16args.push_back(u16(a));
+        }
+        SCOPED_TRACE(joined);
+        std::ostringstream out, err;
+        EXPECT_EQ(cli::run(u16args, out, err), 2);
+        EXPECT_EQ(out.str(), "");
+        EXPECT_NE(err.str().find("使い方"), std::string::npos) << err.str();
+    }
+}
+
+} // namespace

@@ -1,0 +1,131 @@
+#include "statement_fixture.h"
+
+#include "shell/codec.h"
+#include "shell/statement_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+using fixture::u16;
+using fixture::u8;
+namespace fs = std::filesystem;
+
+namespace {
+
+class StatementFileTest : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "hoshizora-test-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        m_dir = pattern;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(m_dir, ec);
+    }
+
+    fs::path write(const std::string& name, const std::string& bytes) {
+        const fs::path path = m_dir / fs::path(u16(name));
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+    static shell::StatementFile load(const fs::path& path) {
+        return shell::loadStatementFile(path.u16string());
+    }
+
+    fs::path m_dir;
+};
+
+TEST_F(StatementFileTest, ReadsACodePage932File) {
+    const std::string text = fixture::statementText(fixture::threeRecords());
+    const auto file = load(write("入出金明細.csv", shell::encodeAnsi(u16(text))));
+    ASSERT_TRUE(file.readOk);
+    EXPECT_TRUE(file.readError.empty());
+    EXPECT_EQ(fixture::tableTexts(file.load.detail),
+              fixture::tableTexts(statement::loadStatement(u16(text)).detail));
+    ASSERT_EQ(file.load.detail.rowCount(), 3u);
+    EXPECT_EQ(u8(file.load.detail.subItem(0, 4)), "ヤマダ タロウ");
+    EXPECT_EQ(u8(file.load.headerCells.at(0)), "1,234,567円");
+}
+
+// The file is read in pieces of 1 MiB; line 0, which is never read, pads the file so that the
+// byte of interest falls on the last byte of the first piece.
+constexpr std::size_t Piece = std::size_t(1) << 20;
+
+std::string padded(const std::string& withoutPadding, std::size_t target, std::size_t at) {
+    std::string bytes = withoutPadding;
+    bytes.insert(0, at - target, 'x');
+    return bytes;
+}
+
+TEST_F(StatementFileTest, CharactersAndLineBreaksAcrossReadPieces) {
+    auto records = fixture::threeRecords();
+    records[1] = "20240415,202404150000002,,1500,境界漢字,スーパー,1283067";
+    const std::string bytes = shell::encodeAnsi(u16(fixture::statementText(records)));
+
+    const std::size_t kanji = bytes.find(shell::encodeAnsi(u"境界漢字"));
+    const std::size_t crlf = bytes.find("\r\n20240415");
+    ASSERT_NE(kanji, std::string::npos);
+    ASSERT_NE(crlf, std::string::npos);
+    struct Case {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"lead byte last in the piece", padded(bytes, kanji, Piece - 1)},
+        {"trail byte first in the next piece", padded(bytes, kanji + 1, Piece - 1)},
+        {"CR last in the piece", padded(bytes, crlf, Piece - 1)},
+        {"file of exactly one piece", padded(bytes, bytes.size(), Piece)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto file = load(write("big.csv", c.bytes));
+        ASSERT_TRUE(file.readOk);
+        ASSERT_TRUE(file.load.ok()) << u8(file.load.failure->reason);
+        ASSERT_EQ(file.load.detail.rowCount(), 3u);
+        EXPECT_EQ(u8(file.load.detail.subItem(1, 3)), "境界漢字");
+    }
+}
+
+TEST_F(StatementFileTest, LeadByteEndingTheFileIsKeptAsAnInvalidCharacter) {
+    // A last line of one lead byte, ending exactly at the end of the first piece.
+    const std::string bytes =
+        shell::encodeAnsi(u16(fixture::statementText(fixture::threeRecords()))) + "\x82";
+    for (const std::string& content : {bytes, padded(bytes, bytes.size(), Piece)}) {
+        SCOPED_TRACE(content.size());
+        const auto file = load(write("tail.csv", content));
+        ASSERT_TRUE(file.readOk);
+        ASSERT_FALSE(file.load.ok());
+        EXPECT_EQ(file.load.failure->kind, statement::FailureKind::FieldCount);
+        EXPECT_EQ(file.load.failure->line, fixture::firstRecordLine(fixture::Period::Range) + 3);
+    }
+}
+
+TEST_F(StatementFileTest, EmptyFileIsReadButHasNoHeaderBlock) {
+    const auto file = load(write("empty.csv", ""));
+    ASSERT_TRUE(file.readOk);
+    EXPECT_TRUE(file.load.headerFailed());
+}
+
+TEST_F(StatementFileTest, UnreadablePathsGiveAReasonInJapanese) {
+    struct Case {
+        const char* name;
+        fs::path path;
+        const char* reason;
+    } cases[] = {
+        {"missing", m_dir / "none.csv", "ファイルが見つかりません"},
+        {"missing folder", m_dir / "none" / "a.csv", "ファイルが見つかりません"},
+        {"folder", m_dir, "フォルダーは読み込めません"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto file = load(c.path);
+        EXPECT_FALSE(file.readOk);
+        EXPECT_EQ(u8(file.readError), c.reason);
+        EXPECT_EQ(file.load.detail.rowCount(), 0u);
+    }
+}
+
+} // namespace
