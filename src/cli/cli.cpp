@@ -107,7 +107,21 @@ int run(const std::vector<std::u16string>& args, std::ostream& out, std::ostream
         err << "CSVファイルではありません\n" << name << "\n";
         return 2;
     }
-    shell::StatementFile file = shell::loadStatementFile(o.file);
+    // The summary and the totals need one pass over the records, not the detail table.
+    statement::MonthlySummaryBuilder summary;
+    statement::CheckedTotals totals;
+    statement::StatementParser::RowConsumer consumer;
+    if (o.command == u"summary") {
+        consumer = [&](std::span<const std::u16string_view> cells) {
+            summary.add(cells[0], cells[2], cells[3], cells[6]);
+        };
+    } else if (o.command == u"totals") {
+        consumer = [&](std::span<const std::u16string_view> cells) {
+            if (!o.month || statement::monthKey(cells[0]) == *o.month)
+                statement::addToTotals(totals, cells[2], cells[3]);
+        };
+    }
+    shell::StatementFile file = shell::loadStatementFile(o.file, std::move(consumer));
     if (!file.readOk) {
         err << "ファイルを読み込めません\n" << toUtf8(o.file) << "\n" << toUtf8(file.readError) << "\n";
         return 2;
@@ -136,16 +150,12 @@ int run(const std::vector<std::u16string>& args, std::ostream& out, std::ostream
         writeTable(out, load.detail, captions, o.format);
     } else if (o.command == u"summary") {
         statement::Table monthly(statement::MonthlyColumnCount);
-        statement::BuildMonthlySummary(load.detail, monthly);
+        summary.finish(monthly);
         statement::sortMonthlyTable(monthly, o.sort);
         const auto captions = statement::monthlyCaptions(words);
         writeTable(out, monthly, captions, o.format);
     } else {
-        if (o.month)
-            statement::checkMonth(load.detail, *o.month);
-        else
-            load.detail.setAllChecked(true);
-        const auto line = statement::totalsLine(statement::computeCheckedTotals(load.detail), words);
+        const auto line = statement::totalsLine(totals, words);
         out << toUtf8(line) << (o.format == statement::TableFormat::Csv ? "\r\n" : "\n");
     }
     out.flush();

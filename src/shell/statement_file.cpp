@@ -32,7 +32,8 @@ std::u16string readErrorText(int error) {
 
 } // namespace
 
-StatementFile loadStatementFile(const std::u16string& path) {
+StatementFile loadStatementFile(const std::u16string& path,
+                                statement::StatementParser::RowConsumer consumer) {
     StatementFile file;
     const std::filesystem::path fsPath(path);
     std::error_code ec;
@@ -46,7 +47,7 @@ StatementFile loadStatementFile(const std::u16string& path) {
         return file;
     }
 
-    statement::StatementParser parser(static_cast<std::size_t>(size));
+    statement::StatementParser parser(static_cast<std::size_t>(size), std::move(consumer));
     AnsiDecoder decoder;
     std::string bytes(std::size_t(1) << 20, '\0');
     std::u16string text;

@@ -14,7 +14,9 @@ struct StatementFile {
 };
 
 // Reads the whole file in the ANSI code page and parses it, piece by piece, so that the
-// decoded text never has to be held at once.
-StatementFile loadStatementFile(const std::u16string& path);
+// decoded text never has to be held at once. With a consumer, the records go to it instead of
+// the detail table.
+StatementFile loadStatementFile(const std::u16string& path,
+                                statement::StatementParser::RowConsumer consumer = {});
 
 } // namespace shell

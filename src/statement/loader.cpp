@@ -112,7 +112,8 @@ void normalizeLine(std::u16string_view line, std::u16string& out) {
     }
 }
 
-StatementParser::StatementParser(std::size_t expectedUnits) : m_expectedUnits(expectedUnits) {}
+StatementParser::StatementParser(std::size_t expectedUnits, RowConsumer consumer)
+    : m_expectedUnits(expectedUnits), m_consumer(std::move(consumer)) {}
 
 void StatementParser::feed(std::u16string_view text) {
     std::size_t i = 0;
@@ -125,9 +126,18 @@ void StatementParser::feed(std::u16string_view text) {
         std::size_t end = i;
         while (end < text.size() && text[end] != u'\r' && text[end] != u'\n')
             ++end;
-        m_line.append(text.substr(i, end - i));
-        if (end == text.size())
+        if (end == text.size()) {
+            m_line.append(text.substr(i));
             break;
+        }
+        // A line that lies whole in this piece is read where it stands.
+        if (m_line.empty()) {
+            endLine(text.substr(i, end - i));
+        } else {
+            m_line.append(text.substr(i, end - i));
+            endLine(m_line);
+            m_line.clear();
+        }
         const bool cr = text[end] == u'\r';
         i = end + 1;
         if (cr) {
@@ -136,13 +146,20 @@ void StatementParser::feed(std::u16string_view text) {
             else if (text[i] == u'\n')
                 ++i;
         }
-        endLine();
     }
 }
 
-void StatementParser::endLine() {
-    normalizeLine(m_line, m_normalized);
-    m_line.clear();
+void StatementParser::endLine(std::u16string_view line) {
+    // Most record lines hold no blank at all and need no normalising copy.
+    bool blank = false;
+    for (const char16_t c : line)
+        if (c == u' ' || c == u'\u3000') {
+            blank = true;
+            break;
+        }
+    if (!blank)
+        return takeLine(line);
+    normalizeLine(line, m_normalized);
     takeLine(m_normalized);
 }
 
@@ -186,7 +203,7 @@ void StatementParser::readHeaderBlock() {
         for (char16_t c : lines[i].first)
             if (c != u' ')
                 text.push_back(c);
-        const std::size_t n = splitFields(text, FullWidthColon, m_fields);
+        const std::size_t n = splitFieldViews(text, FullWidthColon, m_fields, m_scratch);
         if (n < 2)
             return headerFailure(i, u"ヘッダー行に「：」がありません");
         const std::u16string key(trim(m_fields[0]));
@@ -207,7 +224,7 @@ void StatementParser::readHeaderBlock() {
                          {std::u16string(NoDateRangeLine), std::ptrdiff_t(-1)});
         }
     }
-    if (m_expectedUnits > 0)
+    if (m_expectedUnits > 0 && !m_consumer)
         m_result.detail.reserveRows(m_expectedUnits / 30 + 16, m_expectedUnits * 3 / 2);
     auto held = std::move(lines);
     lines.clear();
@@ -217,7 +234,7 @@ void StatementParser::readHeaderBlock() {
 
 void StatementParser::readRecordHeader(std::u16string_view line, std::size_t fileLine) {
     m_recordHeaderDone = true;
-    const std::size_t n = splitFields(line, u',', m_fields);
+    const std::size_t n = splitFieldViews(line, u',', m_fields, m_scratch);
     for (std::size_t j = 0; j < n && j < std::size_t(RecordFieldCount); ++j)
         m_result.detailCaptions.emplace_back(trim(m_fields[j]));
     if (n < std::size_t(RecordFieldCount))
@@ -230,7 +247,7 @@ void StatementParser::readRecord(std::u16string_view line, std::size_t fileLine)
 
     while (!line.empty() && line.back() == u',')
         line.remove_suffix(1);
-    if (splitFields(line, u',', m_fields) != std::size_t(RecordFieldCount))
+    if (splitFieldViews(line, u',', m_fields, m_scratch) != std::size_t(RecordFieldCount))
         return fail(FailureKind::FieldCount, u"01.レコード部の項目数が違います", fileLine);
 
     const std::u16string_view date = trim(m_fields[0]);
@@ -290,12 +307,15 @@ void StatementParser::readRecord(std::u16string_view line, std::size_t fileLine)
         cells[c] = std::u16string_view(m_rowText).substr(start, ends[c] - start);
         start = ends[c];
     }
-    m_result.detail.appendRow(cells);
+    if (m_consumer)
+        m_consumer(cells);
+    else
+        m_result.detail.appendRow(cells);
 }
 
 LoadResult StatementParser::finish() {
     if (!m_line.empty())
-        endLine();
+        endLine(m_line);
     if (!failed() && !m_headerDone)
         readHeaderBlock();
     if (!failed() && !m_recordHeaderDone)

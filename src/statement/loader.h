@@ -4,7 +4,9 @@
 #include "statement/table.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,8 +72,12 @@ void normalizeLine(std::u16string_view line, std::u16string& out);
 // CR, LF) may fall between pieces. Reading stops at the first failing line.
 class StatementParser {
 public:
+    // Receives each accepted record's seven cells instead of the detail table, for callers
+    // that need only a pass over the rows (the cells live until the next record).
+    using RowConsumer = std::function<void(std::span<const std::u16string_view> cells)>;
+
     // `expectedUnits`: a hint of the text's length, to size the tables once.
-    explicit StatementParser(std::size_t expectedUnits = 0);
+    explicit StatementParser(std::size_t expectedUnits = 0, RowConsumer consumer = {});
 
     void feed(std::u16string_view text);
     // True once a line has failed; further text is ignored.
@@ -79,7 +85,7 @@ public:
     LoadResult finish();
 
 private:
-    void endLine();
+    void endLine(std::u16string_view line);
     void takeLine(std::u16string_view line);
     void readHeaderBlock();
     void readRecordHeader(std::u16string_view line, std::size_t fileLine);
@@ -88,6 +94,7 @@ private:
 
     LoadResult m_result;
     std::size_t m_expectedUnits;
+    RowConsumer m_consumer;
     std::u16string m_line;       // the line being assembled
     bool m_afterCr = false;      // the last piece ended in CR: a leading LF belongs to it
     std::size_t m_fileLine = 0;  // zero-based number of the next line of the file
@@ -96,7 +103,8 @@ private:
     // Lines held until the header block is read: text and file line (-1 for an inserted line).
     std::vector<std::pair<std::u16string, std::ptrdiff_t>> m_headLines;
     std::u16string m_normalized;
-    std::vector<std::u16string> m_fields;
+    std::vector<std::u16string_view> m_fields;
+    std::u16string m_scratch;
     std::u16string m_rowText;
 };
 

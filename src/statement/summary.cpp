@@ -20,59 +20,48 @@ std::array<std::u16string, MonthlyColumnCount> monthlyCaptions(const CaptionWord
     return captions;
 }
 
-namespace {
-
-struct MonthCounters {
-    std::int64_t inCount = 0, inSum = 0, outCount = 0, outSum = 0;
-};
-
-void appendMonthRow(Table& monthly, std::u16string_view month, const MonthCounters& c,
-                    std::u16string_view balance) {
-    const std::u16string cells[] = {std::u16string(month),     formatNumber(c.inCount),
-                                    formatNumber(c.inSum),     formatNumber(c.outCount),
-                                    formatNumber(c.outSum),    formatNumber(c.inSum - c.outSum),
-                                    std::u16string(balance)};
-    std::u16string_view views[MonthlyColumnCount];
-    for (int i = 0; i < MonthlyColumnCount; ++i)
-        views[i] = cells[i];
-    monthly.appendRow(views);
+void MonthlySummaryBuilder::add(std::u16string_view date, std::u16string_view in,
+                                std::u16string_view out, std::u16string_view balance) {
+    // Each row is compared with the one before it only: a month that comes back after
+    // another month starts a row of its own.
+    const std::u16string_view key = monthKey(date);
+    if (m_months.empty() || m_months.back().key != key)
+        m_months.push_back({std::u16string(key), {}});
+    Month& month = m_months.back();
+    month.balance.assign(balance);
+    if (!in.empty()) {
+        ++month.inCount;
+        month.inSum += MoneyStrToInt(in);
+    }
+    if (!out.empty()) {
+        ++month.outCount;
+        month.outSum += MoneyStrToInt(out);
+    }
 }
 
-} // namespace
-
-void BuildMonthlySummary(const Table& detail, Table& monthly) {
+void MonthlySummaryBuilder::finish(Table& monthly) {
     monthly.clearRows();
     if (monthly.cellCount() != std::size_t(MonthlyColumnCount))
         monthly.setCellCount(MonthlyColumnCount);
-    const std::size_t rows = detail.rowCount();
-    if (rows == 0)
+    if (m_months.empty())
         return;
 
     constexpr std::size_t Balance = 6;
-    MonthCounters counters;
-    std::u16string_view current = monthKey(detail.caption(0));
-    for (std::size_t i = 0; i < rows; ++i) {
-        const std::u16string_view key = monthKey(detail.caption(i));
-        if (key != current) {
-            appendMonthRow(monthly, monthKey(detail.caption(i - 1)), counters,
-                           detail.cell(i - 1, Balance));
-            counters = {};
-            current = key;
-        }
-        const std::u16string_view in = detail.subItem(i, 1);
-        const std::u16string_view out = detail.subItem(i, 2);
-        if (!in.empty()) {
-            ++counters.inCount;
-            counters.inSum += MoneyStrToInt(in);
-        }
-        if (!out.empty()) {
-            ++counters.outCount;
-            counters.outSum += MoneyStrToInt(out);
-        }
+    for (const Month& m : m_months) {
+        const std::u16string cells[] = {m.key,
+                                        formatNumber(m.inCount),
+                                        formatNumber(m.inSum),
+                                        formatNumber(m.outCount),
+                                        formatNumber(m.outSum),
+                                        formatNumber(m.inSum - m.outSum),
+                                        m.balance};
+        std::u16string_view views[MonthlyColumnCount];
+        for (int i = 0; i < MonthlyColumnCount; ++i)
+            views[i] = cells[i];
+        monthly.appendRow(views);
     }
-    appendMonthRow(monthly, monthKey(detail.caption(rows - 1)), counters,
-                   detail.cell(rows - 1, Balance));
 
+    // The total and average rows read the month rows back, as every reader of the table does.
     const std::size_t months = monthly.rowCount();
     std::int64_t totals[MonthlyColumnCount] = {};
     for (std::size_t r = 0; r < months; ++r)
@@ -97,6 +86,15 @@ void BuildMonthlySummary(const Table& detail, Table& monthly) {
             views[i] = cells[i];
         monthly.appendRow(views);
     }
+    m_months.clear();
+}
+
+void BuildMonthlySummary(const Table& detail, Table& monthly) {
+    MonthlySummaryBuilder builder;
+    for (std::size_t i = 0; i < detail.rowCount(); ++i)
+        builder.add(detail.caption(i), detail.subItem(i, 1), detail.subItem(i, 2),
+                    detail.subItem(i, 5));
+    builder.finish(monthly);
 }
 
 bool isTotalOrAverageCaption(std::u16string_view caption) {

@@ -5,8 +5,10 @@
 #include "statement/wording.h"
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace statement {
 
@@ -15,6 +17,25 @@ inline constexpr int MonthlyColumnCount = 7;
 // Captions of the monthly table as the window defines them, and as a wording gives them.
 std::array<std::u16string, MonthlyColumnCount> monthlyCaptions();
 std::array<std::u16string, MonthlyColumnCount> monthlyCaptions(const CaptionWords& words);
+
+// The summary built row by row: one month row per run of consecutive rows of one month,
+// then the total and average rows.
+class MonthlySummaryBuilder {
+public:
+    // A detail row: its date caption, money-in and money-out cells and balance cell.
+    void add(std::u16string_view date, std::u16string_view in, std::u16string_view out,
+             std::u16string_view balance);
+    // Replaces `monthly`'s rows by the month rows and the total and average rows; no rows
+    // when no detail row was added.
+    void finish(Table& monthly);
+
+private:
+    struct Month {
+        std::u16string key, balance;
+        std::int64_t inCount = 0, inSum = 0, outCount = 0, outSum = 0;
+    };
+    std::vector<Month> m_months;
+};
 
 // Rebuilds `monthly`'s rows from the detail rows in their current order: one row per run of
 // consecutive rows of one month, then "合計 (N)" and "平均 (N)". No detail rows, no rows.

@@ -2,6 +2,7 @@
 
 #include "statement/locale_ja.h"
 
+#include <iterator>
 #include <limits>
 
 namespace statement {
@@ -25,6 +26,17 @@ std::optional<std::int64_t> parseInteger(std::u16string_view text) {
     }
     if (i == text.size())
         return std::nullopt;
+    if (text.size() - i <= 18) {
+        // Eighteen digits cannot overflow: the common case needs no range checks.
+        std::int64_t value = 0;
+        for (; i < text.size(); ++i) {
+            const unsigned digit = unsigned(text[i]) - u'0';
+            if (digit > 9)
+                return std::nullopt;
+            value = value * 10 + std::int64_t(digit);
+        }
+        return negative ? -value : value;
+    }
     // Accumulate negatively so that the most negative value fits.
     constexpr std::int64_t min = std::numeric_limits<std::int64_t>::min();
     std::int64_t value = 0;
@@ -54,21 +66,22 @@ std::optional<std::int32_t> parseInt32(std::u16string_view text) {
 }
 
 void appendNumber(std::u16string& out, std::int64_t value) {
-    char16_t digits[32];
-    int n = 0;
+    char16_t text[32];
+    char16_t* p = std::end(text);
     // Work on the magnitude as unsigned so that the minimum value needs no special case.
     std::uint64_t magnitude =
         value < 0 ? std::uint64_t(0) - static_cast<std::uint64_t>(value) : std::uint64_t(value);
+    int digits = 0;
     do {
-        if (n % 4 == 3)
-            digits[n++] = locale::ThousandsSeparator;
-        digits[n++] = static_cast<char16_t>(u'0' + magnitude % 10);
+        if (digits > 0 && digits % 3 == 0)
+            *--p = locale::ThousandsSeparator;
+        *--p = static_cast<char16_t>(u'0' + magnitude % 10);
         magnitude /= 10;
+        ++digits;
     } while (magnitude != 0);
     if (value < 0)
-        out.push_back(u'-');
-    while (n > 0)
-        out.push_back(digits[--n]);
+        *--p = u'-';
+    out.append(p, static_cast<std::size_t>(std::end(text) - p));
 }
 
 std::u16string toDecimal(std::int64_t value) {
@@ -84,46 +97,65 @@ std::u16string formatNumber(std::int64_t value) {
     return out;
 }
 
-std::size_t splitFields(std::u16string_view text, char16_t delimiter,
-                        std::vector<std::u16string>& fields) {
-    std::size_t count = 0;
-    auto next = [&]() -> std::u16string& {
-        if (fields.size() <= count)
-            fields.emplace_back();
-        std::u16string& field = fields[count++];
-        field.clear();
-        return field;
-    };
+std::size_t splitFieldViews(std::u16string_view text, char16_t delimiter,
+                            std::vector<std::u16string_view>& fields, std::u16string& scratch) {
+    fields.clear();
+    scratch.clear();
+    // Unquoted text never grows, so views into the scratch text stay valid for the line.
+    scratch.reserve(text.size());
     std::size_t i = 0;
     const std::size_t n = text.size();
     while (i < n) {
-        std::u16string& field = next();
         if (text[i] == u'"') {
-            ++i;
-            while (i < n) {
-                if (text[i] == u'"') {
-                    if (i + 1 < n && text[i + 1] == u'"') {
-                        field.push_back(u'"');
-                        i += 2;
-                        continue;
+            const std::size_t start = ++i;
+            while (i < n && text[i] != u'"')
+                ++i;
+            if (i + 1 < n && text[i + 1] == u'"') {
+                // A doubled quote inside: the field is unquoted into the scratch text.
+                const std::size_t from = scratch.size();
+                scratch.append(text.substr(start, i - start));
+                while (i < n) {
+                    if (text[i] == u'"') {
+                        if (i + 1 < n && text[i + 1] == u'"') {
+                            scratch.push_back(u'"');
+                            i += 2;
+                            continue;
+                        }
+                        ++i;
+                        break;
                     }
-                    ++i;
-                    break;
+                    scratch.push_back(text[i++]);
                 }
-                field.push_back(text[i++]);
+                fields.push_back(std::u16string_view(scratch).substr(from));
+            } else {
+                fields.push_back(text.substr(start, i - start));
+                if (i < n)
+                    ++i; // the closing quote
             }
         } else {
             const std::size_t start = i;
             while (i < n && text[i] != delimiter)
                 ++i;
-            field.append(text.substr(start, i - start));
+            fields.push_back(text.substr(start, i - start));
         }
         if (i < n && text[i] == delimiter) {
             ++i;
             if (i == n)
-                next();
+                fields.emplace_back();
         }
     }
+    return fields.size();
+}
+
+std::size_t splitFields(std::u16string_view text, char16_t delimiter,
+                        std::vector<std::u16string>& fields) {
+    std::vector<std::u16string_view> views;
+    std::u16string scratch;
+    const std::size_t count = splitFieldViews(text, delimiter, views, scratch);
+    if (fields.size() < count)
+        fields.resize(count);
+    for (std::size_t k = 0; k < count; ++k)
+        fields[k].assign(views[k]);
     return count;
 }
 

@@ -29,6 +29,10 @@ std::u16string toDecimal(std::int64_t value);
 std::size_t splitFields(std::u16string_view text, char16_t delimiter,
                         std::vector<std::u16string>& fields);
 std::vector<std::u16string> splitFields(std::u16string_view text, char16_t delimiter);
+// The same rule without copies: views into `text`, or into `scratch` for a quoted field with
+// doubled quotes. The views last until `scratch` or `text` changes.
+std::size_t splitFieldViews(std::u16string_view text, char16_t delimiter,
+                            std::vector<std::u16string_view>& fields, std::u16string& scratch);
 
 // Text conversions at the program's edges.
 std::string toUtf8(std::u16string_view text);

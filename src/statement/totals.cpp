@@ -5,22 +5,22 @@
 
 namespace statement {
 
+void addToTotals(CheckedTotals& t, std::u16string_view in, std::u16string_view out) {
+    if (!in.empty()) {
+        ++t.inCount;
+        t.inSum += MoneyStrToInt(in);
+    }
+    if (!out.empty()) {
+        ++t.outCount;
+        t.outSum += MoneyStrToInt(out);
+    }
+}
+
 CheckedTotals computeCheckedTotals(const Table& detail) {
     CheckedTotals t;
-    for (std::size_t r = 0; r < detail.rowCount(); ++r) {
-        if (!detail.checked(r))
-            continue;
-        const std::u16string_view in = detail.subItem(r, 1);
-        const std::u16string_view out = detail.subItem(r, 2);
-        if (!in.empty()) {
-            ++t.inCount;
-            t.inSum += MoneyStrToInt(in);
-        }
-        if (!out.empty()) {
-            ++t.outCount;
-            t.outSum += MoneyStrToInt(out);
-        }
-    }
+    for (std::size_t r = 0; r < detail.rowCount(); ++r)
+        if (detail.checked(r))
+            addToTotals(t, detail.subItem(r, 1), detail.subItem(r, 2));
     return t;
 }
 

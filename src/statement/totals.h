@@ -14,6 +14,9 @@ struct CheckedTotals {
     bool operator==(const CheckedTotals&) const = default;
 };
 
+// Adds one ticked row: a side counts when its cell is not empty.
+void addToTotals(CheckedTotals& totals, std::u16string_view in, std::u16string_view out);
+
 // Over the ticked rows: a row counts on a side when that side's cell is not empty.
 CheckedTotals computeCheckedTotals(const Table& detail);
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <iconv.h>
 #include <stdexcept>
+#include <vector>
 
 namespace shell {
 
@@ -36,67 +37,129 @@ char16_t windowsSingleByte(unsigned char b) {
 
 const char* utf16Name() { return std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE"; }
 
-} // namespace
 
-struct AnsiDecoder::Impl {
-    iconv_t cd;
-    std::string pending; // a lead byte held back from the end of the previous piece
-};
-
-AnsiDecoder::AnsiDecoder() : m_impl(std::make_unique<Impl>()) {
-    m_impl->cd = iconv_open(utf16Name(), "CP932");
-    if (m_impl->cd == iconv_t(-1))
-        throw std::runtime_error("iconv cannot convert from CP932");
-}
-
-AnsiDecoder::~AnsiDecoder() { iconv_close(m_impl->cd); }
-
-void AnsiDecoder::decode(std::string_view bytes, bool final, std::u16string& out) {
-    std::string joined;
-    if (!m_impl->pending.empty()) {
-        joined = m_impl->pending + std::string(bytes);
-        m_impl->pending.clear();
-        bytes = joined;
+// The whole code page as two lookup tables, filled once from iconv: a byte-by-byte loop over
+// them is several times faster than iconv itself, and gives iconv's result by construction.
+class Cp932Table {
+public:
+    static const Cp932Table& instance() {
+        static const Cp932Table table;
+        return table;
     }
-    // No byte yields more than one UTF-16 unit.
-    const std::size_t start = out.size();
-    out.resize(start + bytes.size());
-    char* in = const_cast<char*>(bytes.data());
-    std::size_t inLeft = bytes.size();
-    char* outPtr = reinterpret_cast<char*>(out.data() + start);
-    std::size_t outLeft = bytes.size() * sizeof(char16_t);
-    auto put = [&](char16_t c) {
-        std::memcpy(outPtr, &c, sizeof c);
-        outPtr += sizeof c;
-        outLeft -= sizeof c;
-    };
-    while (inLeft > 0) {
-        if (iconv(m_impl->cd, &in, &inLeft, &outPtr, &outLeft) != std::size_t(-1))
-            break;
-        const auto b = static_cast<unsigned char>(*in);
-        std::size_t skip = 1;
-        if (errno == EINVAL || (errno == EILSEQ && isLeadByte(b) && inLeft == 1)) {
-            if (!final) {
-                m_impl->pending.assign(in, inLeft);
-                break;
-            }
-            put(DefaultChar);
-        } else if (const char16_t single = windowsSingleByte(b)) {
-            put(single);
-        } else if (isLeadByte(b) && inLeft >= 2 && in[1] != '\0') {
+    char16_t single(unsigned char b) const { return m_single[b]; }
+    char16_t pair(unsigned char lead, unsigned char trail) const {
+        return m_pairs[std::size_t(leadIndex(lead)) * 256 + trail];
+    }
+
+private:
+    static int leadIndex(unsigned char b) { return b <= 0x9F ? b - 0x81 : b - 0xE0 + 31; }
+
+    Cp932Table() : m_pairs(60 * 256, DefaultChar) {
+        iconv_t cd = iconv_open(utf16Name(), "CP932");
+        if (cd == iconv_t(-1))
+            throw std::runtime_error("iconv cannot convert from CP932");
+        auto convert = [&](const char* bytes, std::size_t length, char16_t& result) {
+            char* in = const_cast<char*>(bytes);
+            char16_t out[4];
+            char* outPtr = reinterpret_cast<char*>(out);
+            std::size_t outLeft = sizeof out;
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+            if (iconv(cd, &in, &length, &outPtr, &outLeft) == std::size_t(-1) ||
+                outPtr != reinterpret_cast<char*>(out + 1))
+                return false;
+            result = out[0];
+            return true;
+        };
+        for (int b = 0; b < 256; ++b) {
+            const char byte = static_cast<char>(b);
+            char16_t c = 0;
+            if (isLeadByte(static_cast<unsigned char>(b)))
+                c = DefaultChar; // only used for a lead byte with no byte after it
+            else if (const char16_t windows = windowsSingleByte(static_cast<unsigned char>(b)))
+                c = windows;
+            else if (!convert(&byte, 1, c))
+                c = DefaultChar;
+            m_single[b] = c;
+        }
+        for (int lead = 0; lead < 256; ++lead) {
+            if (!isLeadByte(static_cast<unsigned char>(lead)))
+                continue;
             // Windows takes the byte after a lead byte as its trail, whatever it is but NUL (a
             // line break included), and gives one default character for a pair it has no
             // entry for.
-            put(DefaultChar);
-            skip = 2;
-        } else {
-            put(DefaultChar);
+            for (int trail = 1; trail < 256; ++trail) {
+                const char bytes[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+                char16_t c = DefaultChar;
+                convert(bytes, 2, c);
+                m_pairs[std::size_t(leadIndex(static_cast<unsigned char>(lead))) * 256 +
+                        std::size_t(trail)] = c;
+            }
         }
-        in += skip;
-        inLeft -= skip;
+        iconv_close(cd);
     }
-    iconv(m_impl->cd, nullptr, nullptr, nullptr, nullptr);
-    out.resize(static_cast<std::size_t>(reinterpret_cast<char16_t*>(outPtr) - out.data()));
+
+    char16_t m_single[256];
+    std::vector<char16_t> m_pairs;
+};
+
+} // namespace
+
+struct AnsiDecoder::Impl {
+    int pending = -1; // a lead byte held back from the end of the previous piece
+};
+
+AnsiDecoder::AnsiDecoder() : m_impl(std::make_unique<Impl>()) { Cp932Table::instance(); }
+
+AnsiDecoder::~AnsiDecoder() = default;
+
+void AnsiDecoder::decode(std::string_view bytes, bool final, std::u16string& out) {
+    const Cp932Table& table = Cp932Table::instance();
+    const std::size_t start = out.size();
+    // No byte yields more than one UTF-16 unit.
+    out.resize(start + bytes.size() + 1);
+    char16_t* o = out.data() + start;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* end = p + bytes.size();
+    if (m_impl->pending >= 0 && p < end) {
+        const auto lead = static_cast<unsigned char>(m_impl->pending);
+        m_impl->pending = -1;
+        if (*p == 0) {
+            *o++ = DefaultChar;
+        } else {
+            *o++ = table.pair(lead, *p++);
+        }
+    }
+    while (p < end) {
+        const unsigned char b = *p;
+        if (b < 0x80) {
+            *o++ = b;
+            ++p;
+        } else if (isLeadByte(b)) {
+            if (p + 1 == end) {
+                if (!final) {
+                    m_impl->pending = b;
+                    ++p;
+                    break;
+                }
+                *o++ = DefaultChar;
+                ++p;
+            } else if (p[1] == 0) {
+                *o++ = DefaultChar;
+                ++p;
+            } else {
+                *o++ = table.pair(b, p[1]);
+                p += 2;
+            }
+        } else {
+            *o++ = table.single(b);
+            ++p;
+        }
+    }
+    if (final && m_impl->pending >= 0) {
+        *o++ = DefaultChar;
+        m_impl->pending = -1;
+    }
+    out.resize(static_cast<std::size_t>(o - out.data()));
 }
 
 std::u16string decodeAnsi(std::string_view bytes) {
