@@ -88,6 +88,28 @@ void writeTable(std::ostream& out, const statement::Table& table,
 
 } // namespace
 
+int readStatement(const std::u16string& path, std::ostream& err, statement::LoadResult& load,
+                  statement::StatementParser::RowConsumer consumer) {
+    const std::string name = toUtf8(statement::fileNameOf(path));
+    if (!statement::hasCsvExtension(path)) {
+        err << "CSVファイルではありません\n" << name << "\n";
+        return 2;
+    }
+    shell::StatementFile file = shell::loadStatementFile(path, std::move(consumer));
+    if (!file.readOk) {
+        err << "ファイルを読み込めません\n" << toUtf8(path) << "\n" << toUtf8(file.readError) << "\n";
+        return 2;
+    }
+    load = std::move(file.load);
+    if (!load.ok()) {
+        err << "CSVファイルの形式・内容が違います\n"
+            << name << "\n"
+            << load.failure->line + 1 << "行目: " << toUtf8(load.failure->reason) << "\n";
+        return 1;
+    }
+    return 0;
+}
+
 int run(const std::vector<std::u16string>& args, std::ostream& out, std::ostream& err) {
     if (!args.empty() && args[0] == u"html")
         return runHtml(args, out, err);
@@ -102,11 +124,6 @@ int run(const std::vector<std::u16string>& args, std::ostream& out, std::ostream
         return 2;
     }
 
-    const std::string name = toUtf8(statement::fileNameOf(o.file));
-    if (!statement::hasCsvExtension(o.file)) {
-        err << "CSVファイルではありません\n" << name << "\n";
-        return 2;
-    }
     // The summary and the totals need one pass over the records, not the detail table.
     statement::MonthlySummaryBuilder summary;
     statement::CheckedTotals totals;
@@ -121,18 +138,9 @@ int run(const std::vector<std::u16string>& args, std::ostream& out, std::ostream
                 statement::addToTotals(totals, cells[2], cells[3]);
         };
     }
-    shell::StatementFile file = shell::loadStatementFile(o.file, std::move(consumer));
-    if (!file.readOk) {
-        err << "ファイルを読み込めません\n" << toUtf8(o.file) << "\n" << toUtf8(file.readError) << "\n";
-        return 2;
-    }
-    statement::LoadResult& load = file.load;
-    if (!load.ok()) {
-        err << "CSVファイルの形式・内容が違います\n"
-            << name << "\n"
-            << load.failure->line + 1 << "行目: " << toUtf8(load.failure->reason) << "\n";
-        return 1;
-    }
+    statement::LoadResult load;
+    if (const int failed = readStatement(o.file, err, load, std::move(consumer)))
+        return failed;
 
     const statement::CaptionWords words = statement::captionWords(o.wording);
     if (o.command == u"header") {

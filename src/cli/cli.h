@@ -1,11 +1,19 @@
 // The command-line face of the statement core.
 #pragma once
 
+#include "statement/loader.h"
+
 #include <ostream>
 #include <string>
 #include <vector>
 
 namespace cli {
+
+// Checks the name, reads and parses a statement file; on failure writes the message to `err`
+// and returns the exit code (2 not a .csv file or unreadable, 1 not in the bank's layout).
+// With a consumer the records go to it instead of the detail table.
+int readStatement(const std::u16string& path, std::ostream& err, statement::LoadResult& load,
+                  statement::StatementParser::RowConsumer consumer = {});
 
 // Runs one command; returns the exit code (0 ok, 1 layout failure, 2 other failures).
 int run(const std::vector<std::u16string>& args, std::ostream& out, std::ostream& err);

@@ -2,7 +2,8 @@
 
 #include "printview/page_writer.h"
 #include "shell/files.h"
-#include "shell/statement_file.h"
+#include "cli/cli.h"
+#include "shell/temp_files.h"
 #include "shell/system_info.h"
 #include "shell/zen_to_han.h"
 #include "statement/sorting.h"
@@ -150,14 +151,6 @@ printview::DateTime localNow() {
     return {t->tm_year + 1900, t->tm_mon + 1, t->tm_mday, t->tm_hour, t->tm_min, t->tm_sec};
 }
 
-// The page names an icon beside itself, as the window's page does with its temporary files.
-std::u16string iconPathFor(const std::u16string& pagePath) {
-    const std::size_t nameStart = pagePath.size() - statement::fileNameOf(pagePath).size();
-    const std::size_t dot = pagePath.rfind(u'.');
-    const std::size_t stem = dot != std::u16string::npos && dot > nameStart ? dot : pagePath.size();
-    return pagePath.substr(0, stem) + u".ico";
-}
-
 } // namespace
 
 int runHtml(const std::vector<std::u16string>& args, std::ostream& out, std::ostream& err) {
@@ -169,25 +162,10 @@ int runHtml(const std::vector<std::u16string>& args, std::ostream& out, std::ost
         return 2;
     }
 
+    statement::LoadResult load;
+    if (const int failed = readStatement(o.file, err, load))
+        return failed;
     const std::string name = toUtf8(statement::fileNameOf(o.file));
-    if (!statement::hasCsvExtension(o.file)) {
-        err << "CSVファイルではありません\n" << name << "\n";
-        return 2;
-    }
-    shell::StatementFile file = shell::loadStatementFile(o.file);
-    if (!file.readOk) {
-        err << "ファイルを読み込めません\n"
-            << toUtf8(o.file) << "\n"
-            << toUtf8(file.readError) << "\n";
-        return 2;
-    }
-    statement::LoadResult& load = file.load;
-    if (!load.ok()) {
-        err << "CSVファイルの形式・内容が違います\n"
-            << name << "\n"
-            << load.failure->line + 1 << "行目: " << toUtf8(load.failure->reason) << "\n";
-        return 1;
-    }
     // The window makes no page of a statement without transactions either.
     if (load.detail.empty()) {
         err << "明細がないので印刷用ページを作りません\n" << name << "\n";
@@ -217,7 +195,7 @@ int runHtml(const std::vector<std::u16string>& args, std::ostream& out, std::ost
     page.statementFileName = std::u16string(statement::fileNameOf(o.file));
     page.computerName = shell::computerName();
     page.userName = shell::userName();
-    page.iconPath = o.output ? iconPathFor(*o.output) : std::u16string();
+    page.iconPath = o.output ? shell::changeExtension(*o.output, u".ico") : std::u16string();
     const std::string bytes = printview::pageBytes(header, chosen, page);
 
     if (o.output) {
