@@ -1,0 +1,108 @@
+// The window with a large statement, on the offscreen platform: how long each user action
+// takes from the handler's start to its return. One line per figure.
+#include "statement_generator.h"
+
+#include "ui/Unit1.h"
+#include "ui/application.h"
+#include "ui/prompter.h"
+#include "ui/report_view.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+
+namespace {
+
+// Messages would stop the run; they go to the error stream instead.
+class SilentPrompter : public ui::Prompter {
+public:
+    void showMessage(QWidget*, const QString& text) override { report(text); }
+    QMessageBox::StandardButton ask(QWidget*, const QString& text,
+                                    QMessageBox::StandardButtons) override {
+        report(text);
+        return QMessageBox::Yes;
+    }
+    void showError(QWidget*, const QString& text) override { report(text); }
+    QString getOpenFileName(QWidget*, const QString&, const QString&, const QString&) override {
+        return {};
+    }
+    int count = 0;
+
+private:
+    void report(const QString& text) {
+        ++count;
+        std::fprintf(stderr, "ui_bench: message: %s\n", text.toUtf8().constData());
+    }
+};
+
+void timeIt(const char* what, const std::function<void()>& action) {
+    QCoreApplication::processEvents();
+    QElapsedTimer timer;
+    timer.start();
+    action();
+    const double handler = double(timer.nsecsElapsed()) / 1e6;
+    // The repaint that follows belongs to the action as the user sees it.
+    QCoreApplication::processEvents();
+    const double total = double(timer.nsecsElapsed()) / 1e6;
+    std::printf("%-28s %9.1f ms  (handler %.1f ms)\n", what, total, handler);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::size_t rows = 100000;
+    if (argc > 1)
+        rows = std::size_t(std::strtoull(argv[1], nullptr, 10));
+    ui::Application app(argc, argv);
+    SilentPrompter prompter;
+    ui::setPrompter(&prompter);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("statement.csv"));
+    {
+        const std::string bytes = generateStatement(rows, 7);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) ||
+            file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size())) {
+            std::fprintf(stderr, "ui_bench: cannot write %s\n", qPrintable(path));
+            return 1;
+        }
+    }
+
+    TCsvViewerForm form({});
+    form.resize(1200, 800);
+    form.show();
+    QCoreApplication::processEvents();
+    auto* detail = form.findChild<ui::ReportView*>(QStringLiteral("ListView1"));
+    auto* monthly = form.findChild<ui::ReportView*>(QStringLiteral("ListView2"));
+    auto* allItems = form.findChild<QCheckBox*>(QStringLiteral("cbAllItems1"));
+
+    std::printf("ui_bench: %zu rows, offscreen window %dx%d\n", rows, form.width(), form.height());
+    timeIt("load into the window", [&] { form.LoadCsvFile(path); });
+    if (form.detailTable().rowCount() != rows || prompter.count != 0) {
+        std::fprintf(stderr, "ui_bench: the statement did not load\n");
+        return 1;
+    }
+    timeIt("tick all", [&] { allItems->setChecked(true); });
+    timeIt("untick all", [&] { allItems->setChecked(false); });
+    const int monthRow = int(form.monthlyTable().rowCount()) / 2;
+    monthly->selectionModel()->select(monthly->model()->index(monthRow, 0),
+                                      QItemSelectionModel::ClearAndSelect |
+                                          QItemSelectionModel::Rows);
+    timeIt("month double-click", [&] { form.ListView2DblClick(); });
+    for (int c = 0; c < detail->model()->columnCount(); ++c) {
+        const QByteArray label = QByteArray("sort by column ") + QByteArray::number(c + 1);
+        timeIt(label.constData(), [&] { form.ListView1ColumnClick(c); });
+    }
+    timeIt("width fit of the detail table", [&] { form.pmWidthAdjust1Click(detail); });
+    return 0;
+}

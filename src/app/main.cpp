@@ -1,0 +1,108 @@
+// ミナモリ: the window program.
+#include "shell/console.h"
+#include "ui/Unit1.h"
+#include "ui/application.h"
+#include "ui/prompter.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+
+namespace {
+
+// With no one at the screen, messages go to the error stream and the open dialog is cancelled.
+class ConsolePrompter : public ui::Prompter {
+public:
+    void showMessage(QWidget*, const QString& text) override { print(text); }
+    QMessageBox::StandardButton ask(QWidget*, const QString& text,
+                                    QMessageBox::StandardButtons buttons) override {
+        print(text);
+        return buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
+    }
+    void showError(QWidget*, const QString& text) override { print(text); }
+    QString getOpenFileName(QWidget*, const QString&, const QString&, const QString&) override {
+        return {};
+    }
+
+private:
+    static void print(const QString& text) {
+        std::fprintf(stderr, "hoshizora: %s\n", text.toUtf8().constData());
+    }
+};
+
+void settle() {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 300)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
+// Saves the 明細, 集計, 設定 and ヘルプ pages of the shown window as PNG files in `folder`.
+bool saveScreenshots(TCsvViewerForm& form, const QString& folder) {
+    if (!QDir().mkpath(folder)) {
+        std::fprintf(stderr, "hoshizora: cannot create %s\n", folder.toUtf8().constData());
+        return false;
+    }
+    auto* outer = form.findChild<QTabWidget*>(QStringLiteral("PageControl0"));
+    auto* inner = form.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    if (!outer || !inner)
+        return false;
+    struct Shot {
+        int outerPage;
+        int innerPage;
+        const char* file;
+    };
+    const Shot shots[] = {
+        {1, 0, "detail.png"}, {1, 1, "summary.png"}, {0, 0, "settings.png"}, {2, 0, "help.png"}};
+    bool ok = true;
+    for (const Shot& shot : shots) {
+        outer->setCurrentIndex(shot.outerPage);
+        inner->setCurrentIndex(shot.innerPage);
+        settle();
+        const QString path = QDir(folder).absoluteFilePath(QString::fromLatin1(shot.file));
+        if (form.grab().save(path)) {
+            std::printf("%s\n", QDir::toNativeSeparators(path).toUtf8().constData());
+        } else {
+            std::fprintf(stderr, "hoshizora: cannot write %s\n", path.toUtf8().constData());
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    ui::Application app(argc, argv);
+
+    // Screenshot mode: the window opens on the file, its pages are saved, and the program ends.
+    const QString screenshots = qEnvironmentVariable("HOSHIZORA_SCREENSHOTS");
+    ConsolePrompter console;
+    if (!screenshots.isEmpty())
+        ui::setPrompter(&console);
+
+    std::unique_ptr<TCsvViewerForm> form;
+    try {
+        form = std::make_unique<TCsvViewerForm>(shell::commandLineArguments(argc, argv));
+    } catch (const std::exception& e) {
+        ui::showExceptionBox(QString::fromUtf8(e.what()));
+        return 1;
+    }
+    if (form->startupAborted())
+        return 0;
+    // The text viewer and the print-column chooser will be created here, next to the window.
+
+    form->show();
+    if (!screenshots.isEmpty()) {
+        settle();
+        return saveScreenshots(*form, screenshots) ? 0 : 1;
+    }
+    if (form->terminateRequested())
+        QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); });
+    return app.exec();
+}

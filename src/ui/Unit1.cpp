@@ -1,0 +1,971 @@
+#include "ui/Unit1.h"
+
+#include "shell/shortcut.h"
+#include "shell/statement_file.h"
+#include "statement/loader.h"
+#include "statement/sorting.h"
+#include "statement/summary.h"
+#include "statement/text.h"
+#include "statement/totals.h"
+#include "ui/application.h"
+#include "ui/prompter.h"
+#include "ui/report_view.h"
+#include "ui/statement_model.h"
+#include "ui/text_width.h"
+#include "ui/widgets.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+using statement::Alignment;
+
+constexpr int StatusClockWidth = 120;
+constexpr int StatusFileWidth = 500;
+constexpr int Panel1Height = 66;
+constexpr int Panel2Height = 30;
+constexpr int WidthMargin = 16; // added to a measured text width by the width command
+
+QString toQString(std::u16string_view text) {
+    return QString::fromUtf16(text.data(), qsizetype(text.size()));
+}
+
+std::u16string toU16(const QString& text) {
+    return text.toStdU16String();
+}
+
+QString fileNameOf(const QString& path) {
+    return toQString(statement::fileNameOf(toU16(path)));
+}
+
+// Sets a flag for the lifetime of a scope.
+class FlagGuard {
+public:
+    explicit FlagGuard(bool& flag) : m_flag(flag) { m_flag = true; }
+    ~FlagGuard() { m_flag = false; }
+    FlagGuard(const FlagGuard&) = delete;
+    FlagGuard& operator=(const FlagGuard&) = delete;
+
+private:
+    bool& m_flag;
+};
+
+// The window's busy cursor, put back however the load ends.
+class BusyCursor {
+public:
+    explicit BusyCursor(QWidget* window) : m_window(window) { m_window->setCursor(Qt::WaitCursor); }
+    ~BusyCursor() { restore(); }
+    void restore() { m_window->unsetCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+
+private:
+    QWidget* m_window;
+};
+
+// Painting of a table stays off until the scope ends, however it ends.
+class SuspendedPainting {
+public:
+    explicit SuspendedPainting(QWidget* widget) : m_widget(widget) {
+        m_widget->setUpdatesEnabled(false);
+    }
+    ~SuspendedPainting() { resume(); }
+    void resume() { m_widget->setUpdatesEnabled(true); }
+    SuspendedPainting(const SuspendedPainting&) = delete;
+    SuspendedPainting& operator=(const SuspendedPainting&) = delete;
+
+private:
+    QWidget* m_widget;
+};
+
+statement::Column makeColumn(const std::u16string& caption, Alignment alignment) {
+    statement::Column column;
+    column.caption = caption;
+    column.alignment = alignment;
+    return column;
+}
+
+QStringList localFiles(const QMimeData* mime) {
+    QStringList paths;
+    if (!mime || !mime->hasUrls())
+        return paths;
+    for (const QUrl& url : mime->urls()) {
+        if (!url.isLocalFile())
+            return {};
+        paths.append(QDir::toNativeSeparators(url.toLocalFile()));
+    }
+    return paths;
+}
+
+} // namespace
+
+TCsvViewerForm::TCsvViewerForm(std::vector<std::u16string> arguments, QWidget* parent)
+    : QMainWindow(parent) {
+    setObjectName(QStringLiteral("CsvViewerForm"));
+    setFont(ui::windowFont());
+    createControls();
+    // The middle three fifths of the screen until the settings give the window its place.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        setGeometry(area.x() + area.width() / 5, area.y() + area.height() / 5, area.width() * 3 / 5,
+                    area.height() * 3 / 5);
+    }
+    FormCreate(arguments);
+}
+
+TCsvViewerForm::~TCsvViewerForm() {
+    // The models read the tables, which go with this object's members before the widgets and
+    // children do; the views fall back to an empty model.
+    delete m_model0;
+    delete m_model1;
+    delete m_model2;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Start-up
+
+void TCsvViewerForm::FormCreate(const std::vector<std::u16string>& arguments) {
+    QGuiApplication::setApplicationDisplayName(ui::ProductTitle);
+    setWindowTitle(ui::ProductTitle);
+
+    Timer1Timer();
+
+    PageControl0->setCurrentWidget(tsListView1);
+    PageControl1->setCurrentWidget(TabSheet1);
+
+    readSettingsStep();
+    buildTableColumns();
+
+    handleCommandLine(arguments);
+    if (m_startupAborted)
+        return;
+
+    rbCaption1Click();
+    rbalLeft1Click();
+    ListBox1Click();
+
+    makeTempFileNames();
+
+    setAcceptDrops(true);
+}
+
+void TCsvViewerForm::readSettingsStep() {}
+
+int TCsvViewerForm::storedColumnWidth(int, int) const {
+    return -1;
+}
+
+void TCsvViewerForm::makeTempFileNames() {}
+
+void TCsvViewerForm::buildTableColumns() {
+    struct TableColumns {
+        ui::ReportView* view;
+        ui::StatementModel* model;
+        std::vector<statement::Column> columns;
+    };
+    std::vector<statement::Column> header = {makeColumn(u"現在高", Alignment::Left),
+                                             makeColumn(u"出力日時", Alignment::Center),
+                                             makeColumn(u"お客さま口座番号", Alignment::Center),
+                                             makeColumn(u"照会対象", Alignment::Center),
+                                             makeColumn(u"日付指定", Alignment::Center),
+                                             makeColumn(u"明細件数", Alignment::Center)};
+    std::vector<statement::Column> detail = {makeColumn(u"取引日", Alignment::Left),
+                                             makeColumn(u"入出金明細ID", Alignment::Left),
+                                             makeColumn(u"受入金額（円）", Alignment::Right),
+                                             makeColumn(u"払出金額（円）", Alignment::Right),
+                                             makeColumn(u"詳細１", Alignment::Left),
+                                             makeColumn(u"詳細２", Alignment::Left),
+                                             makeColumn(u"現在（貸付）高", Alignment::Right)};
+    std::vector<statement::Column> monthly;
+    for (const std::u16string& caption : statement::monthlyCaptions())
+        monthly.push_back(
+            makeColumn(caption, monthly.empty() ? Alignment::Left : Alignment::Right));
+
+    TableColumns tables[] = {{ListView0, m_model0, std::move(header)},
+                             {ListView1, m_model1, std::move(detail)},
+                             {ListView2, m_model2, std::move(monthly)}};
+    for (int t = 0; t < 3; ++t) {
+        TableColumns& table = tables[t];
+        table.model->setColumns(std::move(table.columns));
+        table.view->requestEvenColumnWidths();
+        const int count = table.model->columnCount();
+        for (int c = 0; c < count; ++c)
+            if (const int width = storedColumnWidth(t, c); width >= 0)
+                table.view->setColumnWidthNow(c, width);
+    }
+}
+
+void TCsvViewerForm::handleCommandLine(const std::vector<std::u16string>& arguments) {
+    if (arguments.size() >= 2) {
+        showMessage(QStringLiteral("複数ファイルは受取れません (ドラッグ＆ドロップ数=%1)")
+                        .arg(arguments.size()));
+        m_terminateRequested = true;
+    }
+    if (arguments.empty() || arguments.front().empty())
+        return;
+    LoadCsvFile(resolveIfShortcut(toQString(arguments.front())));
+    if (m_startupAborted)
+        return;
+    cbAllItems1->setEnabled(true);
+}
+
+QString TCsvViewerForm::resolveIfShortcut(const QString& path) {
+    if (statement::lowerExtensionOf(toU16(path)) == u".lnk")
+        return toQString(shell::ResolveShortcut(toU16(path)));
+    return path;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The statement loader
+
+void TCsvViewerForm::LoadCsvFile(const QString& path) {
+    // A request that arrives while a file is being read (through the pending events processed
+    // below) is dropped rather than started inside the first.
+    if (m_loading)
+        return;
+    FlagGuard loading(m_loading);
+    BusyCursor busy(this);
+    btnPrintView1->setEnabled(false);
+    CsvFileName1 = path;
+
+    const QString name = fileNameOf(path);
+    if (!statement::hasCsvExtension(toU16(path))) {
+        if (!isVisible()) {
+            showMessage(QStringLiteral("CSVファイルではないので起動できません\n") + name);
+            m_startupAborted = true;
+            return;
+        }
+        showMessage(QStringLiteral("CSVファイルではありません\n") + name);
+        return;
+    }
+
+    setStatusFileName(name);
+    m_model0->changeRows([](statement::Table& t) { t.clearRows(); });
+    if (!fillTablesFromFile(path, name))
+        return;
+    applyLoadedStatement(name);
+    busy.restore();
+    pmWidthAdjust1Click(ListView0);
+    BuildMonthlySummary();
+    PageControl1->setCurrentWidget(TabSheet1);
+}
+
+bool TCsvViewerForm::fillTablesFromFile(const QString& path, const QString& name) {
+    shell::StatementFile file = shell::loadStatementFile(toU16(path));
+    QCoreApplication::processEvents();
+
+    if (!file.readOk) {
+        showMessage(QStringLiteral("ファイルを読み込めません\n") + name + u'\n' +
+                    toQString(file.readError));
+        return false;
+    }
+    statement::LoadResult& load = file.load;
+    const QString layoutMessage = QStringLiteral("CSVファイルの形式・内容が違います\n") + name;
+    // An unreadable header block leaves the header table empty and the other tables as they were.
+    if (load.headerFailed()) {
+        showMessage(layoutMessage);
+        return false;
+    }
+
+    m_model0->changeRows([&load](statement::Table& t) {
+        std::vector<std::u16string_view> cells(load.headerCells.begin(), load.headerCells.end());
+        t.appendRow(cells);
+        for (std::size_t i = 0; i < load.headerCaptions.size() && i + 1 < t.columns().size(); ++i)
+            t.columns()[i + 1].caption = load.headerCaptions[i];
+    });
+
+    {
+        SuspendedPainting suspended(ListView1);
+        m_model1->changeRows([&load](statement::Table& t) {
+            t.clearRows();
+            for (std::size_t j = 0; j < t.columns().size(); ++j) {
+                t.columns()[j].imageIndex = statement::ImageNone;
+                if (j < load.detailCaptions.size())
+                    t.columns()[j].caption = load.detailCaptions[j];
+            }
+            if (load.ok())
+                t.takeRows(std::move(load.detail));
+        });
+        const int rows = m_model1->rowCount();
+        if (rbShowBottom1->isChecked() && rows > 0) {
+            ListView1->scrollRowIntoView(rows - 1);
+            ListView1->setFocusedRow(rows - 1);
+        }
+    }
+    if (!load.ok()) {
+        showMessage(layoutMessage);
+        return false;
+    }
+    return true;
+}
+
+void TCsvViewerForm::applyLoadedStatement(const QString& name) {
+    rbCaption1Click();
+    rbalLeft1Click();
+    cbAllItems1->setText(
+        QStringLiteral("全明細 (%1)")
+            .arg(toQString(statement::formatNumber(std::int64_t(m_table1.rowCount())))));
+    ListViewSortCol1 = 0;
+    ListViewSortCol2 = 0;
+    setStatusFileName(name);
+    btnPrintView1->setEnabled(true);
+}
+
+void TCsvViewerForm::BuildMonthlySummary() {
+    m_model2->changeRows([this](statement::Table& t) {
+        statement::BuildMonthlySummary(m_table1, t);
+        // The rebuilt rows stand in month order, so no marker may claim otherwise.
+        statement::setSortMarkers(t, 0);
+    });
+    const int rows = m_model2->rowCount();
+    if (rbShowBottom1->isChecked() && rows > 0) {
+        ListView2->scrollRowIntoView(rows - 1);
+        ListView2->selectionModel()->setCurrentIndex(m_model2->index(rows - 1, 0),
+                                                     QItemSelectionModel::ClearAndSelect |
+                                                         QItemSelectionModel::Rows);
+    }
+    btnPrintView2->setEnabled(true);
+}
+
+// ---------------------------------------------------------------------------------------------
+// File intake
+
+void TCsvViewerForm::btnOpenFile1Click() {
+    if (m_intakeRunning || m_loading)
+        return;
+    FlagGuard running(m_intakeRunning);
+    if (m_openDialogFolder.isEmpty()) {
+        m_openDialogFolder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+        m_openDialogFileName.clear();
+    }
+    const QString path = ui::prompter().getOpenFileName(
+        this, m_openDialogFolder, m_openDialogFileName, QStringLiteral("CSVファイル (*.csv)"));
+    if (path.isEmpty())
+        return;
+    CsvFileName1 = path;
+    m_openDialogFolder = QDir::toNativeSeparators(QFileInfo(path).absolutePath());
+    m_openDialogFileName = path;
+    LoadCsvFile(path);
+    if (m_table1.rowCount() > 0)
+        cbAllItems1->setEnabled(true);
+}
+
+void TCsvViewerForm::WMDropFiles(const QStringList& paths) {
+    if (m_intakeRunning || m_loading || paths.isEmpty())
+        return;
+    FlagGuard running(m_intakeRunning);
+    showOuterPage(PageControl0->indexOf(tsListView1));
+    if (paths.size() > 1) {
+        showMessage(QStringLiteral("複数ファイルは受取れません (ドラッグ＆ドロップ数=%1)")
+                        .arg(paths.size()));
+        QCoreApplication::processEvents();
+        return;
+    }
+    QCoreApplication::processEvents();
+    LoadCsvFile(resolveIfShortcut(paths.front()));
+    if (m_table1.rowCount() > 0)
+        cbAllItems1->setEnabled(true);
+}
+
+void TCsvViewerForm::dragEnterEvent(QDragEnterEvent* event) {
+    if (!localFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TCsvViewerForm::dragMoveEvent(QDragMoveEvent* event) {
+    if (!localFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TCsvViewerForm::dropEvent(QDropEvent* event) {
+    const QStringList paths = localFiles(event->mimeData());
+    if (paths.isEmpty())
+        return;
+    event->acceptProposedAction();
+    // Handled once the drop itself is over, so that the source is not kept waiting while a
+    // message box is open.
+    QMetaObject::invokeMethod(
+        this, [this, paths] { WMDropFiles(paths); }, Qt::QueuedConnection);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Ticks and totals
+
+bool TCsvViewerForm::detailOnScreen() const {
+    return isVisible() && PageControl0->currentWidget() == tsListView1 &&
+           PageControl1->currentWidget() == TabSheet1;
+}
+
+void TCsvViewerForm::ListView1ItemChecked() {
+    if (!detailOnScreen())
+        return;
+    applyTickSelection();
+    const statement::CaptionWords words{toU16(CaptionIn1), toU16(CaptionOut1)};
+    m_totalsLine->setText(
+        toQString(statement::totalsLine(statement::computeCheckedTotals(m_table1), words)));
+}
+
+void TCsvViewerForm::applyTickSelection() {
+    QItemSelection selection;
+    const int rows = int(m_table1.rowCount());
+    const int lastColumn = m_model1->columnCount() - 1;
+    for (int r = 0; r < rows;) {
+        if (!m_table1.checked(std::size_t(r))) {
+            ++r;
+            continue;
+        }
+        int end = r;
+        while (end + 1 < rows && m_table1.checked(std::size_t(end + 1)))
+            ++end;
+        selection.append(
+            QItemSelectionRange(m_model1->index(r, 0), m_model1->index(end, lastColumn)));
+        r = end + 1;
+    }
+    QItemSelectionModel* model = ListView1->selectionModel();
+    // Qt compares the old and new selection range against range; when both hold many ranges
+    // that comparison costs more than starting from an empty selection.
+    constexpr qsizetype ManyComparisons = 4096;
+    if (model->selection().size() * selection.size() > ManyComparisons)
+        model->clearSelection();
+    model->select(selection, QItemSelectionModel::ClearAndSelect);
+}
+
+void TCsvViewerForm::cbAllItems1Click(bool checked) {
+    m_model1->setAllTicks(checked);
+}
+
+void TCsvViewerForm::ListView1Click(const QModelIndex& index) {
+    if (!index.isValid())
+        return;
+    m_model1->setTick(index.row(), !m_table1.checked(std::size_t(index.row())));
+}
+
+void TCsvViewerForm::ListView2DblClick() {
+    const QModelIndexList selected = ListView2->selectionModel()->selectedRows();
+    if (selected.isEmpty())
+        return;
+    const std::u16string_view caption = m_table2.caption(std::size_t(selected.front().row()));
+    std::optional<std::size_t> first;
+    if (statement::isTotalOrAverageCaption(caption)) {
+        cbAllItems1->setChecked(true);
+    } else {
+        const std::u16string month(statement::monthKey(caption));
+        cbAllItems1->setChecked(false);
+        m_model1->changeTicks(
+            [&](statement::Table& t) { first = statement::checkMonth(t, month); });
+    }
+    if (PageControl1->currentWidget() == TabSheet1)
+        ListView1ItemChecked();
+    else
+        PageControl1->setCurrentWidget(TabSheet1);
+    if (first)
+        ListView1->scrollRowIntoView(int(*first));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sorting
+
+void TCsvViewerForm::ListView1ColumnClick(int column) {
+    ListViewSortCol1 = statement::nextSortState(ListViewSortCol1, column + 1);
+    m_model1->changeColumns([this](std::vector<statement::Column>&) {
+        statement::setSortMarkers(m_table1, ListViewSortCol1);
+    });
+    // The ticks give the selection back after the sort; remapping it row by row would cost more.
+    ListView1->selectionModel()->clearSelection();
+    m_model1->sortRows(
+        [this](statement::Table& t) { statement::sortDetailTable(t, ListViewSortCol1); });
+    applyTickSelection();
+}
+
+void TCsvViewerForm::ListView2ColumnClick(int column) {
+    ListViewSortCol2 = statement::nextSortState(ListViewSortCol2, column + 1);
+    m_model2->changeColumns([this](std::vector<statement::Column>&) {
+        statement::setSortMarkers(m_table2, ListViewSortCol2);
+    });
+    m_model2->sortRows(
+        [this](statement::Table& t) { statement::sortMonthlyTable(t, ListViewSortCol2); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Display options
+
+void TCsvViewerForm::rbCaption1Click() {
+    const statement::CaptionWords words =
+        statement::captionWords(rbCaption1->isChecked() ? statement::Wording::InOut
+                                                        : statement::Wording::DepositWithdrawal);
+    CaptionIn1 = toQString(words.in);
+    CaptionOut1 = toQString(words.out);
+    cbInOutItem1->setText(CaptionIn1 + QStringLiteral("行・") + CaptionOut1 + QStringLiteral("行"));
+    if (!isVisible())
+        return;
+    m_model1->changeColumns([&words](std::vector<statement::Column>& columns) {
+        columns[2].caption = words.in + u"額";
+        columns[3].caption = words.out + u"額";
+    });
+    m_model2->changeColumns([&words](std::vector<statement::Column>& columns) {
+        const auto captions = statement::monthlyCaptions(words);
+        for (int c = 1; c <= 4; ++c)
+            columns[std::size_t(c)].caption = captions[std::size_t(c)];
+    });
+    ListView1ItemChecked();
+}
+
+void TCsvViewerForm::rbalLeft1Click() {
+    if (m_model1->columnCount() == 0)
+        return;
+    const Alignment alignment = rbalLeft1->isChecked() ? Alignment::Left : Alignment::Center;
+    m_model1->changeColumns([alignment](std::vector<statement::Column>& columns) {
+        columns[4].alignment = alignment;
+        columns[5].alignment = alignment;
+    });
+}
+
+void TCsvViewerForm::ListBox1Click() {}
+
+// ---------------------------------------------------------------------------------------------
+// View commands
+
+void TCsvViewerForm::pmWidthAdjust1Click(ui::ReportView* sender) {
+    ui::StatementModel* model = sender->statementModel();
+    const statement::Table& table = model->table();
+    if (table.empty() || table.columns().empty())
+        return;
+    ui::TextWidths widths(font());
+    const bool headerTable = sender == ListView0;
+    const std::size_t rows = headerTable ? 1 : table.rowCount();
+    const std::size_t columns = std::min(table.cellCount(), table.columns().size());
+    for (std::size_t c = 0; c < columns; ++c) {
+        int widest = widths.width(table.columns()[c].caption);
+        for (std::size_t r = 0; r < rows; ++r)
+            widest = std::max(widest, widths.width(table.cell(r, c)));
+        // The first cell also holds the row image (and, in the detail table, the tick box).
+        const int margin = c == 0 && !headerTable ? 3 * WidthMargin : WidthMargin;
+        sender->setColumnWidthNow(int(c), widest + margin);
+    }
+}
+
+void TCsvViewerForm::btnPrintView1Click() {}
+
+void TCsvViewerForm::Timer1Timer() {
+    m_statusPanel0->setText(
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd  HH:mm:ss")));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Window and pages
+
+void TCsvViewerForm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // The detail table comes into view with the window: from the first moment its totals line
+    // and selection follow the ticks (a start-up load has run while the window was hidden).
+    if (!event->spontaneous())
+        ListView1ItemChecked();
+}
+
+void TCsvViewerForm::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    FormResize();
+}
+
+void TCsvViewerForm::FormResize() {
+    PageControl0->setTabWidth(PageControl0->width() / (PageControl0->count() + 1));
+}
+
+void TCsvViewerForm::PageControl0Change() {
+    const int i = PageControl0->currentIndex();
+    if (i == 1) {
+        ListView1ItemChecked();
+        rbCaption1Click();
+        rbalLeft1Click();
+    } else if (i == 0) {
+        tsFile1Resize();
+    }
+}
+
+void TCsvViewerForm::PageControl1Change() {
+    if (PageControl1->currentWidget() == TabSheet1)
+        ListView1ItemChecked();
+}
+
+void TCsvViewerForm::showOuterPage(int index) {
+    FlagGuard setting(m_settingOuterPage);
+    PageControl0->setCurrentIndex(index);
+}
+
+void TCsvViewerForm::PageControl1Resize() {
+    PageControl1->setTabWidth(PageControl1->width() / 8);
+}
+
+void TCsvViewerForm::tsFile1Resize() {
+    ButtonGroup1->arrangeButtons();
+}
+
+void TCsvViewerForm::tsHelp1Resize() {
+    GroupBox3->setGeometry(0, 0, tsHelp1->width() / 2, tsHelp1->height());
+}
+
+void TCsvViewerForm::GridPanel2Resize(QGroupBox* box) {
+    const int w = box->width();
+    const int h = box->height();
+    const QPoint first(w / 5, h / 3);
+    const QPoint second(w / 5, (h / 3) * 2);
+    auto place = [](QWidget* control, QPoint at) {
+        if (control && control->parentWidget())
+            control->move(at);
+    };
+    if (box == rbCaption1->parentWidget()) {
+        place(rbCaption1, first);
+        place(rbCaption2, second);
+    } else if (box == rbalLeft1->parentWidget()) {
+        place(rbalLeft1, first);
+        place(rbalCenter1, second);
+    } else if (box == rbShowTop1->parentWidget()) {
+        place(rbShowTop1, first);
+        place(rbShowBottom1, second);
+    } else if (box == cbCloseQuery1->parentWidget()) {
+        place(cbCloseQuery1, first);
+        place(cbSaveStatus1, second);
+    } else if (box == cbZenToHan1->parentWidget()) {
+        place(cbZenToHan1, first);
+    } else if (box == cbAlterItem1->parentWidget()) {
+        place(cbAlterItem1, {w / 10, h / 3});
+        place(cbAlterColumn1, {w / 10, (h / 3) * 2});
+        place(cbInOutItem1, {(w / 10) * 5, h / 3});
+        place(cbGridLine1, {(w / 10) * 5, (h / 3) * 2});
+    }
+}
+
+bool TCsvViewerForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize) {
+        if (watched == PageControl0)
+            FormResize();
+        else if (watched == PageControl1)
+            PageControl1Resize();
+        else if (watched == tsFile1)
+            tsFile1Resize();
+        else if (watched == tsHelp1)
+            tsHelp1Resize();
+        else if (auto* box = qobject_cast<QGroupBox*>(watched);
+                 box &&
+                 std::find(m_optionBoxes.begin(), m_optionBoxes.end(), box) != m_optionBoxes.end())
+            GridPanel2Resize(box);
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TCsvViewerForm::setStatusFileName(const QString& name) {
+    m_statusPanel1->setText(name);
+}
+
+void TCsvViewerForm::showMessage(const QString& text) {
+    ui::prompter().showMessage(this, text);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Controls
+
+void TCsvViewerForm::createControls() {
+    auto* central = new QWidget(this);
+    auto* centralLayout = new QVBoxLayout(central);
+    centralLayout->setContentsMargins(3, 3, 3, 0);
+    PageControl0 = new ui::TabControl(central);
+    PageControl0->setObjectName(QStringLiteral("PageControl0"));
+    centralLayout->addWidget(PageControl0);
+    // The tab control follows the window's size; its own resize gives the final width.
+    PageControl0->installEventFilter(this);
+    setCentralWidget(central);
+
+    tsFile1 = createSettingsPage();
+    tsListView1 = createViewPage();
+    tsHelp1 = createHelpPage();
+    PageControl0->addTab(tsFile1, QStringLiteral("設定"));
+    PageControl0->addTab(tsListView1, QStringLiteral("表示"));
+    PageControl0->addTab(tsHelp1, QStringLiteral("ヘルプ"));
+    tsFile1->installEventFilter(this);
+    tsHelp1->installEventFilter(this);
+    connect(PageControl0, &QTabWidget::currentChanged, this, [this] {
+        if (!m_settingOuterPage)
+            PageControl0Change();
+    });
+
+    {
+        QStatusBar* bar = statusBar();
+        bar->setObjectName(QStringLiteral("StatusBar1"));
+        auto panel = [bar](const char* name, int width) {
+            auto* label = new QLabel(bar);
+            label->setObjectName(QString::fromLatin1(name));
+            label->setAlignment(Qt::AlignCenter);
+            label->setFixedWidth(width);
+            label->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+            bar->addWidget(label);
+            return label;
+        };
+        m_statusPanel0 = panel("StatusPanel0", StatusClockWidth);
+        m_statusPanel1 = panel("StatusPanel1", StatusFileWidth);
+    }
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1009);
+    connect(Timer1, &QTimer::timeout, this, &TCsvViewerForm::Timer1Timer);
+    Timer1->start();
+
+    // Clicks and keys of the tables.
+    connect(ListView1, &QAbstractItemView::clicked, this, &TCsvViewerForm::ListView1Click);
+    connect(ListView2, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex&) { ListView2DblClick(); });
+    connect(ListView1->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            &TCsvViewerForm::ListView1ColumnClick);
+    connect(ListView2->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            &TCsvViewerForm::ListView2ColumnClick);
+    connect(m_model1, &ui::StatementModel::ticksChanged, this,
+            &TCsvViewerForm::ListView1ItemChecked);
+    connect(cbAllItems1, &QCheckBox::toggled, this, &TCsvViewerForm::cbAllItems1Click);
+    connect(btnOpenFile1, &QPushButton::clicked, this, [this] { btnOpenFile1Click(); });
+    connect(btnPrintView1, &QPushButton::clicked, this, [this] { btnPrintView1Click(); });
+    connect(btnPrintView2, &QPushButton::clicked, this, [this] { btnPrintView1Click(); });
+
+    // Option buttons run their handler when they become chosen, by the user or the program.
+    for (QRadioButton* rb : {rbCaption1, rbCaption2})
+        connect(rb, &QRadioButton::toggled, this, [this](bool on) {
+            if (on)
+                rbCaption1Click();
+        });
+    for (QRadioButton* rb : {rbalLeft1, rbalCenter1})
+        connect(rb, &QRadioButton::toggled, this, [this](bool on) {
+            if (on)
+                rbalLeft1Click();
+        });
+}
+
+QWidget* TCsvViewerForm::createSettingsPage() {
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("tsFile1"));
+    auto* pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(4, 4, 4, 4);
+    GridPanel2 = new QWidget(page);
+    GridPanel2->setObjectName(QStringLiteral("GridPanel2"));
+    pageLayout->addWidget(GridPanel2);
+    auto* grid = new QGridLayout(GridPanel2);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(4);
+    for (int c = 0; c < 10; ++c)
+        grid->setColumnStretch(c, 1);
+    for (int r = 0; r < 3; ++r)
+        grid->setRowStretch(r, 1);
+
+    auto box = [&](const char* name, const QString& caption, int column, int row, int columns,
+                   int rows) {
+        auto* b = new QGroupBox(caption, GridPanel2);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setMinimumSize(0, 0);
+        grid->addWidget(b, row, column, rows, columns);
+        return b;
+    };
+    auto optionBox = [&](const char* name, const QString& caption, int column, int row, int columns,
+                         int rows) {
+        QGroupBox* b = box(name, caption, column, row, columns, rows);
+        m_optionBoxes.push_back(b);
+        b->installEventFilter(this);
+        return b;
+    };
+    auto radio = [](QGroupBox* parent, const char* name, const QString& caption) {
+        auto* rb = new QRadioButton(caption, parent);
+        rb->setObjectName(QString::fromLatin1(name));
+        rb->adjustSize();
+        return rb;
+    };
+    auto check = [](QGroupBox* parent, const char* name, const QString& caption) {
+        auto* cb = new QCheckBox(caption, parent);
+        cb->setObjectName(QString::fromLatin1(name));
+        cb->adjustSize();
+        return cb;
+    };
+
+    QGroupBox* shortcuts = box("GroupBox1", QStringLiteral("起動ショートカットを"), 0, 0, 4, 2);
+    auto* shortcutsLayout = new QVBoxLayout(shortcuts);
+    ButtonGroup1 = new ui::ButtonGroup(shortcuts);
+    ButtonGroup1->setObjectName(QStringLiteral("ButtonGroup1"));
+    shortcutsLayout->addWidget(ButtonGroup1);
+    for (const char* caption : {"「送る」に登録・削除", "デスクトップに登録・削除",
+                                "スタートメニューに登録・削除", "スタートアップに登録・削除"})
+        ButtonGroup1->addButton(QString::fromUtf8(caption))->setEnabled(false);
+
+    QGroupBox* styles = box("GroupBox2", QStringLiteral("表示スタイルは"), 0, 2, 4, 1);
+    auto* stylesLayout = new QVBoxLayout(styles);
+    ListBox1 = new QListWidget(styles);
+    ListBox1->setObjectName(QStringLiteral("ListBox1"));
+    ListBox1->setFocusPolicy(Qt::NoFocus);
+    ListBox1->addItems({QStringLiteral("Windows11 Polar Light"),
+                        QStringLiteral("Windows11 Polar Dark"), QStringLiteral("Windows10"),
+                        QStringLiteral("Windows")});
+    ListBox1->setEnabled(false);
+    stylesLayout->addWidget(ListBox1);
+
+    QGroupBox* wording = optionBox("GroupBox4", QStringLiteral("項目の文言は"), 4, 0, 2, 1);
+    rbCaption1 = radio(wording, "rbCaption1", QStringLiteral("受入・払出"));
+    rbCaption2 = radio(wording, "rbCaption2", QStringLiteral("入金・出金"));
+    rbCaption1->setChecked(true);
+
+    QGroupBox* align = optionBox("GroupBox5", QStringLiteral("詳細1,2 の配置は"), 6, 0, 2, 1);
+    rbalLeft1 = radio(align, "rbalLeft1", QStringLiteral("左寄せ"));
+    rbalCenter1 = radio(align, "rbalCenter1", QStringLiteral("中央合わせ"));
+    rbalLeft1->setChecked(true);
+
+    QGroupBox* zenToHan = optionBox("GroupBox6", QStringLiteral("詳細1,2 の全角は"), 8, 0, 2, 1);
+    cbZenToHan1 = check(zenToHan, "cbZenToHan1", QStringLiteral("半角で印刷"));
+
+    QGroupBox* colours = optionBox("GroupBox7", QStringLiteral("背景の塗分けは"), 4, 1, 6, 1);
+    cbAlterItem1 = check(colours, "cbAlterItem1", QStringLiteral("行切替（横縞）"));
+    cbAlterColumn1 = check(colours, "cbAlterColumn1", QStringLiteral("列切替（縦縞）"));
+    cbInOutItem1 = check(colours, "cbInOutItem1", QStringLiteral("受入行・払出行"));
+    cbGridLine1 = check(colours, "cbGridLine1", QStringLiteral("枠罫線"));
+
+    QGroupBox* afterLoad = optionBox("GroupBox8", QStringLiteral("読込後は"), 4, 2, 3, 1);
+    rbShowTop1 = radio(afterLoad, "rbShowTop1", QStringLiteral("先頭行↑を表示"));
+    rbShowBottom1 = radio(afterLoad, "rbShowBottom1", QStringLiteral("最新行↓を表示"));
+    rbShowTop1->setChecked(true);
+
+    QGroupBox* onClose = optionBox("GroupBox9", QStringLiteral("終了時には"), 7, 2, 3, 1);
+    cbCloseQuery1 = check(onClose, "cbCloseQuery1", QStringLiteral("問い合せて確認する"));
+    cbSaveStatus1 = check(onClose, "cbSaveStatus1", QStringLiteral("状態を保存する"));
+    cbSaveStatus1->setChecked(true);
+
+    // Their work comes with the settings file, the print view and the row colouring.
+    for (QCheckBox* cb : {cbZenToHan1, cbAlterItem1, cbAlterColumn1, cbInOutItem1, cbGridLine1,
+                          cbCloseQuery1, cbSaveStatus1})
+        cb->setEnabled(false);
+    return page;
+}
+
+QWidget* TCsvViewerForm::createViewPage() {
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("tsListView1"));
+    auto* pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(2, 2, 2, 2);
+    pageLayout->setSpacing(2);
+
+    Panel1 = new QWidget(page);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFixedHeight(Panel1Height);
+    auto* panel1Layout = new QHBoxLayout(Panel1);
+    panel1Layout->setContentsMargins(0, 0, 0, 0);
+    panel1Layout->setSpacing(2);
+    ListView0 = new ui::ReportView(Panel1);
+    ListView0->setObjectName(QStringLiteral("ListView0"));
+    m_model0 = new ui::StatementModel(m_table0, ui::StatementModel::Kind::Header, this);
+    ListView0->setStatementModel(m_model0);
+    ListView0->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    panel1Layout->addWidget(ListView0, 1);
+    btnOpenFile1 = new QPushButton(QStringLiteral("CSV\n読込み"), Panel1);
+    btnOpenFile1->setObjectName(QStringLiteral("btnOpenFile1"));
+    btnOpenFile1->setFixedSize(62, 60);
+    panel1Layout->addWidget(btnOpenFile1, 0, Qt::AlignVCenter);
+    pageLayout->addWidget(Panel1);
+
+    PageControl1 = new ui::TabControl(page);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->installEventFilter(this);
+    pageLayout->addWidget(PageControl1, 1);
+
+    auto pushButton = [](QWidget* parent, const char* name) {
+        auto* button = new QPushButton(QStringLiteral("印刷用表示"), parent);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setEnabled(false);
+        return button;
+    };
+
+    TabSheet1 = new QWidget;
+    TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
+    auto* sheet1Layout = new QVBoxLayout(TabSheet1);
+    sheet1Layout->setContentsMargins(0, 0, 0, 0);
+    sheet1Layout->setSpacing(0);
+    ListView1 = new ui::DetailView(TabSheet1);
+    ListView1->setObjectName(QStringLiteral("ListView1"));
+    m_model1 = new ui::StatementModel(m_table1, ui::StatementModel::Kind::Detail, this);
+    ListView1->setStatementModel(m_model1);
+    ListView1->horizontalHeader()->setSectionsClickable(true);
+    sheet1Layout->addWidget(ListView1, 1);
+    Panel2 = new QWidget(TabSheet1);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    Panel2->setFixedHeight(Panel2Height);
+    auto* panel2Layout = new QGridLayout(Panel2);
+    panel2Layout->setContentsMargins(6, 0, 2, 0);
+    cbAllItems1 = new QCheckBox(QStringLiteral("全明細"), Panel2);
+    cbAllItems1->setObjectName(QStringLiteral("cbAllItems1"));
+    cbAllItems1->setEnabled(false);
+    m_totalsLine = new QLabel(Panel2);
+    m_totalsLine->setObjectName(QStringLiteral("Panel2Caption"));
+    m_totalsLine->setAlignment(Qt::AlignCenter);
+    btnPrintView1 = pushButton(Panel2, "btnPrintView1");
+    // One cell for all three: the totals line stays centred in the whole bar.
+    panel2Layout->addWidget(m_totalsLine, 0, 0, Qt::AlignCenter);
+    panel2Layout->addWidget(cbAllItems1, 0, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    panel2Layout->addWidget(btnPrintView1, 0, 0, Qt::AlignRight | Qt::AlignVCenter);
+    sheet1Layout->addWidget(Panel2);
+
+    TabSheet2 = new QWidget;
+    TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
+    auto* sheet2Layout = new QVBoxLayout(TabSheet2);
+    sheet2Layout->setContentsMargins(0, 0, 0, 0);
+    sheet2Layout->setSpacing(0);
+    ListView2 = new ui::ReportView(TabSheet2);
+    ListView2->setObjectName(QStringLiteral("ListView2"));
+    m_model2 = new ui::StatementModel(m_table2, ui::StatementModel::Kind::Monthly, this);
+    ListView2->setStatementModel(m_model2);
+    ListView2->horizontalHeader()->setSectionsClickable(true);
+    sheet2Layout->addWidget(ListView2, 1);
+    Panel3 = new QWidget(TabSheet2);
+    Panel3->setObjectName(QStringLiteral("Panel3"));
+    Panel3->setFixedHeight(Panel2Height);
+    auto* panel3Layout = new QHBoxLayout(Panel3);
+    panel3Layout->setContentsMargins(6, 0, 2, 0);
+    panel3Layout->addStretch(1);
+    btnPrintView2 = pushButton(Panel3, "btnPrintView2");
+    panel3Layout->addWidget(btnPrintView2);
+    sheet2Layout->addWidget(Panel3);
+
+    PageControl1->addTab(TabSheet1, QStringLiteral("明細"));
+    PageControl1->addTab(TabSheet2, QStringLiteral("集計"));
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this] { PageControl1Change(); });
+    return page;
+}
+
+QWidget* TCsvViewerForm::createHelpPage() {
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("tsHelp1"));
+    GroupBox3 = new QGroupBox(QStringLiteral("サポート情報"), page);
+    GroupBox3->setObjectName(QStringLiteral("GroupBox3"));
+    auto* layout = new QVBoxLayout(GroupBox3);
+    ButtonGroup2 = new ui::ButtonGroup(GroupBox3);
+    ButtonGroup2->setObjectName(QStringLiteral("ButtonGroup2"));
+    layout->addWidget(ButtonGroup2);
+    for (const char* caption :
+         {"ヘルプファイル", "バージョン情報", "プロパティ情報", "開発支援", "ホームサイト"})
+        ButtonGroup2->addButton(QString::fromUtf8(caption))->setEnabled(false);
+    return page;
+}

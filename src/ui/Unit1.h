@@ -1,0 +1,201 @@
+// The main window: three tab pages (設定, 表示, ヘルプ), the statement's three tables and the
+// handlers that load a statement, tick its rows, summarise and sort it.
+#pragma once
+
+#include "statement/table.h"
+
+#include <QMainWindow>
+#include <QString>
+#include <QStringList>
+
+#include <string>
+#include <vector>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QTimer;
+
+namespace ui {
+class ButtonGroup;
+class DetailView;
+class ReportView;
+class StatementModel;
+class TabControl;
+} // namespace ui
+
+class TCsvViewerForm : public QMainWindow {
+    Q_OBJECT
+public:
+    // Creates the window and runs FormCreate with the program's arguments (after the program
+    // name), as the command line gave them.
+    explicit TCsvViewerForm(std::vector<std::u16string> arguments, QWidget* parent = nullptr);
+    ~TCsvViewerForm() override;
+
+    // A start-up file was not a statement file: the program ends without showing the window.
+    bool startupAborted() const { return m_startupAborted; }
+    // Two or more arguments: the program ends as soon as the window has been shown.
+    bool terminateRequested() const { return m_terminateRequested; }
+
+    const QString& csvFileName1() const { return CsvFileName1; }
+    const QString& captionIn1() const { return CaptionIn1; }
+    const QString& captionOut1() const { return CaptionOut1; }
+    int listViewSortCol1() const { return ListViewSortCol1; }
+    int listViewSortCol2() const { return ListViewSortCol2; }
+    const statement::Table& headerTable() const { return m_table0; }
+    const statement::Table& detailTable() const { return m_table1; }
+    const statement::Table& monthlyTable() const { return m_table2; }
+    // Where the open dialog opens next, and the name it proposes.
+    const QString& openDialogFolder() const { return m_openDialogFolder; }
+
+    // The statement loader: reads `path` into the header and detail tables and, when the file
+    // has the bank's layout, rebuilds the summary. Reports its failures itself.
+    void LoadCsvFile(const QString& path);
+
+    // File intake.
+    void btnOpenFile1Click();
+    void WMDropFiles(const QStringList& paths);
+
+    // Ticks, totals and the summary.
+    void ListView1ItemChecked();
+    void cbAllItems1Click(bool checked);
+    void ListView1Click(const QModelIndex& index);
+    void ListView2DblClick();
+    void BuildMonthlySummary();
+
+    // Sorting by a header click; `column` counts from 0.
+    void ListView1ColumnClick(int column);
+    void ListView2ColumnClick(int column);
+
+    // Display options that the loader applies.
+    void rbCaption1Click();
+    void rbalLeft1Click();
+    void ListBox1Click();
+
+    // Fits the column widths of `sender`'s table to its texts.
+    void pmWidthAdjust1Click(ui::ReportView* sender);
+
+    void btnPrintView1Click();
+    void Timer1Timer();
+
+    // Window and page handlers.
+    void FormResize();
+    void PageControl0Change();
+    void PageControl1Change();
+    void PageControl1Resize();
+    void tsFile1Resize();
+    void tsHelp1Resize();
+    void GridPanel2Resize(QGroupBox* box);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormCreate(const std::vector<std::u16string>& arguments);
+    void createControls();
+    QWidget* createSettingsPage();
+    QWidget* createViewPage();
+    QWidget* createHelpPage();
+    void buildTableColumns();
+    void handleCommandLine(const std::vector<std::u16string>& arguments);
+
+    // Steps of start-up whose work comes with later parts of the program; they run at their
+    // place in the order and do nothing yet.
+    void readSettingsStep(); // window placement, options, last file, dialog folder
+    int storedColumnWidth(int table, int column) const; // -1: nothing stored
+    void makeTempFileNames();                           // TempHtmlFileName1 and TempIconFileName1
+
+    // Pieces of the loader: reading the file into the tables (false when it failed, after the
+    // message), and the options, captions and states a new statement brings.
+    bool fillTablesFromFile(const QString& path, const QString& name);
+    void applyLoadedStatement(const QString& name);
+
+    bool detailOnScreen() const;
+    void applyTickSelection();
+    void setStatusFileName(const QString& name);
+    void showOuterPage(int index);
+    void showMessage(const QString& text);
+    static QString resolveIfShortcut(const QString& path);
+
+    // Fields of the window.
+    QString CaptionIn1;
+    QString CaptionOut1;
+    QString CsvFileName1;
+    bool FQueryEndSession = false;
+    QString ShortCut1;
+    QString TempHtmlFileName1;
+    QString TempIconFileName1;
+    int ListViewSortCol1 = 0;
+    int ListViewSortCol2 = 0;
+
+    // The statement: header, detail and monthly tables.
+    statement::Table m_table0{statement::HeaderLineCount};
+    statement::Table m_table1{statement::RecordFieldCount};
+    statement::Table m_table2{statement::RecordFieldCount};
+    ui::StatementModel* m_model0 = nullptr;
+    ui::StatementModel* m_model1 = nullptr;
+    ui::StatementModel* m_model2 = nullptr;
+
+    // Controls.
+    ui::TabControl* PageControl0 = nullptr;
+    QWidget* tsFile1 = nullptr;
+    QWidget* tsListView1 = nullptr;
+    QWidget* tsHelp1 = nullptr;
+    QLabel* m_statusPanel0 = nullptr;
+    QLabel* m_statusPanel1 = nullptr;
+
+    QWidget* GridPanel2 = nullptr;
+    std::vector<QGroupBox*> m_optionBoxes;
+    ui::ButtonGroup* ButtonGroup1 = nullptr;
+    QListWidget* ListBox1 = nullptr;
+    QRadioButton* rbCaption1 = nullptr;
+    QRadioButton* rbCaption2 = nullptr;
+    QRadioButton* rbalLeft1 = nullptr;
+    QRadioButton* rbalCenter1 = nullptr;
+    QCheckBox* cbZenToHan1 = nullptr;
+    QCheckBox* cbAlterItem1 = nullptr;
+    QCheckBox* cbAlterColumn1 = nullptr;
+    QCheckBox* cbInOutItem1 = nullptr;
+    QCheckBox* cbGridLine1 = nullptr;
+    QRadioButton* rbShowTop1 = nullptr;
+    QRadioButton* rbShowBottom1 = nullptr;
+    QCheckBox* cbCloseQuery1 = nullptr;
+    QCheckBox* cbSaveStatus1 = nullptr;
+
+    QWidget* Panel1 = nullptr;
+    ui::ReportView* ListView0 = nullptr;
+    QPushButton* btnOpenFile1 = nullptr;
+    ui::TabControl* PageControl1 = nullptr;
+    QWidget* TabSheet1 = nullptr;
+    QWidget* TabSheet2 = nullptr;
+    ui::DetailView* ListView1 = nullptr;
+    QWidget* Panel2 = nullptr;
+    QCheckBox* cbAllItems1 = nullptr;
+    QLabel* m_totalsLine = nullptr; // Panel2's caption
+    QPushButton* btnPrintView1 = nullptr;
+    ui::ReportView* ListView2 = nullptr;
+    QWidget* Panel3 = nullptr;
+    QPushButton* btnPrintView2 = nullptr;
+
+    QGroupBox* GroupBox3 = nullptr;
+    ui::ButtonGroup* ButtonGroup2 = nullptr;
+    QTimer* Timer1 = nullptr;
+
+    // The open dialog's memory within a run.
+    QString m_openDialogFolder;
+    QString m_openDialogFileName;
+
+    bool m_startupAborted = false;
+    bool m_terminateRequested = false;
+    bool m_loading = false;       // LoadCsvFile is running
+    bool m_intakeRunning = false; // a drop or the open command is running
+    bool m_settingOuterPage = false;
+};

@@ -1,0 +1,58 @@
+// Small controls of the main window: a tab control whose tabs share one fixed width, and a
+// vertical group of flat buttons that fill their box.
+#pragma once
+
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QWidget>
+
+#include <vector>
+
+namespace ui {
+
+class FixedTabBar : public QTabBar {
+    Q_OBJECT
+public:
+    explicit FixedTabBar(QWidget* parent = nullptr);
+    // 0: each tab as wide as its caption needs.
+    void setTabWidth(int width);
+    int tabWidth() const { return m_width; }
+
+protected:
+    QSize tabSizeHint(int index) const override;
+    QSize minimumTabSizeHint(int index) const override;
+
+private:
+    int m_width = 0;
+};
+
+class TabControl : public QTabWidget {
+    Q_OBJECT
+public:
+    explicit TabControl(QWidget* parent = nullptr);
+    void setTabWidth(int width);
+    FixedTabBar* fixedTabBar() const { return m_bar; }
+
+private:
+    FixedTabBar* m_bar;
+};
+
+// Buttons stacked top to bottom, each as wide as the group and as high as the group's height
+// divided by the number of buttons.
+class ButtonGroup : public QWidget {
+    Q_OBJECT
+public:
+    explicit ButtonGroup(QWidget* parent = nullptr);
+    QPushButton* addButton(const QString& caption);
+    const std::vector<QPushButton*>& buttons() const { return m_buttons; }
+    void arrangeButtons();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    std::vector<QPushButton*> m_buttons;
+};
+
+} // namespace ui
