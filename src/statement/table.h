@@ -60,6 +60,9 @@ public:
         return cell(row, index + 1);
     }
 
+    // A row's identity, kept while the rows are reordered (until they are cleared).
+    std::uint32_t rowId(std::size_t row) const { return m_order[row]; }
+
     bool checked(std::size_t row) const { return m_checked[m_order[row]] != 0; }
     void setChecked(std::size_t row, bool checked) { m_checked[m_order[row]] = checked; }
     void setAllChecked(bool checked);

@@ -156,19 +156,17 @@ void StatementModel::ticksDataChanged() {
 
 void StatementModel::sortRows(const std::function<void(statement::Table&)>& sort) {
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    // A row is known by where its text starts in the table's store, which reordering does not
-    // move; every row of these tables has a non-empty first cell, so no two rows share it.
     const QModelIndexList before = persistentIndexList();
-    std::unordered_map<const char16_t*, int> newRow;
-    std::vector<const char16_t*> identity(std::size_t(before.size()));
+    std::unordered_map<std::uint32_t, int> newRow;
+    std::vector<std::uint32_t> identity(std::size_t(before.size()));
     for (qsizetype i = 0; i < before.size(); ++i) {
-        identity[std::size_t(i)] = m_table.caption(std::size_t(before[i].row())).data();
+        identity[std::size_t(i)] = m_table.rowId(std::size_t(before[i].row()));
         newRow.emplace(identity[std::size_t(i)], -1);
     }
     sort(m_table);
     if (!before.isEmpty()) {
         for (std::size_t r = 0; r < m_table.rowCount(); ++r)
-            if (auto it = newRow.find(m_table.caption(r).data()); it != newRow.end())
+            if (auto it = newRow.find(m_table.rowId(r)); it != newRow.end())
                 it->second = int(r);
         QModelIndexList after;
         after.reserve(before.size());
