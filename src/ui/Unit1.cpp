@@ -568,8 +568,6 @@ void TCsvViewerForm::pmWidthAdjust1Click(ui::ReportView* sender) {
     }
 }
 
-void TCsvViewerForm::btnPrintView1Click() {}
-
 void TCsvViewerForm::Timer1Timer() {
     m_statusPanel0->setText(
         QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd  HH:mm:ss")));

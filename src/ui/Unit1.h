@@ -78,7 +78,11 @@ public:
     // Fits the column widths of `sender`'s table to its texts.
     void pmWidthAdjust1Click(ui::ReportView* sender);
 
+    // Print view (Unit1_print.cpp): the page of the table in front, and the column chooser
+    // opened over `sender` (a table or an inner page).
     void btnPrintView1Click();
+    void pmSelectColumn1Click(QWidget* sender);
+
     void Timer1Timer();
 
     // Window and page handlers.
