@@ -54,11 +54,18 @@ bool readWholeFile(const std::u16string& path, std::string& bytes, bool* missing
     const std::filesystem::path p(path);
     if (missing)
         *missing = !std::filesystem::exists(p, ec);
-    std::ifstream in(p, std::ios::binary);
-    if (!in)
+    // A folder or a device where a file is expected is not read (a folder would throw).
+    if (!std::filesystem::is_regular_file(p, ec))
         return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    try {
+        std::ifstream in(p, std::ios::binary);
+        if (!in)
+            return false;
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return !in.bad();
+    } catch (const std::ios_base::failure&) {
+        return false;
+    }
 }
 
 } // namespace shell

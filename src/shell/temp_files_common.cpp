@@ -36,6 +36,9 @@ bool wipeAndDeleteFile(const std::u16string& path) {
     const std::filesystem::path p(path);
     if (!std::filesystem::exists(p, ec))
         return true;
+    // Only a file of ours is wiped and removed; a folder or link put in its place is left.
+    if (std::filesystem::is_symlink(p, ec) || !std::filesystem::is_regular_file(p, ec))
+        return false;
     std::string bytes;
     if (readWholeFile(path, bytes)) {
         std::size_t bom = 0;

@@ -104,3 +104,19 @@ TEST(ChangeExtension, ReplacesOnlyTheFileNamesExtension) {
     EXPECT_EQ(shell::changeExtension(u"/tmp/tmpAb12.tmp", u".html"), u"/tmp/tmpAb12.html");
     EXPECT_EQ(shell::changeExtension(u"/tmp/a.b/page", u".ico"), u"/tmp/a.b/page.ico");
 }
+
+TEST_F(TempFilesTest, WipingLeavesAFolderOrALinkInThePagesPlaceAlone) {
+    const fs::path folder = m_dir / "page.html";
+    fs::create_directory(folder);
+    EXPECT_FALSE(shell::wipeAndDeleteFile(folder.u16string()));
+    EXPECT_TRUE(fs::is_directory(folder));
+    std::string bytes;
+    EXPECT_FALSE(shell::readWholeFile(folder.u16string(), bytes));
+
+    const fs::path target = m_dir / "precious.txt";
+    std::ofstream(target) << "keep me\r\n";
+    const fs::path link = m_dir / "link.html";
+    fs::create_symlink(target, link);
+    EXPECT_FALSE(shell::wipeAndDeleteFile(link.u16string()));
+    EXPECT_EQ(read(target), "keep me\r\n");
+}
