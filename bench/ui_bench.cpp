@@ -1,5 +1,7 @@
 // The window with a large statement, on the offscreen platform: how long each user action
 // takes from the handler's start to its return. One line per figure.
+//   ui_bench [ROWS]        a generated statement of ROWS records (100,000)
+//   ui_bench FILE.csv      that statement file (scripts/bench.sh: the file the CLI reads)
 #include "statement_generator.h"
 
 #include "ui/Unit1.h"
@@ -59,16 +61,18 @@ void timeIt(const char* what, const std::function<void()>& action) {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    std::size_t rows = 100000;
-    if (argc > 1)
-        rows = std::size_t(std::strtoull(argv[1], nullptr, 10));
     ui::Application app(argc, argv);
     SilentPrompter prompter;
     ui::setPrompter(&prompter);
 
+    const QString argument = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    bool isNumber = false;
+    std::size_t rows = argument.isEmpty() ? 100000 : argument.toULongLong(&isNumber);
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("statement.csv"));
-    {
+    QString path = dir.filePath(QStringLiteral("statement.csv"));
+    if (!argument.isEmpty() && !isNumber) {
+        path = argument;
+    } else {
         const std::string bytes = generateStatement(rows, 7);
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly) ||
@@ -79,16 +83,21 @@ int main(int argc, char** argv) {
     }
 
     TCsvViewerForm form({});
-    form.resize(1200, 800);
     form.show();
+    form.resize(1200, 800);
     QCoreApplication::processEvents();
     auto* detail = form.findChild<ui::ReportView*>(QStringLiteral("ListView1"));
     auto* monthly = form.findChild<ui::ReportView*>(QStringLiteral("ListView2"));
     auto* allItems = form.findChild<QCheckBox*>(QStringLiteral("cbAllItems1"));
 
-    std::printf("ui_bench: %zu rows, offscreen window %dx%d\n", rows, form.width(), form.height());
+    std::printf("ui_bench: %s, offscreen window %dx%d\n",
+                isNumber || argument.isEmpty() ? qPrintable(QString::number(rows) + " rows")
+                                               : qPrintable(path),
+                form.width(), form.height());
     timeIt("load into the window", [&] { form.LoadCsvFile(path); });
-    if (form.detailTable().rowCount() != rows || prompter.count != 0) {
+    if (!isNumber && !argument.isEmpty())
+        rows = form.detailTable().rowCount();
+    if (form.detailTable().rowCount() != rows || rows == 0 || prompter.count != 0) {
         std::fprintf(stderr, "ui_bench: the statement did not load\n");
         return 1;
     }

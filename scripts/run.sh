@@ -1,6 +1,8 @@
 #!/bin/sh
 # Opens the window on a statement. Without a display the window runs on a private Xvfb server,
-# saves screenshots of its pages to $BUILD/screenshots and ends.
+# saves screenshots of its pages to $BUILD/screenshots and ends. For screenshots of another look,
+# set HOSHIZORA_SCREENSHOT_STYLE to an entry of the style list ("Windows11 Polar Dark") and
+# HOSHIZORA_SCREENSHOT_OPTION to a check box of the settings page to switch on (cbAlterItem1).
 set -e
 FILE=${1:-samples/sample.csv}
 BUILD=${BUILD:-build}

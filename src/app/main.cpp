@@ -1,11 +1,15 @@
 // ミナモリ: the window program.
 #include "shell/console.h"
 #include "ui/Unit1.h"
+#include "ui/Unit2.h"
+#include "ui/Unit3.h"
 #include "ui/application.h"
 #include "ui/prompter.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QListWidget>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -52,6 +56,24 @@ bool saveScreenshots(TCsvViewerForm& form, const QString& folder) {
     auto* inner = form.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
     if (!outer || !inner)
         return false;
+    // HOSHIZORA_SCREENSHOT_STYLE names an entry of the style list, HOSHIZORA_SCREENSHOT_OPTION a
+    // check box of the settings page to switch on, as the user would.
+    const QString style = qEnvironmentVariable("HOSHIZORA_SCREENSHOT_STYLE");
+    if (!style.isEmpty()) {
+        auto* list = form.findChild<QListWidget*>(QStringLiteral("ListBox1"));
+        const auto items =
+            list ? list->findItems(style, Qt::MatchExactly) : QList<QListWidgetItem*>();
+        if (items.isEmpty())
+            return false;
+        list->setCurrentItem(items.front());
+    }
+    const QString option = qEnvironmentVariable("HOSHIZORA_SCREENSHOT_OPTION");
+    if (!option.isEmpty()) {
+        auto* box = form.findChild<QCheckBox*>(option);
+        if (!box)
+            return false;
+        box->setChecked(true);
+    }
     struct Shot {
         int outerPage;
         int innerPage;
@@ -95,7 +117,10 @@ int main(int argc, char** argv) {
     }
     if (form->startupAborted())
         return 0;
-    // The text viewer and the print-column chooser will be created here, next to the window.
+    // The text viewer, sized from the window as the settings have placed it; the window owns it.
+    form->setForm2(new TForm2(form.get()));
+    // The print-column chooser, right after it; the window owns it.
+    form->setForm3(new TForm3(form.get()));
 
     form->show();
     if (!screenshots.isEmpty()) {

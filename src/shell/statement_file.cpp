@@ -70,4 +70,30 @@ StatementFile loadStatementFile(const std::u16string& path,
     return file;
 }
 
+bool readAnsiTextFile(const std::u16string& path, std::u16string& text, std::u16string& error) {
+    text.clear();
+    error.clear();
+    const std::filesystem::path fsPath(path);
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(fsPath, ec);
+    std::ifstream in;
+    if (!ec)
+        in.open(fsPath, std::ios::binary);
+    if (ec || !in) {
+        error = readErrorText(ec ? ec.value() : errno);
+        return false;
+    }
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    in.read(bytes.data(), std::streamsize(bytes.size()));
+    if (in.bad()) {
+        error = readErrorText(errno);
+        return false;
+    }
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    text.reserve(bytes.size());
+    AnsiDecoder decoder;
+    decoder.decode(bytes, true, text);
+    return true;
+}
+
 } // namespace shell

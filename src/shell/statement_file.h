@@ -19,4 +19,8 @@ struct StatementFile {
 StatementFile loadStatementFile(const std::u16string& path,
                                 statement::StatementParser::RowConsumer consumer = {});
 
+// Reads a whole text file in the ANSI code page, as the statement loader decodes it. False,
+// with `error` saying why, when the file cannot be read.
+bool readAnsiTextFile(const std::u16string& path, std::u16string& text, std::u16string& error);
+
 } // namespace shell

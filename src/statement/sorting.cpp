@@ -97,6 +97,24 @@ int compareRows(const Table& t, std::size_t a, std::size_t b, int state, Rule (*
     return state < 0 ? -r : r;
 }
 
+// The first four code units, the first in the highest bits; a shorter text is padded with
+// zeros, which order before every unit, so a text sorts before the longer texts it begins.
+std::uint64_t ordinalPrefix(std::u16string_view text) {
+    std::uint64_t prefix = 0;
+    for (std::size_t i = 0; i < 4; ++i)
+        prefix = (prefix << 16) | (i < text.size() ? text[i] : 0u);
+    return prefix;
+}
+
+// The primary weights of the first three characters (each below 2^21 and never 0), packed
+// the same way: they order as the first step of localeCompare does.
+std::uint64_t localePrefix(std::u16string_view text) {
+    std::uint64_t prefix = 0;
+    for (std::size_t i = 0; i < 3; ++i)
+        prefix = (prefix << 21) | (i < text.size() ? primaryWeight(text[i]) : 0u);
+    return prefix;
+}
+
 void sortTable(Table& t, int state, Rule (*rule)(int)) {
     const int k = std::abs(state);
     const std::size_t n = t.rowCount();
@@ -106,18 +124,47 @@ void sortTable(Table& t, int state, Rule (*rule)(int)) {
     const bool descending = state < 0;
     std::vector<std::uint32_t> order(n);
     std::iota(order.begin(), order.end(), 0u);
+    // Rows often stand in the order asked for already (dates after a load): one pass tells.
+    auto sortOrder = [&order](const auto& less) {
+        if (!std::is_sorted(order.begin(), order.end(), less))
+            std::stable_sort(order.begin(), order.end(), less);
+    };
     if (rule(k) == Rule::Number) {
         // Read every number once rather than at every comparison.
         std::vector<std::int64_t> keys(n);
         for (std::size_t r = 0; r < n; ++r)
             keys[r] = numberKey(t, r, column);
-        std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        sortOrder([&](std::uint32_t a, std::uint32_t b) {
             return descending ? keys[b] < keys[a] : keys[a] < keys[b];
         });
     } else {
-        auto compare = rule(k) == Rule::Locale ? localeCompare : ordinalCompare;
-        std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-            const int r = compare(t.cell(a, column), t.cell(b, column));
+        // Each text is looked up once, and its first characters packed into one number that
+        // orders as the full comparison does wherever the numbers differ; only texts that
+        // begin alike are compared in full.
+        const bool locale = rule(k) == Rule::Locale;
+        auto compare = locale ? localeCompare : ordinalCompare;
+        std::vector<std::u16string_view> texts(n);
+        for (std::size_t r = 0; r < n; ++r)
+            texts[r] = t.cell(r, column);
+        // Characters that every text of the column begins with decide nothing (the year of
+        // every date, say); the packed characters are those after them.
+        std::size_t common = texts[0].size();
+        for (std::size_t r = 1; r < n && common > 0; ++r) {
+            const std::u16string_view text = texts[r];
+            std::size_t i = 0;
+            while (i < common && i < text.size() && text[i] == texts[0][i])
+                ++i;
+            common = i;
+        }
+        std::vector<std::uint64_t> prefixes(n);
+        for (std::size_t r = 0; r < n; ++r) {
+            const std::u16string_view rest = texts[r].substr(common);
+            prefixes[r] = locale ? localePrefix(rest) : ordinalPrefix(rest);
+        }
+        sortOrder([&](std::uint32_t a, std::uint32_t b) {
+            if (prefixes[a] != prefixes[b])
+                return descending ? prefixes[b] < prefixes[a] : prefixes[a] < prefixes[b];
+            const int r = compare(texts[a], texts[b]);
             return descending ? r > 0 : r < 0;
         });
     }

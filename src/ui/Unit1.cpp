@@ -159,6 +159,7 @@ void TCsvViewerForm::FormCreate(const std::vector<std::u16string>& arguments) {
 
     readSettingsStep();
     buildTableColumns();
+    m_startupSettings.clear(); // the widths were the last values it held
 
     handleCommandLine(arguments);
     if (m_startupAborted)
@@ -172,14 +173,6 @@ void TCsvViewerForm::FormCreate(const std::vector<std::u16string>& arguments) {
 
     setAcceptDrops(true);
 }
-
-void TCsvViewerForm::readSettingsStep() {}
-
-int TCsvViewerForm::storedColumnWidth(int, int) const {
-    return -1;
-}
-
-void TCsvViewerForm::makeTempFileNames() {}
 
 void TCsvViewerForm::buildTableColumns() {
     struct TableColumns {
@@ -544,8 +537,6 @@ void TCsvViewerForm::rbalLeft1Click() {
     });
 }
 
-void TCsvViewerForm::ListBox1Click() {}
-
 // ---------------------------------------------------------------------------------------------
 // View commands
 
@@ -758,6 +749,9 @@ void TCsvViewerForm::createControls() {
             if (on)
                 rbalLeft1Click();
         });
+
+    connectDisplayOptions();
+    createPopupMenu1();
 }
 
 QWidget* TCsvViewerForm::createSettingsPage() {
@@ -821,7 +815,6 @@ QWidget* TCsvViewerForm::createSettingsPage() {
     ListBox1->addItems({QStringLiteral("Windows11 Polar Light"),
                         QStringLiteral("Windows11 Polar Dark"), QStringLiteral("Windows10"),
                         QStringLiteral("Windows")});
-    ListBox1->setEnabled(false);
     stylesLayout->addWidget(ListBox1);
 
     QGroupBox* wording = optionBox("GroupBox4", QStringLiteral("項目の文言は"), 4, 0, 2, 1);
@@ -852,11 +845,6 @@ QWidget* TCsvViewerForm::createSettingsPage() {
     cbCloseQuery1 = check(onClose, "cbCloseQuery1", QStringLiteral("問い合せて確認する"));
     cbSaveStatus1 = check(onClose, "cbSaveStatus1", QStringLiteral("状態を保存する"));
     cbSaveStatus1->setChecked(true);
-
-    // Their work comes with the settings file, the print view and the row colouring.
-    for (QCheckBox* cb : {cbZenToHan1, cbAlterItem1, cbAlterColumn1, cbInOutItem1, cbGridLine1,
-                          cbCloseQuery1, cbSaveStatus1})
-        cb->setEnabled(false);
     return page;
 }
 

@@ -2,15 +2,23 @@
 // handlers that load a statement, tick its rows, summarise and sort it.
 #pragma once
 
+#include "settings/ini_file.h"
+#include "settings/window_settings.h"
+#include "shell/shell_open.h"
 #include "statement/table.h"
 
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+class TForm2;
+class TForm3;
+class QAction;
+class QMenu;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -25,6 +33,7 @@ class DetailView;
 class ReportView;
 class StatementModel;
 class TabControl;
+class WindowPlacement;
 } // namespace ui
 
 class TCsvViewerForm : public QMainWindow {
@@ -75,6 +84,24 @@ public:
     void rbalLeft1Click();
     void ListBox1Click();
 
+    // Row colouring and grid lines (Unit1_view.cpp); they run whenever a box changes, by the
+    // user or the program.
+    void cbAlterItem1Click();
+    void cbAlterColumn1Click();
+    void cbInOutItem1Click();
+    void cbGridLine1Click();
+
+    // The tables' context menu (Unit1_view.cpp): opened on `component` (a table or an inner
+    // page) at `globalPos`; PopupMenu1Popup enables its entries before it shows.
+    void popUpMenu1(QWidget* component, const QPoint& globalPos);
+    void PopupMenu1Popup();
+    void pmToTop1Click();
+    void pmToBottom1Click();
+    void pmCalc1Click();
+    void pmCsv1Click();
+    // The text viewer that pmCsv1Click fills, made at start-up next to the window.
+    void setForm2(TForm2* form) { Form2 = form; }
+
     // Fits the column widths of `sender`'s table to its texts.
     void pmWidthAdjust1Click(ui::ReportView* sender);
 
@@ -82,6 +109,13 @@ public:
     // opened over `sender` (a table or an inner page).
     void btnPrintView1Click();
     void pmSelectColumn1Click(QWidget* sender);
+    // The column chooser, made at start-up next to the window (none: the command does nothing).
+    void setForm3(TForm3* form) { m_form3 = form; }
+    // How the print view hands its page to the browser; shell::ShellOpen unless replaced.
+    using PageOpener = std::function<shell::OpenResult(const std::u16string&)>;
+    void setPageOpener(PageOpener opener) { m_pageOpener = std::move(opener); }
+    const QString& tempHtmlFileName1() const { return TempHtmlFileName1; }
+    const QString& tempIconFileName1() const { return TempIconFileName1; }
 
     void Timer1Timer();
 
@@ -94,8 +128,13 @@ public:
     void tsHelp1Resize();
     void GridPanel2Resize(QGroupBox* box);
 
+    // The session is ending (logout, shutdown): the close query runs without the exit question;
+    // false when the window may not close.
+    bool WMQueryEndSession();
+
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -111,11 +150,14 @@ private:
     void buildTableColumns();
     void handleCommandLine(const std::vector<std::u16string>& arguments);
 
-    // Steps of start-up whose work comes with later parts of the program; they run at their
-    // place in the order and do nothing yet.
+    // Settings file and temporary files (Unit1_settings.cpp).
     void readSettingsStep(); // window placement, options, last file, dialog folder
+    void applyStoredOptions(const settings::Options& options);
     int storedColumnWidth(int table, int column) const; // -1: nothing stored
     void makeTempFileNames();                           // TempHtmlFileName1 and TempIconFileName1
+    void FormCloseQuery(bool& CanClose);
+    bool writeSettingsFile(); // false after the error box
+    settings::Options currentOptions() const;
 
     // Pieces of the loader: reading the file into the tables (false when it failed, after the
     // message), and the options, captions and states a new statement brings.
@@ -197,9 +239,37 @@ private:
     QString m_openDialogFolder;
     QString m_openDialogFileName;
 
+    QString m_settingsSaveError; // why the last close could not write the settings file
     bool m_startupAborted = false;
     bool m_terminateRequested = false;
     bool m_loading = false;       // LoadCsvFile is running
     bool m_intakeRunning = false; // a drop or the open command is running
     bool m_settingOuterPage = false;
+
+    // Settings: the file as read at start-up (for the column widths), and the window's placement.
+    settings::IniFile m_startupSettings;
+    ui::WindowPlacement* m_windowPlacement = nullptr;
+
+    // Print view.
+    TForm3* m_form3 = nullptr;
+    PageOpener m_pageOpener;
+
+    // Display options and view commands (Unit1_view.cpp).
+    void createPopupMenu1();
+    void connectDisplayOptions();
+    void colouringOptionClicked(QCheckBox* box);
+    void applyShading();
+    ui::ReportView* currentTable() const; // the table of the inner page in front
+    void goToRow(bool last);
+    TForm2* Form2 = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QAction* pmLoadCsv1 = nullptr;
+    QAction* pmWidthAdjust1 = nullptr;
+    QAction* pmToTop1 = nullptr;
+    QAction* pmToBottom1 = nullptr;
+    QAction* pmPrintView1 = nullptr;
+    QAction* pmSelectColumn1 = nullptr;
+    QAction* pmCalc1 = nullptr;
+    QAction* pmCsv1 = nullptr;
+    QWidget* m_popupComponent = nullptr; // what the menu was last opened on
 };

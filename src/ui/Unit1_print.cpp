@@ -1,6 +1,169 @@
 // The main window's print view: the HTML page of the table in front and the column chooser.
 #include "ui/Unit1.h"
 
-void TCsvViewerForm::btnPrintView1Click() {}
+#include "printview/page_writer.h"
+#include "shell/files.h"
+#include "shell/system_info.h"
+#include "shell/temp_files.h"
+#include "shell/zen_to_han.h"
+#include "statement/text.h"
+#include "ui/Unit3.h"
+#include "ui/program_icon.h"
+#include "ui/prompter.h"
+#include "ui/report_view.h"
+#include "ui/shell_open_ui.h"
+#include "ui/statement_model.h"
+#include "ui/widgets.h"
 
-void TCsvViewerForm::pmSelectColumn1Click(QWidget*) {}
+#include <QCheckBox>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <algorithm>
+
+namespace {
+
+QString toQString(std::u16string_view text) {
+    return QString::fromUtf16(text.data(), qsizetype(text.size()));
+}
+
+printview::DateTime localNow() {
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDate d = now.date();
+    const QTime t = now.time();
+    return {d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second()};
+}
+
+// The icon the page names, written once: an existing file (or link) at the path is left as it
+// is, and the new file is created exclusively, so nothing is ever written through a link that
+// someone else put in the shared temporary folder. False with the system's reason.
+bool writeIconFileOnce(const QString& path, QString& reason) {
+    const QFileInfo info(path);
+    if (info.exists() || info.isSymLink())
+        return true;
+    const std::string bytes = ui::programIconIcoBytes();
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        reason = file.errorString();
+        return false;
+    }
+    if (bytes.empty() || file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) ||
+        !file.flush()) {
+        reason = bytes.empty() ? QStringLiteral("The program's icon could not be encoded")
+                               : file.errorString();
+        // A partial icon is not left behind, so that the next print view tries again.
+        file.remove();
+        return false;
+    }
+    file.close();
+    return true;
+}
+
+// The page replaces the earlier one only once it is complete, so the browser never reads half
+// a page; the statement's data stays readable by the user alone.
+bool writePageFile(const QString& path, const statement::Table& header,
+                   const statement::Table& table, const printview::PageOptions& options) {
+    // A link in the page's place (in a folder others may write to) is never written through.
+    if (QFileInfo(path).isSymLink())
+        return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    bool written = true;
+    printview::writePage(header, table, options, [&](std::string_view bytes) {
+        if (written && file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()))
+            written = false;
+    });
+    if (!written) {
+        file.cancelWriting();
+        file.commit();
+        return false;
+    }
+    return file.commit();
+}
+
+} // namespace
+
+void TCsvViewerForm::btnPrintView1Click() {
+    if (m_table1.empty())
+        return;
+    const bool monthly = PageControl1->currentWidget() == TabSheet2;
+    const statement::Table& table = monthly ? m_table2 : m_table1;
+
+    // Without a name from start-up the page goes where start-up falls back to.
+    if (TempHtmlFileName1.isEmpty()) {
+        TempHtmlFileName1 = QDir::toNativeSeparators(toQString(
+            shell::joinPath(shell::tempFolder(),
+                            shell::baseNameWithoutExtension(shell::executablePath()) + u".html")));
+        TempIconFileName1.clear();
+    }
+    if (TempIconFileName1.isEmpty())
+        TempIconFileName1 =
+            toQString(shell::changeExtension(TempHtmlFileName1.toStdU16String(), u".ico"));
+
+    QString reason;
+    if (!writeIconFileOnce(TempIconFileName1, reason)) {
+        ui::prompter().showError(
+            this, ui::exceptionBoxText(QStringLiteral("Cannot create file \"") + TempIconFileName1 +
+                                       QStringLiteral("\". ") + reason));
+        return;
+    }
+
+    printview::PageOptions options;
+    options.halfWidth = cbZenToHan1->isChecked();
+    options.zenToHan = shell::ZenToHan;
+    options.now = localNow();
+    options.executableFileName = std::u16string(statement::fileNameOf(shell::executablePath()));
+    options.statementFileName =
+        std::u16string(statement::fileNameOf(CsvFileName1.toStdU16String()));
+    options.computerName = shell::computerName();
+    options.userName = shell::userName();
+    options.iconPath = TempIconFileName1.toStdU16String();
+    if (!writePageFile(TempHtmlFileName1, m_table0, table, options))
+        showMessage(QStringLiteral("Create HtmlFile Failed, Try Again a little later\n") +
+                    TempHtmlFileName1);
+
+    // Opened even when the write failed: the browser then shows the page of an earlier view.
+    const std::u16string target = TempHtmlFileName1.toStdU16String();
+    const shell::OpenResult opened = m_pageOpener ? m_pageOpener(target) : shell::ShellOpen(target);
+    if (!opened.ok)
+        showMessage(ui::openFailedText(opened, TempHtmlFileName1));
+}
+
+void TCsvViewerForm::pmSelectColumn1Click(QWidget* sender) {
+    if (!m_form3)
+        return;
+    // The table under the menu; over the header table the table in front, since the page
+    // always shows the header block whole and prints the table in front.
+    ui::ReportView* view = nullptr;
+    for (QWidget* w = sender; w && !view; w = w->parentWidget()) {
+        if (w == ListView1 || w == TabSheet1)
+            view = ListView1;
+        else if (w == ListView2 || w == TabSheet2)
+            view = ListView2;
+        else if (w == ListView0)
+            break;
+    }
+    if (!view)
+        view = PageControl1->currentWidget() == TabSheet2 ? ListView2 : ListView1;
+    ui::StatementModel* model = view->statementModel();
+    const std::vector<statement::Column>& columns = model->table().columns();
+
+    m_form3->clearEntries();
+    for (const statement::Column& column : columns)
+        m_form3->addEntry(toQString(column.caption), column.printTag == 0);
+    m_form3->setWindowTitle(toQString(statement::fileNameOf(CsvFileName1.toStdU16String())));
+    m_form3->CheckBox1->setText(QStringLiteral("全項目 (%1)").arg(columns.size()));
+    if (m_form3->exec() != QDialog::Accepted)
+        return;
+
+    model->changeColumns([this](std::vector<statement::Column>& cs) {
+        for (std::size_t j = 0; j < cs.size(); ++j)
+            cs[j].printTag = m_form3->isTicked(int(j)) ? 0 : -1;
+    });
+    btnPrintView1Click();
+}

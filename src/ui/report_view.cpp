@@ -91,6 +91,11 @@ bool ReportView::hasPendingColumnWidths() const {
     return std::find(m_widthPending.begin(), m_widthPending.end(), true) != m_widthPending.end();
 }
 
+bool ReportView::columnWidthPending(int column) const {
+    return column >= 0 && std::size_t(column) < m_widthPending.size() &&
+           m_widthPending[std::size_t(column)];
+}
+
 void ReportView::applyPendingWidths() {
     const int count = horizontalHeader()->count();
     if (count == 0 || !hasPendingColumnWidths() || viewport()->width() <= 0)

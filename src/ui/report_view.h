@@ -25,6 +25,8 @@ public:
     void requestEvenColumnWidths();
     void setColumnWidthNow(int column, int width);
     bool hasPendingColumnWidths() const;
+    // Whether `column` still waits for its even share.
+    bool columnWidthPending(int column) const;
 
     // Scrolls vertically until `row` is wholly visible; the horizontal position stays.
     void scrollRowIntoView(int row);

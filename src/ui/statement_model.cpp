@@ -1,6 +1,11 @@
 #include "ui/statement_model.h"
 
 #include "ui/image_list.h"
+#include "ui/theme.h"
+
+#include <QBrush>
+#include <QGuiApplication>
+#include <QPalette>
 
 #include <unordered_map>
 
@@ -54,6 +59,18 @@ QVariant StatementModel::data(const QModelIndex& index, int role) const {
     case Qt::CheckStateRole:
         if (column == 0 && m_kind == Kind::Detail)
             return m_table.checked(row) ? Qt::Checked : Qt::Unchecked;
+        break;
+    case Qt::BackgroundRole:
+        if (m_kind == Kind::Header || m_shading == statement::Shading::None)
+            break;
+        switch (statement::cellShade(m_table, m_kind == Kind::Detail, m_shading, row, column)) {
+        case statement::Shade::Stripe:
+            return QBrush(stripeColor());
+        case statement::Shade::Face:
+            return QBrush(QGuiApplication::palette().color(QPalette::Button));
+        case statement::Shade::Own:
+            break;
+        }
         break;
     default:
         break;
@@ -175,6 +192,15 @@ void StatementModel::sortRows(const std::function<void(statement::Table&)>& sort
         changePersistentIndexList(before, after);
     }
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void StatementModel::setShading(statement::Shading shading) {
+    if (shading == m_shading)
+        return;
+    m_shading = shading;
+    if (rowCount() > 0 && columnCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1),
+                         {Qt::BackgroundRole});
 }
 
 } // namespace ui

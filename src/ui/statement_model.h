@@ -2,6 +2,7 @@
 // nothing is copied per cell.
 #pragma once
 
+#include "statement/shading.h"
 #include "statement/table.h"
 
 #include <QAbstractTableModel>
@@ -51,6 +52,11 @@ public:
     // Reorders the rows with `sort`; selections and the current row follow their rows.
     void sortRows(const std::function<void(statement::Table&)>& sort);
 
+    // The colouring option that Qt::BackgroundRole follows (the header table has none): the
+    // stripe colour of the style in use, or the button face of the application's palette.
+    void setShading(statement::Shading shading);
+    statement::Shading shading() const { return m_shading; }
+
 signals:
     // Any tick changed, by the user or the program.
     void ticksChanged();
@@ -60,6 +66,7 @@ private:
 
     statement::Table& m_table;
     Kind m_kind;
+    statement::Shading m_shading = statement::Shading::None;
 };
 
 } // namespace ui

@@ -8,13 +8,22 @@
 #include <QStyle>
 #include <QStyleFactory>
 
+// Qt's resource initialiser of a static library lives in the global namespace.
+static void initThemeResources() {
+    Q_INIT_RESOURCE(themes);
+}
+
 namespace ui {
 
 namespace {
 
+const QColor LightStripe(0xFF, 0xE9, 0xE9);
+// Deep rose: the stripes of a dark palette, under its light text.
+const QColor DarkStripe(0x55, 0x36, 0x41);
+
 struct ThemeState {
     QString name;
-    QColor stripe{0xFF, 0xE9, 0xE9};
+    QColor stripe = LightStripe;
     QPalette systemPalette;
     QString systemStyle;
     bool systemSaved = false;
@@ -82,6 +91,8 @@ QStringList themeNames() {
 
 bool applyTheme(const QString& name) {
     ThemeState& s = state();
+    static const bool resources = (initThemeResources(), true);
+    Q_UNUSED(resources);
     if (!s.systemSaved) {
         s.systemPalette = QApplication::palette();
         s.systemStyle = QApplication::style() ? QApplication::style()->name() : QString();
@@ -94,8 +105,12 @@ bool applyTheme(const QString& name) {
             return false;
         qApp->setStyleSheet(QString());
         QApplication::setStyle(style);
-        QApplication::setPalette(style->standardPalette());
-        s.stripe = QColor(0xFF, 0xE9, 0xE9);
+        QApplication::setPalette(s.systemPalette);
+        // Qt posts the change to the windows; they take it now, all at once.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::ApplicationPaletteChange);
+        // A desktop in a dark colour scheme gets the stripes of the dark style.
+        s.stripe =
+            s.systemPalette.color(QPalette::Base).lightness() < 128 ? DarkStripe : LightStripe;
         s.name = name;
         return true;
     }
@@ -125,6 +140,7 @@ bool applyTheme(const QString& name) {
     QApplication::setStyle(style);
     QApplication::setPalette(palette);
     qApp->setStyleSheet(QString::fromUtf8(qss));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::ApplicationPaletteChange);
     s.stripe = QColor(definition.value(QStringLiteral("stripe")).toString());
     s.name = name;
     return true;

@@ -1,5 +1,7 @@
 #include "ui/widgets.h"
 
+#include <algorithm>
+
 namespace ui {
 
 FixedTabBar::FixedTabBar(QWidget* parent) : QTabBar(parent) {
@@ -27,7 +29,10 @@ QSize FixedTabBar::tabSizeHint(int index) const {
 }
 
 QSize FixedTabBar::minimumTabSizeHint(int index) const {
-    return tabSizeHint(index);
+    // The fixed width follows the window's width; as a minimum it would keep the window from
+    // becoming much narrower in one step, as when it returns from maximised to its old size.
+    const QSize natural = QTabBar::tabSizeHint(index);
+    return {m_width > 0 ? std::min(m_width, natural.width()) : natural.width(), natural.height()};
 }
 
 TabControl::TabControl(QWidget* parent) : QTabWidget(parent), m_bar(new FixedTabBar(this)) {

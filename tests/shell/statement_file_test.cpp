@@ -128,4 +128,22 @@ TEST_F(StatementFileTest, UnreadablePathsGiveAReasonInJapanese) {
     }
 }
 
+TEST_F(StatementFileTest, WholeTextFilesAreDecodedAsTheLoaderDoes) {
+    const std::string text = "入出金明細\r\n現在高：\r\n半角ｶﾅ ①\n";
+    const fs::path path = write("生データ.csv", shell::encodeAnsi(u16(text)) + "\x82");
+    std::u16string read;
+    std::u16string error = u"previous";
+    ASSERT_TRUE(shell::readAnsiTextFile(path.u16string(), read, error));
+    EXPECT_TRUE(error.empty());
+    // The lone lead byte at the end is an invalid character, as in a statement.
+    EXPECT_EQ(u8(read), text + "・");
+
+    read = u"previous";
+    EXPECT_FALSE(shell::readAnsiTextFile((m_dir / "none.csv").u16string(), read, error));
+    EXPECT_TRUE(read.empty());
+    EXPECT_EQ(u8(error), "ファイルが見つかりません");
+    EXPECT_FALSE(shell::readAnsiTextFile(m_dir.u16string(), read, error));
+    EXPECT_EQ(u8(error), "フォルダーは読み込めません");
+}
+
 } // namespace

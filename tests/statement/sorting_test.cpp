@@ -221,6 +221,33 @@ TEST(SortDetailTable, AgreesWithCompareKeepsTiesInOrderAndMovesTicks) {
     }
 }
 
+// Texts that begin alike for longer than the sort looks at before comparing in full: a shared
+// beginning, differences only after it, a text that begins another, case, full-width letters,
+// a NUL, and equal texts.
+TEST(SortDetailTable, TextsThatBeginAlikeSortAsTheComparisonSays) {
+    const std::u16string texts[] = {u"2024/05/01(水)x",  u"2024/05/01(水)",
+                                    u"2024/05/01(水)X",  u"2024/05/01(水)",
+                                    u"2024/05/0",        u"2024/05/01(木)",
+                                    u"2024/05/01(水)a",  std::u16string(u"2024/05/01") + u'\0',
+                                    u"2024/05/01(水)ａ", u"2024/05/01(水)Ａ",
+                                    u"2024/05/01",       u"2024/05/01(水)x"};
+    Table t(statement::RecordFieldCount);
+    for (const std::u16string& text : texts)
+        t.appendRow({text, text, u"1", u"", text, text, u"1"});
+    for (const int state : {1, -1, 2, -2, 5, -5}) {
+        SCOPED_TRACE(state);
+        Table sorted = t;
+        statement::sortDetailTable(sorted, state);
+        for (std::size_t r = 0; r + 1 < sorted.rowCount(); ++r) {
+            const int c = statement::ListView1Compare(sorted, r, r + 1, state);
+            EXPECT_LE(c, 0) << "rows " << r << " and " << r + 1;
+            if (c == 0) {
+                EXPECT_LT(sorted.rowId(r), sorted.rowId(r + 1)) << "tie reordered";
+            }
+        }
+    }
+}
+
 TEST(SortDetailTable, MoneyInAscendingPutsRowsWithoutMoneyInFirst) {
     Table t = sampleDetail();
     statement::sortDetailTable(t, 3);

@@ -1,0 +1,173 @@
+// Opening with the desktop through xdg-open; "Calc.exe" becomes the desktop's calculator.
+#include "shell/xdg/open_posix.h"
+
+#include "statement/text.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
+#include <spawn.h>
+#include <string>
+#include <string_view>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace shell {
+
+namespace {
+
+// How long the window may wait for xdg-open's verdict. Most answer at once; one that is still
+// running then has found its program and is counted as started.
+constexpr int VerdictWaitMs = 2000;
+
+constexpr const char* Calculators[] = {"gnome-calculator", "kcalc", "mate-calc", "galculator",
+                                       "xcalc"};
+
+OpenResult failure(int code, std::u16string text) {
+    return {false, code, std::move(text)};
+}
+
+// xdg-open's exit codes in the words of the system's messages.
+OpenResult fromExitCode(int code) {
+    switch (code) {
+    case 0:
+        return {};
+    case 1:
+        return failure(1, u"コマンド ラインの構文が正しくありません");
+    case 2:
+        return failure(2, u"指定されたファイルが見つかりません");
+    case 3:
+        return failure(3, u"必要なツールが見つかりません");
+    case 4:
+        return failure(4, u"操作に失敗しました");
+    default:
+        return failure(code,
+                       u"xdg-open が終了コード " + statement::toDecimal(code) + u" で終了しました");
+    }
+}
+
+bool sameIgnoringAsciiCase(std::u16string_view a, std::u16string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
+        if (lower(a[i]) != lower(b[i]))
+            return false;
+    }
+    return true;
+}
+
+// The full path of the first executable file `name` in the folders of PATH, or "".
+std::string findOnPath(std::string_view name) {
+    const char* path = std::getenv("PATH");
+    std::string_view folders = path ? path : "";
+    while (true) {
+        const std::size_t colon = folders.find(':');
+        std::string_view folder = folders.substr(0, colon);
+        std::string candidate(folder.empty() ? "." : folder);
+        candidate += '/';
+        candidate += name;
+        struct stat st {};
+        if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+            ::access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+        if (colon == std::string_view::npos)
+            return {};
+        folders.remove_prefix(colon + 1);
+    }
+}
+
+// Starts `argv[0]` (searched in PATH) in a session of its own, so that the terminal's signals
+// do not reach what the user opened. Returns the child's id, or -1 with `error` set.
+pid_t spawn(const std::vector<std::string>& args, int& error) {
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+#ifdef POSIX_SPAWN_SETSID
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+#endif
+    pid_t pid = -1;
+    error = ::posix_spawnp(&pid, argv[0], nullptr, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    return error == 0 ? pid : -1;
+}
+
+// A child that outlives the wait is collected by a thread of its own when it ends, so that it
+// never stays behind as a zombie; no SIGCHLD handler is installed, nothing else is disturbed.
+void reapWhenDone(pid_t pid) {
+    std::thread([pid] {
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+}
+
+// Waits up to `limitMs` for `pid` to end. True with its status when it ended in time.
+bool waitFor(pid_t pid, int limitMs, int& status) {
+    long slept = 0;
+    long step = 1;
+    for (;;) {
+        const pid_t r = ::waitpid(pid, &status, WNOHANG);
+        if (r == pid)
+            return true;
+        if (r < 0 && errno != EINTR) {
+            // Collected elsewhere (SIGCHLD ignored by the process): nothing to report.
+            status = 0;
+            return true;
+        }
+        if (slept >= limitMs)
+            return false;
+        const timespec pause{0, step * 1000000L};
+        ::nanosleep(&pause, nullptr);
+        slept += step;
+        step = step < 20 ? step * 2 : 20;
+    }
+}
+
+OpenResult startCalculator() {
+    for (const char* name : Calculators) {
+        const std::string path = findOnPath(name);
+        if (path.empty())
+            continue;
+        int error = 0;
+        const pid_t pid = spawn({path}, error);
+        if (pid < 0)
+            continue;
+        reapWhenDone(pid);
+        return {};
+    }
+    return fromExitCode(2);
+}
+
+} // namespace
+
+OpenResult openWithDesktop(const std::u16string& target, int waitMs) {
+    if (sameIgnoringAsciiCase(target, u"Calc.exe"))
+        return startCalculator();
+    int error = 0;
+    const pid_t pid = spawn({"xdg-open", statement::toUtf8(target)}, error);
+    if (pid < 0)
+        return error == ENOENT ? fromExitCode(3) : fromExitCode(4);
+    int status = 0;
+    if (!waitFor(pid, waitMs, status)) {
+        reapWhenDone(pid);
+        return {};
+    }
+    if (WIFEXITED(status))
+        return fromExitCode(WEXITSTATUS(status));
+    return fromExitCode(4);
+}
+
+OpenResult ShellOpen(const std::u16string& target) {
+    return openWithDesktop(target, VerdictWaitMs);
+}
+
+} // namespace shell

@@ -1,0 +1,272 @@
+// The main window's settings file: read once while the window is made, written once when it
+// closes, with the exit question and the removal of the print view's temporary files.
+#include "ui/Unit1.h"
+
+#include "printview/program_info.h"
+#include "settings/window_settings.h"
+#include "shell/files.h"
+#include "shell/settings_file.h"
+#include "shell/temp_files.h"
+#include "statement/text.h"
+#include "ui/prompter.h"
+#include "ui/report_view.h"
+#include "ui/widgets.h"
+#include "ui/window_placement.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QLocale>
+#include <QRadioButton>
+#include <QSessionManager>
+#include <QSignalBlocker>
+#include <QStandardPaths>
+
+namespace {
+
+QString toQString(std::u16string_view text) {
+    return QString::fromUtf16(text.data(), qsizetype(text.size()));
+}
+
+// Longest path, in bytes of the file system's encoding, that the system takes.
+constexpr qsizetype PathLimit = 4096;
+
+// Whether the path routines take `path`: no control character, and within the system's limit.
+bool isUsablePath(const QString& path) {
+    for (const QChar c : path)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return false;
+    return QFile::encodeName(path).size() < PathLimit;
+}
+
+// The folder part of a path, without a trailing separator except for a root; empty when the
+// path names no folder.
+QString folderOf(const QString& path) {
+    const QString p = QDir::fromNativeSeparators(path);
+    const qsizetype slash = p.lastIndexOf(u'/');
+    if (slash < 0)
+        return {};
+    QString folder = p.left(slash);
+    if (folder.isEmpty() || folder.endsWith(u':'))
+        folder += u'/';
+    return QDir::toNativeSeparators(folder);
+}
+
+std::u16string folderOf(const std::u16string& path) {
+    return folderOf(toQString(path)).toStdU16String();
+}
+
+// The local date and time as a Japanese system shows them: short date, a blank, long time.
+QString lastCloseText(const QDateTime& now) {
+    const QLocale japanese(QLocale::Japanese, QLocale::Japan);
+    // Qt's long time format for Japanese carries kanji and the time zone; Windows' is H:mm:ss.
+    return japanese.toString(now, japanese.dateFormat(QLocale::ShortFormat) +
+                                      QStringLiteral(" H:mm:ss"));
+}
+
+std::vector<int> columnWidths(const ui::ReportView* view, int hiddenClientWidth) {
+    std::vector<int> widths;
+    const int count = view->model() ? view->model()->columnCount() : 0;
+    // A table that has never been on screen has not yet shared out its width; it gets the
+    // share it would have.
+    const bool pending = view->hasPendingColumnWidths() && !view->isVisible();
+    const int share = count > 0 ? hiddenClientWidth / count : 0;
+    for (int c = 0; c < count; ++c)
+        widths.push_back(pending && view->columnWidthPending(c) ? share : view->columnWidth(c));
+    return widths;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Start-up
+
+void TCsvViewerForm::readSettingsStep() {
+    m_windowPlacement = ui::attachWindowPlacement(*this);
+    connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+        if (!WMQueryEndSession())
+            manager.cancel();
+    });
+
+    const QRect workArea = m_windowPlacement->workArea();
+    const settings::Placement current = m_windowPlacement->placement();
+    m_startupSettings =
+        shell::readIniFile(shell::SettingsFilePath(settings::SettingsFolderName)).ini;
+    const settings::IniFile& ini = m_startupSettings;
+
+    const settings::Placement placement =
+        settings::readPlacement(ini, current, workArea.width(), workArea.height());
+    const int state = settings::readWindowState(ini, m_windowPlacement->state());
+    // Qt takes the window's geometry at the moment its state is set as the geometry that
+    // un-maximising returns to, so the rectangle comes first.
+    m_windowPlacement->setPlacement(placement);
+    m_windowPlacement->setState(state);
+
+    applyStoredOptions(settings::readOptions(ini));
+}
+
+void TCsvViewerForm::applyStoredOptions(const settings::Options& options) {
+    // In the order of the file: setting a control runs its handler, so of the colouring
+    // options, which exclude each other, the last one stored as on wins.
+    (options.caption1 ? rbCaption1 : rbCaption2)->setChecked(true);
+    (options.leftJustify1 ? rbalLeft1 : rbalCenter1)->setChecked(true);
+    cbZenToHan1->setChecked(options.zenToHan1);
+    cbAlterItem1->setChecked(options.colorAlterItem);
+    cbAlterColumn1->setChecked(options.colorAlterColumn);
+    cbInOutItem1->setChecked(options.colorOutInItem);
+    cbGridLine1->setChecked(options.colorGridLine);
+    (options.showTop ? rbShowTop1 : rbShowBottom1)->setChecked(true);
+    cbCloseQuery1->setChecked(options.closeQuery);
+    cbSaveStatus1->setChecked(options.saveStatus);
+    {
+        // The style is applied later in start-up, with the other display options.
+        const QSignalBlocker list(ListBox1);
+        const QSignalBlocker selection(ListBox1->selectionModel());
+        const bool listed = options.styleIndex >= 0 && options.styleIndex < ListBox1->count();
+        ListBox1->setCurrentRow(listed ? options.styleIndex : -1);
+        if (!listed)
+            ListBox1->clearSelection();
+    }
+
+    CsvFileName1 = toQString(options.lastOpenFileName);
+    // A stored name that is no usable path (edited by hand, or from another system) leaves the
+    // dialog at the desktop rather than stopping the start.
+    m_openDialogFolder = isUsablePath(CsvFileName1) ? folderOf(CsvFileName1) : QString();
+    if (m_openDialogFolder.isEmpty())
+        m_openDialogFolder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+}
+
+int TCsvViewerForm::storedColumnWidth(int table, int column) const {
+    return settings::readColumnWidth(m_startupSettings, table, column, -1);
+}
+
+void TCsvViewerForm::makeTempFileNames() {
+    const std::u16string fallback = shell::joinPath(
+        shell::tempFolder(), shell::baseNameWithoutExtension(shell::executablePath()) + u".html");
+    std::u16string page = fallback;
+    if (const std::optional<std::u16string> made = shell::createTempFile()) {
+        page = shell::changeExtension(*made, u".html");
+        // The new file keeps its .tmp name when it cannot take the page's name.
+        if (!shell::renameNoReplace(*made, page))
+            page = fallback;
+    }
+    TempHtmlFileName1 = toQString(page);
+    TempIconFileName1 = toQString(shell::changeExtension(page, u".ico"));
+
+    // A run that ends without closing the window (a second argument, a session killed) still
+    // takes its temporary files with it.
+    connect(this, &QObject::destroyed,
+            [page = TempHtmlFileName1.toStdU16String(), icon = TempIconFileName1.toStdU16String()] {
+                shell::wipeAndDeleteFile(page);
+                shell::deleteFileQuietly(icon);
+            });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Closing
+
+void TCsvViewerForm::closeEvent(QCloseEvent* event) {
+    bool canClose = true;
+    FormCloseQuery(canClose);
+    if (canClose)
+        event->accept();
+    else
+        event->ignore();
+}
+
+bool TCsvViewerForm::WMQueryEndSession() {
+    FQueryEndSession = true;
+    bool canClose = true;
+    FormCloseQuery(canClose);
+    // The session's end then closes the window as well; that close must not ask either.
+    if (canClose)
+        FQueryEndSession = true;
+    return canClose;
+}
+
+void TCsvViewerForm::FormCloseQuery(bool& CanClose) {
+    if (FQueryEndSession) {
+        FQueryEndSession = false;
+    } else if (cbCloseQuery1->isChecked() &&
+               ui::prompter().ask(this, QStringLiteral("終了してよいですか？"),
+                                  QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) {
+        CanClose = false;
+        return;
+    }
+
+    // A settings file that cannot be written must not keep the window open for good: the user
+    // chooses between closing without it and staying to fix the cause.
+    if (!writeSettingsFile() &&
+        ui::prompter().ask(this, m_settingsSaveError + QStringLiteral("\n設定を保存せずに終了しますか？"),
+                           QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) {
+        CanClose = false;
+        return;
+    }
+    if (!TempHtmlFileName1.isEmpty())
+        shell::wipeAndDeleteFile(TempHtmlFileName1.toStdU16String());
+    if (!TempIconFileName1.isEmpty())
+        shell::deleteFileQuietly(TempIconFileName1.toStdU16String());
+}
+
+bool TCsvViewerForm::writeSettingsFile() {
+    const settings::Placement placement = m_windowPlacement->placement();
+
+    std::u16string path = shell::SettingsFilePath(settings::SettingsFolderName);
+    if (!shell::createFolderOf(path))
+        path = shell::fallbackSettingsFilePath();
+    // An existing file keeps its encoding.
+    shell::StoredIni file = shell::readIniFile(path);
+
+    const std::u16string executable = shell::executablePath();
+    const settings::ProgramInfo program{
+        std::u16string(statement::fileNameOf(executable)), folderOf(executable),
+        printview::VersionText, path, lastCloseText(QDateTime::currentDateTime()).toStdU16String()};
+
+    if (cbSaveStatus1->isChecked()) {
+        settings::SavedState state;
+        state.placement = placement;
+        state.windowState = m_windowPlacement->state();
+        state.options = currentOptions();
+        // Both inner pages fill the same area: a table on the page not in front would be as
+        // wide as the page in front, less its frame.
+        const ui::ReportView* views[settings::TableCount] = {ListView0, ListView1, ListView2};
+        for (int t = 0; t < settings::TableCount; ++t) {
+            const ui::ReportView* view = views[t];
+            const int hiddenClientWidth =
+                view == ListView0 ? view->viewport()->width()
+                                  : PageControl1->currentWidget()->width() - 2 * view->frameWidth();
+            state.columnWidths[std::size_t(t)] = columnWidths(view, hiddenClientWidth);
+        }
+        settings::writeSettings(file.ini, program, &state);
+    } else {
+        settings::writeSettings(file.ini, program, nullptr);
+    }
+
+    if (shell::saveIniFile(path, file.ini, file.encoding))
+        return true;
+    m_settingsSaveError =
+        ui::exceptionBoxText(QStringLiteral("ファイル %1 を作成できません").arg(toQString(path)));
+    return false;
+}
+
+settings::Options TCsvViewerForm::currentOptions() const {
+    settings::Options o;
+    o.caption1 = rbCaption1->isChecked();
+    o.leftJustify1 = rbalLeft1->isChecked();
+    o.zenToHan1 = cbZenToHan1->isChecked();
+    o.colorAlterItem = cbAlterItem1->isChecked();
+    o.colorAlterColumn = cbAlterColumn1->isChecked();
+    o.colorOutInItem = cbInOutItem1->isChecked();
+    o.colorGridLine = cbGridLine1->isChecked();
+    o.showTop = rbShowTop1->isChecked();
+    o.closeQuery = cbCloseQuery1->isChecked();
+    o.saveStatus = cbSaveStatus1->isChecked();
+    const QModelIndexList selected = ListBox1->selectionModel()->selectedIndexes();
+    o.styleIndex = selected.isEmpty() ? -1 : selected.front().row();
+    o.lastOpenFileName = CsvFileName1.toStdU16String();
+    return o;
+}

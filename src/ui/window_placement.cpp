@@ -1,0 +1,251 @@
+#include "ui/window_placement.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QObject>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+#include <cstdint>
+
+namespace ui {
+
+namespace {
+
+// Show commands of the placement record, as Windows numbers them.
+constexpr int ShowHide = 0;
+constexpr int ShowNormal = 1;
+constexpr int ShowMinimized = 2;
+constexpr int ShowMaximized = 3;
+constexpr int ShowMinNoActive = 7;
+constexpr int ShowMinimize = 6;
+
+// Qt keeps coordinates and sizes within this range; a hand-edited file may hold anything.
+int clampCoordinate(std::int64_t value) {
+    return int(std::clamp<std::int64_t>(value, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+}
+
+// Qt has no counterpart of the flags and the maximised position: they are kept as given. The
+// restored rectangle is the frame's, so that the window comes back where the user left it
+// whatever decorations the window manager adds.
+class QtWindowPlacement : public QObject, public WindowPlacement {
+public:
+    explicit QtWindowPlacement(QWidget& window) : QObject(&window), m_window(window) {
+        m_window.installEventFilter(this);
+        m_keepFrame.setSingleShot(true);
+        m_keepFrame.setInterval(300);
+        connect(&m_keepFrame, &QTimer::timeout, this, [this] { keepNormalFrame(); });
+    }
+
+    QRect workArea() const override {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        return screen ? screen->availableGeometry() : QRect();
+    }
+
+    settings::Placement placement() const override {
+        settings::Placement p = m_kept;
+        switch (state()) {
+        case settings::StateMinimized:
+            p.showCmd = ShowMinimized;
+            break;
+        case settings::StateMaximized:
+            p.showCmd = ShowMaximized;
+            break;
+        default:
+            p.showCmd = ShowNormal;
+        }
+        const QRect frame = normalFrame().translated(-workArea().topLeft());
+        p.left = frame.x();
+        p.top = frame.y();
+        p.right = frame.x() + frame.width();
+        p.bottom = frame.y() + frame.height();
+        return p;
+    }
+
+    void setPlacement(const settings::Placement& p) override {
+        m_kept = p;
+        const QPoint origin = workArea().topLeft();
+        const int left = clampCoordinate(std::int64_t(p.left) + origin.x());
+        const int top = clampCoordinate(std::int64_t(p.top) + origin.y());
+        const int width =
+            clampCoordinate(std::max<std::int64_t>(1, std::int64_t(p.right) - p.left));
+        const int height =
+            clampCoordinate(std::max<std::int64_t>(1, std::int64_t(p.bottom) - p.top));
+        m_normalFrame = reachable(QRect(left, top, width, height));
+        if (!m_window.isVisible()) {
+            placeFrame();
+            return;
+        }
+        switch (p.showCmd) {
+        case ShowHide:
+            m_window.hide();
+            break;
+        case ShowMinimized:
+        case ShowMinimize:
+        case ShowMinNoActive:
+            m_window.showMinimized();
+            break;
+        case ShowMaximized:
+            m_window.showMaximized();
+            break;
+        default:
+            m_window.showNormal();
+        }
+        if (state() == settings::StateNormal)
+            placeFrame();
+    }
+
+    int state() const override {
+        const Qt::WindowStates s = m_window.windowState();
+        if (s & Qt::WindowMinimized)
+            return settings::StateMinimized;
+        if (s & (Qt::WindowMaximized | Qt::WindowFullScreen))
+            return settings::StateMaximized;
+        return settings::StateNormal;
+    }
+
+    void setState(int value) override {
+        // Setting a state creates the native window; Qt takes the geometry it has then as the
+        // normal geometry, which un-maximising returns to.
+        switch (value) {
+        case settings::StateMinimized:
+            m_window.setWindowState(Qt::WindowMinimized);
+            break;
+        case settings::StateMaximized:
+            m_window.setWindowState(Qt::WindowMaximized);
+            break;
+        default:
+            if (m_window.windowState() != Qt::WindowNoState)
+                m_window.setWindowState(Qt::WindowNoState);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &m_window) {
+            switch (event->type()) {
+            case QEvent::Show:
+            case QEvent::Move:
+            case QEvent::Resize:
+            case QEvent::WindowStateChange:
+                followNormalFrame();
+                break;
+            default:
+                break;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QMargins frameMargins() const {
+        const QWindow* handle = m_window.windowHandle();
+        return handle && handle->handle() ? handle->frameMargins() : QMargins();
+    }
+    QRect frameRect() const { return m_window.geometry().marginsAdded(frameMargins()); }
+
+    // The restored frame rectangle: the window's while it is on screen in the normal state,
+    // else the last one it had (or was given).
+    QRect normalFrame() const {
+        if (m_window.isVisible() && state() == settings::StateNormal)
+            return frameRect();
+        return m_normalFrame.isValid() ? m_normalFrame : frameRect();
+    }
+
+    // A rectangle that lies wholly off every screen would open the window out of reach: it
+    // goes onto the primary screen's work area instead, keeping its size where it fits.
+    QRect reachable(const QRect& frame) const {
+        for (const QScreen* screen : QGuiApplication::screens())
+            if (frame.intersects(screen->geometry()))
+                return frame;
+        const QRect area = workArea();
+        if (area.isEmpty())
+            return frame;
+        QRect moved(QPoint(area.x() + area.width() / 5, area.y() + area.height() / 5),
+                    frame.size().boundedTo(area.size()));
+        if (moved.right() > area.right())
+            moved.moveRight(area.right());
+        if (moved.bottom() > area.bottom())
+            moved.moveBottom(area.bottom());
+        return moved;
+    }
+
+    // A window's position is its frame's, but its size is the inner one: the frame's
+    // decorations are taken off as far as they are known. Before the window is first shown in
+    // the normal state they are not, so the size is fitted again once the window manager has
+    // framed it.
+    void placeFrame() {
+        m_assumedMargins = frameMargins();
+        m_fitPending = true;
+        if (m_window.windowHandle() && m_window.windowHandle()->handle()) {
+            m_window.setGeometry(m_normalFrame.marginsRemoved(m_assumedMargins));
+            return;
+        }
+        // Not yet made: Qt then takes the position as the frame's and keeps it when the
+        // window manager frames the window.
+        m_window.move(m_normalFrame.topLeft());
+        m_window.resize(m_normalFrame.size());
+    }
+
+    // The window manager reports its decorations a little after it has framed the window, and
+    // right after un-maximising it may still report those of the maximised window: for a
+    // moment after the window first appears in the normal state, every change of the margins
+    // fits the window to its rectangle again.
+    void startSettling() {
+        m_settling = true;
+        for (const int ms : {100, 300, 700})
+            QTimer::singleShot(ms, this, [this] { followNormalFrame(); });
+        QTimer::singleShot(1500, this, [this] {
+            followNormalFrame();
+            m_settling = false;
+            m_keepFrame.start();
+        });
+    }
+
+    void followNormalFrame() {
+        if (!m_window.isVisible() || state() != settings::StateNormal)
+            return;
+        if (m_fitPending) {
+            m_fitPending = false;
+            startSettling();
+        }
+        const QMargins margins = frameMargins();
+        if (m_settling && margins != m_assumedMargins) {
+            // The window's own idea of its frame may lag behind, so the inner rectangle is
+            // worked out here from the margins just reported.
+            m_assumedMargins = margins;
+            m_window.setGeometry(m_normalFrame.marginsRemoved(margins));
+            return;
+        }
+        // Until the window manager has framed the window, its geometry is not yet the user's.
+        if (!m_settling || !margins.isNull())
+            m_keepFrame.start();
+    }
+
+    // Window managers move and size a window they maximise before they report its new state,
+    // so a new frame counts as the restored one only when the window is still normal a moment
+    // later.
+    void keepNormalFrame() {
+        if (m_window.isVisible() && state() == settings::StateNormal)
+            m_normalFrame = frameRect();
+    }
+
+    QWidget& m_window;
+    settings::Placement m_kept;
+    QRect m_normalFrame;
+    QMargins m_assumedMargins;
+    bool m_fitPending = false;
+    bool m_settling = false;
+    QTimer m_keepFrame;
+};
+
+} // namespace
+
+WindowPlacement* attachWindowPlacement(QWidget& window) {
+    return new QtWindowPlacement(window);
+}
+
+} // namespace ui

@@ -1,0 +1,40 @@
+// Where the main window stands from one run to the next: the placement record of the settings
+// file, read from a top-level window and given back to it.
+#pragma once
+
+#include "settings/window_settings.h"
+
+#include <QRect>
+
+class QWidget;
+
+namespace ui {
+
+// A window's placement in the terms of the settings file: the restored (normal) rectangle of
+// the window's frame, in workspace coordinates (relative to the top-left corner of the primary
+// screen's work area, as Windows keeps it), the maximised position, the flags and the show
+// command; and the window state 0 normal, 1 minimised, 2 maximised.
+//
+// On Windows this is GetWindowPlacement and SetWindowPlacement on the window's handle; the Qt
+// implementation maps it onto the window's frame geometry and window state.
+class WindowPlacement {
+public:
+    virtual ~WindowPlacement() = default;
+
+    // The primary screen's work area, in screen coordinates.
+    virtual QRect workArea() const = 0;
+
+    virtual settings::Placement placement() const = 0;
+    // Moves and sizes the window. The show command counts only for a window on screen; a
+    // hidden one is not shown by this.
+    virtual void setPlacement(const settings::Placement& placement) = 0;
+
+    virtual int state() const = 0;
+    // For a hidden window: the state it opens in when it is first shown.
+    virtual void setState(int state) = 0;
+};
+
+// The placement of `window`, a top-level widget; the object is a child of the window.
+WindowPlacement* attachWindowPlacement(QWidget& window);
+
+} // namespace ui

@@ -1,0 +1,755 @@
+// The settings file through the main window: what a close writes, what the next start makes
+// of it, the exit question, the session's end and the print view's temporary files.
+#include "shell/codec.h"
+#include "ui/Unit1.h"
+#include "ui/application.h"
+#include "ui_test_support.h"
+
+#include <QCheckBox>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QTest>
+
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace testing_ui;
+
+namespace {
+
+// The folders the window reads and writes, private to this run.
+QString g_root;
+QString configFolder() {
+    return g_root + QStringLiteral("/config");
+}
+QString tempFolder() {
+    return g_root + QStringLiteral("/tmp");
+}
+
+QString executableBaseName() {
+    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+}
+QString settingsPath() {
+    const QString base = executableBaseName();
+    return configFolder() + QStringLiteral("/Velmora/") + base + u'/' + base +
+           QStringLiteral(".ini");
+}
+QString fallbackSettingsPath() {
+    const QFileInfo exe(QCoreApplication::applicationFilePath());
+    return exe.absolutePath() + u'/' + exe.completeBaseName() + QStringLiteral(".ini");
+}
+
+QByteArray readBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+// A settings file as a user would type it: UTF-8 text stored in the ANSI code page.
+void writeSettings(const QString& text) {
+    const std::string bytes = shell::encodeAnsi(text.toStdU16String());
+    writeBytes(settingsPath(), QByteArray(bytes.data(), qsizetype(bytes.size())));
+}
+QString readSettingsText() {
+    const QByteArray bytes = readBytes(settingsPath());
+    return QString::fromStdU16String(
+        shell::decodeAnsi(std::string_view(bytes.data(), bytes.size())));
+}
+// One value of the written file, by section and key; a null string when it is missing.
+QString storedValue(const QString& text, const QString& section, const QString& key) {
+    bool inSection = false;
+    for (const QString& line : text.split(QStringLiteral("\r\n"))) {
+        if (line.startsWith(u'[')) {
+            inSection = line == u'[' + section + u']';
+            continue;
+        }
+        if (inSection && line.startsWith(key + u'='))
+            return line.mid(key.size() + 1);
+    }
+    return {};
+}
+QStringList sectionsOf(const QString& text) {
+    QStringList sections;
+    for (const QString& line : text.split(QStringLiteral("\r\n")))
+        if (line.startsWith(u'['))
+            sections.append(line);
+    return sections;
+}
+
+void clearFolder(const QString& path) {
+    QDir(path).removeRecursively();
+    QDir().mkpath(path);
+}
+
+// Answers the exit question from a queue (Yes when it is empty) and keeps the buttons offered.
+class AnsweringPrompter : public ScriptedPrompter {
+public:
+    QMessageBox::StandardButton ask(QWidget* parent, const QString& text,
+                                    QMessageBox::StandardButtons buttons) override {
+        ScriptedPrompter::ask(parent, text, buttons);
+        offered = buttons;
+        return answers.isEmpty() ? QMessageBox::Yes : answers.takeFirst();
+    }
+    QStringList questions() const {
+        QStringList texts;
+        for (const Prompt& p : prompts)
+            if (p.kind == Prompt::Question)
+                texts.append(p.text);
+        return texts;
+    }
+    QList<QMessageBox::StandardButton> answers;
+    QMessageBox::StandardButtons offered;
+};
+
+template <typename T> T* control(TCsvViewerForm& form, const char* name) {
+    T* widget = form.findChild<T*>(QString::fromLatin1(name));
+    if (!widget)
+        qFatal("no control %s", name);
+    return widget;
+}
+
+// A window as the program opens it: made, then shown at the place and in the state the
+// settings gave it.
+Window openWindow() {
+    Window w = makeWindow({}, false);
+    w->show();
+    if (!(w->windowState() & Qt::WindowMinimized) && !QTest::qWaitForWindowExposed(w.form.get()))
+        qWarning("the window was not exposed");
+    QCoreApplication::processEvents();
+    return w;
+}
+
+QRect workArea() {
+    return QGuiApplication::primaryScreen()->availableGeometry();
+}
+
+// The restored frame rectangle as the file keeps it: relative to the work area.
+QRect frameInWorkspace(const QRect& frame) {
+    return frame.translated(-workArea().topLeft());
+}
+
+struct OptionSet {
+    bool caption1 = true;
+    bool leftJustify1 = true;
+    bool zenToHan1 = false;
+    int colouring = -1; // index into colouringBoxes, -1 none
+    bool showTop = true;
+    bool closeQuery = false;
+    int styleIndex = 0;
+};
+
+const char* const ColouringBoxes[] = {"cbAlterItem1", "cbAlterColumn1", "cbInOutItem1",
+                                      "cbGridLine1"};
+
+void setOptions(TCsvViewerForm& form, const OptionSet& o) {
+    control<QRadioButton>(form, o.caption1 ? "rbCaption1" : "rbCaption2")->setChecked(true);
+    control<QRadioButton>(form, o.leftJustify1 ? "rbalLeft1" : "rbalCenter1")->setChecked(true);
+    control<QCheckBox>(form, "cbZenToHan1")->setChecked(o.zenToHan1);
+    for (int i = 0; i < 4; ++i)
+        control<QCheckBox>(form, ColouringBoxes[i])->setChecked(i == o.colouring);
+    control<QRadioButton>(form, o.showTop ? "rbShowTop1" : "rbShowBottom1")->setChecked(true);
+    control<QCheckBox>(form, "cbCloseQuery1")->setChecked(o.closeQuery);
+    auto* styles = control<QListWidget>(form, "ListBox1");
+    if (o.styleIndex < 0)
+        styles->clearSelection();
+    else
+        styles->setCurrentRow(o.styleIndex);
+}
+
+void compareOptions(TCsvViewerForm& form, const OptionSet& o) {
+    QCOMPARE(control<QRadioButton>(form, "rbCaption1")->isChecked(), o.caption1);
+    QCOMPARE(control<QRadioButton>(form, "rbCaption2")->isChecked(), !o.caption1);
+    QCOMPARE(control<QRadioButton>(form, "rbalLeft1")->isChecked(), o.leftJustify1);
+    QCOMPARE(control<QRadioButton>(form, "rbalCenter1")->isChecked(), !o.leftJustify1);
+    QCOMPARE(control<QCheckBox>(form, "cbZenToHan1")->isChecked(), o.zenToHan1);
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(control<QCheckBox>(form, ColouringBoxes[i])->isChecked(), i == o.colouring);
+    QCOMPARE(control<QRadioButton>(form, "rbShowTop1")->isChecked(), o.showTop);
+    QCOMPARE(control<QRadioButton>(form, "rbShowBottom1")->isChecked(), !o.showTop);
+    QCOMPARE(control<QCheckBox>(form, "cbCloseQuery1")->isChecked(), o.closeQuery);
+    QCOMPARE(control<QCheckBox>(form, "cbSaveStatus1")->isChecked(), true);
+    const QList<QListWidgetItem*> selected =
+        control<QListWidget>(form, "ListBox1")->selectedItems();
+    QCOMPARE(selected.isEmpty() ? -1
+                                : control<QListWidget>(form, "ListBox1")->row(selected.front()),
+             o.styleIndex);
+}
+
+QString desktopFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(OptionSet)
+
+class SettingsWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QGuiApplication::setQuitOnLastWindowClosed(false); }
+
+    void init() {
+        qputenv("XDG_CONFIG_HOME", configFolder().toUtf8());
+        qputenv("TMPDIR", tempFolder().toUtf8());
+        clearFolder(configFolder());
+        clearFolder(tempFolder());
+        QFile::remove(fallbackSettingsPath());
+    }
+    void cleanup() { QFile::remove(fallbackSettingsPath()); }
+
+    void aFirstCloseWritesEveryKeyWithItsDefault() {
+        AnsweringPrompter prompter;
+        Window w = openWindow();
+        TCsvViewerForm& form = *w.form;
+
+        // Without a file: the middle three fifths of the work area, every option at its default.
+        const QRect area = workArea();
+        QCOMPARE(form.frameGeometry(),
+                 QRect(QPoint(area.x() + area.width() / 5, area.y() + area.height() / 5),
+                       QPoint(area.x() + 4 * (area.width() / 5) - 1,
+                              area.y() + 4 * (area.height() / 5) - 1)));
+        compareOptions(form, OptionSet{});
+        QCOMPARE(form.csvFileName1(), QString());
+        QCOMPARE(form.openDialogFolder(), desktopFolder());
+
+        const QDateTime before = QDateTime::currentDateTime().addMSecs(-1000);
+        QVERIFY(form.close());
+        const QDateTime after = QDateTime::currentDateTime();
+        QVERIFY(prompter.questions().isEmpty());
+
+        const QByteArray bytes = readBytes(settingsPath());
+        QVERIFY(!bytes.startsWith("\xEF\xBB\xBF") && !bytes.startsWith("\xFF\xFE"));
+        const QString text = QString::fromLatin1(bytes);
+
+        // PROGRAM depends on the machine: key by key.
+        const QFileInfo exe(QCoreApplication::applicationFilePath());
+        const QString program = text.left(text.indexOf(QStringLiteral("[POSITION]")));
+        const QStringList lines = program.split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.size(), 8);
+        QCOMPARE(lines[0], QStringLiteral("[PROGRAM]"));
+        QCOMPARE(lines[1], QStringLiteral("Name=") + exe.fileName());
+        QCOMPARE(lines[2], QStringLiteral("Path=") + exe.absolutePath());
+        QCOMPARE(lines[3], QStringLiteral("Version=V1.7"));
+        QCOMPARE(lines[4], QStringLiteral("IniFile=") + settingsPath());
+        const QRegularExpressionMatch lastClose =
+            QRegularExpression(
+                QStringLiteral("^LastClose=(\\d{4}/\\d{2}/\\d{2} \\d{1,2}:\\d{2}:\\d{2})$"))
+                .match(lines[5]);
+        QVERIFY2(lastClose.hasMatch(), qPrintable(lines[5]));
+        const QDateTime closed =
+            QDateTime::fromString(lastClose.captured(1), QStringLiteral("yyyy/MM/dd H:mm:ss"));
+        QVERIFY2(closed >= before.addMSecs(-before.time().msec()) && closed <= after,
+                 qPrintable(lastClose.captured(1)));
+        QCOMPARE(lines[6], QString());
+
+        // The rest, byte for byte, from the key table.
+        const int left = area.width() / 5, top = area.height() / 5;
+        auto widths = [](int count, int width) {
+            QString keys;
+            for (int c = 0; c < count; ++c)
+                keys += QStringLiteral("Width%1=%2\r\n").arg(c).arg(width);
+            return keys;
+        };
+        // The monthly table, never on screen, fills the same page as the detail table.
+        const int headerWidth = table(form, 0)->viewport()->width() / 6;
+        const int detailWidth = table(form, 1)->viewport()->width() / 7;
+        const QString expected =
+            QStringLiteral("[POSITION]\r\n"
+                           "Flags=0\r\nShowCmd=1\r\nMaxX=-1\r\nMaxY=-1\r\n"
+                           "Left=%1\r\nTop=%2\r\nRight=%3\r\nBottom=%4\r\nState=0\r\n"
+                           "\r\n"
+                           "[OPTION]\r\n"
+                           "Caption1=1\r\nLeftJustify1=1\r\nZenToHan1=0\r\nColorAlterItem=0\r\n"
+                           "ColorAlterColumn=0\r\nColorOutInItem=0\r\nColorGridLine=0\r\n"
+                           "ShowTop=1\r\nCloseQuery=0\r\nSaveStatus=1\r\nStyleIndex=0\r\n"
+                           "LastOpenFileName=\r\n"
+                           "\r\n")
+                .arg(left)
+                .arg(top)
+                .arg(4 * left)
+                .arg(4 * top) +
+            QStringLiteral("[LISTVIEW0]\r\n") + widths(6, headerWidth) + QStringLiteral("\r\n") +
+            QStringLiteral("[LISTVIEW1]\r\n") + widths(7, detailWidth) + QStringLiteral("\r\n") +
+            QStringLiteral("[LISTVIEW2]\r\n") + widths(7, detailWidth) + QStringLiteral("\r\n");
+        QCOMPARE(text.mid(program.size()), expected);
+        QVERIFY(headerWidth > 0 && detailWidth > 0);
+    }
+
+    void everyOptionSurvivesARestart_data() {
+        QTest::addColumn<OptionSet>("options");
+        QTest::newRow("every option turned") << OptionSet{false, false, true, 1, false, true, 3};
+        QTest::newRow("row stripes, style 1") << OptionSet{true, false, false, 0, true, false, 1};
+        QTest::newRow("in-out rows, style 2") << OptionSet{false, true, true, 2, true, true, 2};
+        QTest::newRow("grid lines, no style") << OptionSet{true, true, false, 3, false, false, -1};
+    }
+    void everyOptionSurvivesARestart() {
+        QFETCH(OptionSet, options);
+        QTemporaryDir statements;
+        const QString statement =
+            writeStatement(statements, QStringLiteral("明細 2024.csv"), fiveRecordStatement());
+        AnsweringPrompter prompter;
+        prompter.openAnswers << statement;
+        const QRect frame(workArea().topLeft() + QPoint(37, 45), QSize(640, 480));
+        const QList<int> detailWidths = {90, 150, 80, 80, 120, 60, 100};
+        {
+            Window w = openWindow();
+            TCsvViewerForm& form = *w.form;
+            QTest::mouseClick(control<QPushButton>(form, "btnOpenFile1"), Qt::LeftButton);
+            QCOMPARE(form.csvFileName1(), statement);
+            setOptions(form, options);
+            form.move(frame.topLeft());
+            form.resize(frame.size().shrunkBy(form.windowHandle()->frameMargins()));
+            QCoreApplication::processEvents();
+            QCOMPARE(form.frameGeometry(), frame);
+            for (int c = 0; c < detailWidths.size(); ++c)
+                table(form, 1)->setColumnWidth(c, detailWidths[c]);
+            table(form, 0)->setColumnWidth(2, 0x50);
+            table(form, 2)->setColumnWidth(6, 33);
+            QVERIFY(form.close());
+            QCOMPARE(prompter.questions().size(), options.closeQuery ? 1 : 0);
+        }
+        Window w = openWindow();
+        TCsvViewerForm& form = *w.form;
+        compareOptions(form, options);
+        QCOMPARE(form.frameGeometry(), frame);
+        QCOMPARE(form.csvFileName1(), statement);
+        QCOMPARE(form.openDialogFolder(), QFileInfo(statement).absolutePath());
+        for (int c = 0; c < detailWidths.size(); ++c)
+            QCOMPARE(table(form, 1)->columnWidth(c), detailWidths[c]);
+        QCOMPARE(table(form, 0)->columnWidth(2), 0x50);
+        QCOMPARE(table(form, 2)->columnWidth(6), 33);
+
+        // Closing again without a change writes the same file, the moment of closing aside.
+        const QString first = readSettingsText();
+        QVERIFY(form.close());
+        const QString second = readSettingsText();
+        auto withoutLastClose = [](QString text) {
+            return text.remove(QRegularExpression(QStringLiteral("LastClose=[^\r]*")));
+        };
+        QCOMPARE(withoutLastClose(second), withoutLastClose(first));
+    }
+
+    void windowStateSurvivesARestart_data() {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<int>("showCmd");
+        QTest::newRow("maximised") << 2 << 3;
+        QTest::newRow("minimised") << 1 << 2;
+        QTest::newRow("normal") << 0 << 1;
+    }
+    void windowStateSurvivesARestart() {
+        QFETCH(int, state);
+        QFETCH(int, showCmd);
+        AnsweringPrompter prompter;
+        const QRect frame(workArea().topLeft() + QPoint(60, 70), QSize(500, 400));
+        {
+            Window w = openWindow();
+            w->move(frame.topLeft());
+            w->resize(frame.size().shrunkBy(w->windowHandle()->frameMargins()));
+            QCoreApplication::processEvents();
+            QVERIFY(w->close());
+        }
+        {
+            // A window opened at its place and maximised or minimised straight away.
+            Window w = openWindow();
+            QCOMPARE(w->frameGeometry(), frame);
+            if (state == 2)
+                w->showMaximized();
+            else if (state == 1)
+                w->showMinimized();
+            QCoreApplication::processEvents();
+            QVERIFY(w->close());
+        }
+        const QString text = readSettingsText();
+        QCOMPARE(storedValue(text, "POSITION", "State"), QString::number(state));
+        QCOMPARE(storedValue(text, "POSITION", "ShowCmd"), QString::number(showCmd));
+        // Whatever the state, the rectangle is the one the window returns to.
+        const QRect stored = frameInWorkspace(frame);
+        QCOMPARE(storedValue(text, "POSITION", "Left"), QString::number(stored.left()));
+        QCOMPARE(storedValue(text, "POSITION", "Top"), QString::number(stored.top()));
+        QCOMPARE(storedValue(text, "POSITION", "Right"), QString::number(stored.right() + 1));
+        QCOMPARE(storedValue(text, "POSITION", "Bottom"), QString::number(stored.bottom() + 1));
+
+        Window w = openWindow();
+        QCOMPARE(bool(w->windowState() & Qt::WindowMaximized), state == 2);
+        QCOMPARE(bool(w->windowState() & Qt::WindowMinimized), state == 1);
+        if (state == 2)
+            QVERIFY(w->geometry().width() > frame.width());
+        w->showNormal();
+        QCoreApplication::processEvents();
+        QCOMPARE(w->frameGeometry(), frame);
+    }
+
+    void placementAsTheUserMayHaveEditedIt_data() {
+        QTest::addColumn<QString>("position");
+        QTest::addColumn<QRect>("frame"); // in workspace coordinates; empty: the default place
+        QTest::newRow("Left without Right") << QStringLiteral("Left=170\r\nTop=90\r\nBottom=500")
+                                            << QRect(QPoint(170, 90), QPoint(679, 499));
+        QTest::newRow("hexadecimal") << QStringLiteral("Left=0x20\r\nTop=0x10\r\nRight=0x220\r\n"
+                                                       "Bottom=0x190")
+                                     << QRect(0x20, 0x10, 0x200, 0x180);
+        QTest::newRow("not a number")
+            << QStringLiteral("Left=left\r\nTop=\r\nRight=1e3") << QRect();
+        QTest::newRow("off every screen")
+            << QStringLiteral("Left=-30000\r\nTop=-20000\r\nRight=-29400\r\nBottom=-19600")
+            << QRect(-1, -1, 600, 400); // size kept, placed on the primary screen
+        QTest::newRow("absurd numbers")
+            << QStringLiteral("Left=-2147483648\r\nTop=2147483647\r\nRight=2147483647\r\n"
+                              "Bottom=-2147483648")
+            << QRect(-1, -1, -1, -1); // somewhere on the primary screen
+    }
+    void placementAsTheUserMayHaveEditedIt() {
+        QFETCH(QString, position);
+        QFETCH(QRect, frame);
+        AnsweringPrompter prompter;
+        writeSettings(
+            QStringLiteral("[POSITION]\r\nFlags=2\r\nShowCmd=3\r\nMaxX=-8\r\nMaxY=-9\r\n") +
+            position + QStringLiteral("\r\n"));
+        Window w = openWindow();
+        const QRect area = workArea();
+        const QRect shown = frameInWorkspace(w->frameGeometry());
+        if (frame.isEmpty() && frame.topLeft() != QPoint(-1, -1)) {
+            QCOMPARE(shown, QRect(QPoint(area.width() / 5, area.height() / 5),
+                                  QPoint(4 * (area.width() / 5) - 1, 4 * (area.height() / 5) - 1)));
+        } else if (frame.topLeft() == QPoint(-1, -1)) {
+            QVERIFY2(QRect(QPoint(), area.size()).intersects(shown),
+                     qPrintable(QDebug::toString(shown)));
+            if (!frame.size().isEmpty())
+                QCOMPARE(shown.size(), frame.size());
+        } else {
+            QCOMPARE(shown, frame);
+        }
+        // A stored show command has no effect at start-up.
+        QCOMPARE(w->windowState() & Qt::WindowMaximized, Qt::WindowStates());
+
+        QVERIFY(w->close());
+        const QString text = readSettingsText();
+        // Flags and the maximised position have no counterpart here: kept as they were read.
+        QCOMPARE(storedValue(text, "POSITION", "Flags"), QStringLiteral("2"));
+        QCOMPARE(storedValue(text, "POSITION", "MaxX"), QStringLiteral("-8"));
+        QCOMPARE(storedValue(text, "POSITION", "MaxY"), QStringLiteral("-9"));
+        QCOMPARE(storedValue(text, "POSITION", "ShowCmd"), QStringLiteral("1"));
+        QCOMPARE(storedValue(text, "POSITION", "Left"), QString::number(shown.left()));
+        QCOMPARE(storedValue(text, "POSITION", "Bottom"), QString::number(shown.bottom() + 1));
+    }
+
+    void optionsAsTheUserMayHaveEditedThem() {
+        AnsweringPrompter prompter;
+        writeSettings(QStringLiteral("[option]\r\n"
+                                     "colorAlterItem=1\r\nCOLORGRIDLINE=1\r\nStyleIndex=9\r\n"
+                                     "Caption1=0x0\r\nShowTop=7\r\nSaveStatus=yes\r\n"
+                                     "[ListView1]\r\nWidth0=0x50\r\nWidth1=-3\r\nWidth2=abc\r\n"
+                                     "Width3=0\r\n"));
+        Window w = openWindow();
+        TCsvViewerForm& form = *w.form;
+        // The colouring options exclude each other: the later key wins.
+        QVERIFY(control<QCheckBox>(form, "cbGridLine1")->isChecked());
+        QVERIFY(!control<QCheckBox>(form, "cbAlterItem1")->isChecked());
+        // "0x0" is a number, zero; any other number is true; a word is no number.
+        QVERIFY(control<QRadioButton>(form, "rbCaption2")->isChecked());
+        QVERIFY(control<QRadioButton>(form, "rbShowTop1")->isChecked());
+        QVERIFY(control<QCheckBox>(form, "cbSaveStatus1")->isChecked());
+        // An index without an entry selects none.
+        QVERIFY(control<QListWidget>(form, "ListBox1")->selectedItems().isEmpty());
+
+        QTableView* detail = table(form, 1);
+        const int share = detail->viewport()->width() / 7;
+        QCOMPARE(detail->columnWidth(0), 80);
+        QCOMPARE(detail->columnWidth(1), share); // no width is negative
+        QCOMPARE(detail->columnWidth(2), share);
+        QCOMPARE(detail->columnWidth(3), 0);
+        QCOMPARE(detail->columnWidth(4), share);
+
+        QVERIFY(form.close());
+        const QString text = readSettingsText();
+        QCOMPARE(storedValue(text, "OPTION", "StyleIndex"), QStringLiteral("-1"));
+        QCOMPARE(storedValue(text, "OPTION", "ColorAlterItem"), QStringLiteral("0"));
+        QCOMPARE(storedValue(text, "OPTION", "ColorGridLine"), QStringLiteral("1"));
+        QCOMPARE(storedValue(text, "OPTION", "Caption1"), QStringLiteral("0"));
+        QCOMPARE(storedValue(text, "LISTVIEW1", "Width0"), QStringLiteral("80"));
+        QCOMPARE(storedValue(text, "LISTVIEW1", "Width1"), QString::number(share));
+        QCOMPARE(sectionsOf(text), (QStringList{"[PROGRAM]", "[POSITION]", "[OPTION]",
+                                                "[LISTVIEW0]", "[LISTVIEW1]", "[LISTVIEW2]"}));
+    }
+
+    void anExistingFileKeepsItsEncoding_data() {
+        QTest::addColumn<QByteArray>("mark");
+        QTest::addColumn<QString>("codec"); // how the rest of the file is stored
+        QTest::newRow("UTF-8 with a byte-order mark") << QByteArray("\xEF\xBB\xBF") << "utf-8";
+        QTest::newRow("UTF-16 little-endian") << QByteArray("\xFF\xFE") << "utf-16le";
+        QTest::newRow("UTF-16 big-endian") << QByteArray("\xFE\xFF") << "utf-16be";
+        QTest::newRow("ANSI code page") << QByteArray() << "cp932";
+    }
+    void anExistingFileKeepsItsEncoding() {
+        QFETCH(QByteArray, mark);
+        QFETCH(QString, codec);
+        auto encode = [&](const QString& text) {
+            if (codec == QLatin1String("utf-8"))
+                return text.toUtf8();
+            if (codec == QLatin1String("cp932")) {
+                const std::string bytes = shell::encodeAnsi(text.toStdU16String());
+                return QByteArray(bytes.data(), qsizetype(bytes.size()));
+            }
+            QByteArray bytes;
+            for (const QChar c : text) {
+                const char hi = char(c.unicode() >> 8), lo = char(c.unicode() & 0xFF);
+                bytes += codec == QLatin1String("utf-16le")
+                             ? QByteArray{&lo, 1} + QByteArray{&hi, 1}
+                             : QByteArray{&hi, 1} + QByteArray{&lo, 1};
+            }
+            return bytes;
+        };
+        const QString name = QStringLiteral("/home/利用者/明細表（2024年）.csv");
+        writeBytes(settingsPath(), mark + encode(QStringLiteral("[OPTION]\r\nLastOpenFileName=") +
+                                                 name + QStringLiteral("\r\n")));
+        AnsweringPrompter prompter;
+        Window w = openWindow();
+        QCOMPARE(w->csvFileName1(), name);
+        QCOMPARE(w->openDialogFolder(), QStringLiteral("/home/利用者"));
+        QVERIFY(w->close());
+
+        const QByteArray bytes = readBytes(settingsPath());
+        QVERIFY(bytes.startsWith(mark));
+        QVERIFY(bytes.contains(
+            encode(QStringLiteral("\r\nLastOpenFileName=") + name + QStringLiteral("\r\n"))));
+        QVERIFY(bytes.contains(encode(QStringLiteral("[LISTVIEW2]\r\n"))));
+    }
+
+    void withoutSavingTheStateOnlyProgramIsWritten() {
+        AnsweringPrompter prompter;
+        writeSettings(
+            QStringLiteral("[OPTION]\r\nCaption1=0\r\nStyleIndex=2\r\n[EXTRA]\r\nKey=1\r\n"));
+        {
+            Window w = openWindow();
+            auto* save = control<QCheckBox>(*w.form, "cbSaveStatus1");
+            control<QTabWidget>(*w.form, "PageControl0")->setCurrentIndex(0);
+            QVERIFY(save->isEnabled());
+            QTest::mouseClick(save, Qt::LeftButton, {}, QPoint(8, save->height() / 2));
+            QVERIFY(!save->isChecked());
+            QVERIFY(w->close());
+        }
+        const QString text = readSettingsText();
+        QCOMPARE(sectionsOf(text), QStringList{"[PROGRAM]"});
+        QCOMPARE(text.count(QStringLiteral("\r\n")), 7);
+
+        Window w = openWindow();
+        compareOptions(*w.form, OptionSet{});
+        QCOMPARE(w->openDialogFolder(), desktopFolder());
+    }
+
+    void theExitQuestion_data() {
+        QTest::addColumn<bool>("asking");
+        QTest::addColumn<QMessageBox::StandardButton>("answer");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("not asked") << false << QMessageBox::No << true;
+        QTest::newRow("yes") << true << QMessageBox::Yes << true;
+        QTest::newRow("no") << true << QMessageBox::No << false;
+    }
+    void theExitQuestion() {
+        QFETCH(bool, asking);
+        QFETCH(QMessageBox::StandardButton, answer);
+        QFETCH(bool, closes);
+        AnsweringPrompter prompter;
+        prompter.answers << answer;
+        Window w = openWindow();
+        auto* ask = control<QCheckBox>(*w.form, "cbCloseQuery1");
+        control<QTabWidget>(*w.form, "PageControl0")->setCurrentIndex(0);
+        QVERIFY(ask->isEnabled());
+        if (asking)
+            QTest::mouseClick(ask, Qt::LeftButton, {}, QPoint(8, ask->height() / 2));
+        QCOMPARE(ask->isChecked(), asking);
+        const QString page = w->tempHtmlFileName1();
+        QVERIFY(QFile::exists(page));
+
+        QCOMPARE(w->close(), closes);
+        QCOMPARE(prompter.questions(),
+                 asking ? QStringList{QStringLiteral("終了してよいですか？")} : QStringList{});
+        if (asking)
+            QCOMPARE(prompter.offered, QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(w->isVisible(), !closes);
+        QCOMPARE(QFile::exists(settingsPath()), closes);
+        QCOMPARE(QFile::exists(page), !closes);
+        if (!closes) {
+            // Asked again at the next close.
+            QVERIFY(w->close());
+            QCOMPARE(prompter.questions().size(), 2);
+            QVERIFY(QFile::exists(settingsPath()));
+        }
+    }
+
+    void theSessionsEndSkipsTheQuestion() {
+        AnsweringPrompter prompter;
+        prompter.answers << QMessageBox::No << QMessageBox::No;
+        writeSettings(QStringLiteral("[OPTION]\r\nCloseQuery=1\r\n"));
+        Window w = openWindow();
+        QVERIFY(control<QCheckBox>(*w.form, "cbCloseQuery1")->isChecked());
+        const QString page = w->tempHtmlFileName1();
+
+        QVERIFY(w->WMQueryEndSession());
+        QVERIFY(prompter.questions().isEmpty());
+        QVERIFY(w->isVisible()); // the session manager ends the program, not the query
+        QCOMPARE(storedValue(readSettingsText(), "OPTION", "CloseQuery"), QStringLiteral("1"));
+        QVERIFY(!QFile::exists(page));
+        // The close that the session's end brings asks nothing either.
+        QVERIFY(w->close());
+        QVERIFY(prompter.questions().isEmpty());
+    }
+
+    void temporaryFilesAreMadePrivateAndWipedAtClose() {
+        AnsweringPrompter prompter;
+        Window w = openWindow();
+        const QString page = w->tempHtmlFileName1();
+        const QString icon = w->tempIconFileName1();
+        const QFileInfo info(page);
+        QCOMPARE(info.absolutePath(), tempFolder());
+        QVERIFY2(QRegularExpression(QStringLiteral("^tmp[^/]+\\.html$"))
+                     .match(info.fileName())
+                     .hasMatch(),
+                 qPrintable(page));
+        QCOMPARE(icon, page.chopped(5) + QStringLiteral(".ico"));
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(page).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 0777, 0600u);
+        QCOMPARE(st.st_size, 0);
+        // The new file took the page's name: no .tmp is left.
+        QCOMPARE(QDir(tempFolder()).entryList({QStringLiteral("*.tmp")}, QDir::Files),
+                 QStringList());
+
+        // What the print view leaves; a second name for the page shows what became of its bytes.
+        // The page is UTF-8 with a byte-order mark.
+        writeBytes(page, QByteArray("\xEF\xBB\xBF"
+                                    "ab\r\n") +
+                             QStringLiteral("漢字").toUtf8() + "\r\n\r\nxyz");
+        writeBytes(icon, QByteArray("\0\0\1\0", 4));
+        const QString witness = tempFolder() + QStringLiteral("/witness");
+        QCOMPARE(
+            ::link(QFile::encodeName(page).constData(), QFile::encodeName(witness).constData()), 0);
+
+        QVERIFY(w->close());
+        QVERIFY(!QFile::exists(page));
+        QVERIFY(!QFile::exists(icon));
+        QCOMPARE(readBytes(witness), QByteArray("\xEF\xBB\xBF??\r\n??\r\n\r\n???\r\n"));
+    }
+
+    void temporaryPageWhenNoNewFileCanBeMade() {
+        AnsweringPrompter prompter;
+        qputenv("TMPDIR", (tempFolder() + QStringLiteral("/missing")).toUtf8());
+        Window w = openWindow();
+        const QString fallback = tempFolder() + QStringLiteral("/missing/") + executableBaseName() +
+                                 QStringLiteral(".html");
+        QCOMPARE(w->tempHtmlFileName1(), fallback);
+        QCOMPARE(w->tempIconFileName1(), fallback.chopped(5) + QStringLiteral(".ico"));
+        QVERIFY(w->close());
+    }
+
+    void theLastFileAndTheDialogsFolder_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("folder"); // empty: the desktop
+        QTest::newRow("a file") << QStringLiteral("/data/明細/2024.csv")
+                                << QStringLiteral("/data/明細");
+        QTest::newRow("at the root") << QStringLiteral("/2024.csv") << QStringLiteral("/");
+        QTest::newRow("no folder") << QStringLiteral("2024.csv") << QString();
+        QTest::newRow("empty") << QString() << QString();
+        QTest::newRow("control character")
+            << QStringLiteral("/data/a\u0001b/2024.csv") << QString();
+        QTest::newRow("tab") << QStringLiteral("/data/a\tb/2024.csv") << QString();
+        QTest::newRow("longer than any path")
+            << QStringLiteral("/data/") + QString(5000, u'x') + QStringLiteral(".csv") << QString();
+    }
+    void theLastFileAndTheDialogsFolder() {
+        QFETCH(QString, stored);
+        QFETCH(QString, folder);
+        AnsweringPrompter prompter;
+        writeSettings(QStringLiteral("[OPTION]\r\nLastOpenFileName=") + stored +
+                      QStringLiteral("\r\n"));
+        Window w = openWindow();
+        TCsvViewerForm& form = *w.form;
+        // Start-up went through: the columns are there and the last file is as stored.
+        QCOMPARE(table(form, 1)->model()->columnCount(), 7);
+        QVERIFY(!form.tempHtmlFileName1().isEmpty());
+        QCOMPARE(form.csvFileName1(), stored);
+        const QString expectedFolder = folder.isEmpty() ? desktopFolder() : folder;
+        QCOMPARE(form.openDialogFolder(), expectedFolder);
+        QTest::mouseClick(control<QPushButton>(form, "btnOpenFile1"), Qt::LeftButton);
+        QCOMPARE(prompter.prompts.size(), std::size_t(1));
+        QCOMPARE(prompter.prompts.front().text, expectedFolder);
+        QVERIFY(form.close());
+        QCOMPARE(storedValue(readSettingsText(), "OPTION", "LastOpenFileName"), stored);
+    }
+
+    void aSettingsFileThatCannotBeWrittenLetsTheUserChoose() {
+        AnsweringPrompter prompter;
+        prompter.answers << QMessageBox::No << QMessageBox::Yes;
+        // A folder where the file should be: the save cannot replace it.
+        QDir().mkpath(settingsPath());
+        Window w = openWindow();
+        const QString page = w->tempHtmlFileName1();
+        QVERIFY(!w->close());
+        QCOMPARE(prompter.questions().size(), 1);
+        QVERIFY(prompter.questions().first().contains(settingsPath()));
+        QVERIFY(prompter.questions().first().endsWith(QStringLiteral("設定を保存せずに終了しますか？")));
+        QVERIFY(w->isVisible());
+        QVERIFY(QFile::exists(page));
+        QVERIFY(w->close());
+        QCOMPARE(prompter.questions().size(), 2);
+        QVERIFY(!QFile::exists(page));
+        QVERIFY(QFileInfo(settingsPath()).isDir());
+        QDir(settingsPath()).removeRecursively();
+    }
+
+    void whenTheFolderCannotBeMadeTheFileGoesBesideTheProgram() {
+        AnsweringPrompter prompter;
+        // A file where the configuration folder should be: no folder can be made in it.
+        QDir(configFolder()).removeRecursively();
+        writeBytes(configFolder(), "not a folder");
+        {
+            Window w = openWindow();
+            control<QRadioButton>(*w.form, "rbCaption2")->setChecked(true);
+            QVERIFY(w->close());
+        }
+        const QByteArray bytes = readBytes(fallbackSettingsPath());
+        QVERIFY(!bytes.isEmpty());
+        const QString text = QString::fromLatin1(bytes);
+        QCOMPARE(storedValue(text, "PROGRAM", "IniFile"), fallbackSettingsPath());
+        QCOMPARE(storedValue(text, "OPTION", "Caption1"), QStringLiteral("0"));
+        // It is never read.
+        Window w = openWindow();
+        QVERIFY(control<QRadioButton>(*w.form, "rbCaption1")->isChecked());
+        QVERIFY(w->close());
+    }
+};
+
+int main(int argc, char** argv) {
+    // Nothing of the user's own configuration or temporary folder is touched.
+    QByteArray root = QByteArray("/tmp/hoshizora-settings-window-XXXXXX");
+    if (!::mkdtemp(root.data()))
+        return 2;
+    g_root = QString::fromLocal8Bit(root);
+    qputenv("XDG_CONFIG_HOME", (g_root + QStringLiteral("/config")).toUtf8());
+    qputenv("TMPDIR", (g_root + QStringLiteral("/tmp")).toUtf8());
+    QDir().mkpath(g_root + QStringLiteral("/tmp"));
+    int result = 0;
+    {
+        ui::Application app(argc, argv);
+        SettingsWindowTest test;
+        result = QTest::qExec(&test, argc, argv);
+    }
+    QDir(g_root).removeRecursively();
+    return result;
+}
+
+#include "settings_window_test.moc"
