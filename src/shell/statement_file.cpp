@@ -30,22 +30,30 @@ std::u16string readErrorText(int error) {
     }
 }
 
+// Opens a file for reading with its size; false, with the reason, when it cannot be.
+bool openForReading(const std::u16string& path, std::ifstream& in, std::uintmax_t& size,
+                    std::u16string& error) {
+    const std::filesystem::path fsPath(path);
+    std::error_code ec;
+    size = std::filesystem::file_size(fsPath, ec);
+    if (!ec)
+        in.open(fsPath, std::ios::binary);
+    if (ec || !in) {
+        error = readErrorText(ec ? ec.value() : errno);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 StatementFile loadStatementFile(const std::u16string& path,
                                 statement::StatementParser::RowConsumer consumer) {
     StatementFile file;
-    const std::filesystem::path fsPath(path);
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(fsPath, ec);
     std::ifstream in;
-    if (!ec)
-        in.open(fsPath, std::ios::binary);
-    if (ec || !in) {
-        const int error = ec ? ec.value() : errno;
-        file.readError = readErrorText(error);
+    std::uintmax_t size = 0;
+    if (!openForReading(path, in, size, file.readError))
         return file;
-    }
 
     statement::StatementParser parser(static_cast<std::size_t>(size), std::move(consumer));
     AnsiDecoder decoder;
@@ -73,16 +81,10 @@ StatementFile loadStatementFile(const std::u16string& path,
 bool readAnsiTextFile(const std::u16string& path, std::u16string& text, std::u16string& error) {
     text.clear();
     error.clear();
-    const std::filesystem::path fsPath(path);
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(fsPath, ec);
     std::ifstream in;
-    if (!ec)
-        in.open(fsPath, std::ios::binary);
-    if (ec || !in) {
-        error = readErrorText(ec ? ec.value() : errno);
+    std::uintmax_t size = 0;
+    if (!openForReading(path, in, size, error))
         return false;
-    }
     std::string bytes(static_cast<std::size_t>(size), '\0');
     in.read(bytes.data(), std::streamsize(bytes.size()));
     if (in.bad()) {
