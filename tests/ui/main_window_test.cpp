@@ -567,6 +567,7 @@ private:
 };
 
 int main(int argc, char** argv) {
+    testing_ui::isolateUserFolders();
     ui::Application app(argc, argv);
     MainWindowTest test;
     return QTest::qExec(&test, argc, argv);

@@ -337,6 +337,7 @@ private:
 };
 
 int main(int argc, char** argv) {
+    testing_ui::isolateUserFolders();
     ui::Application app(argc, argv);
     StatementViewTest test;
     return QTest::qExec(&test, argc, argv);

@@ -4,7 +4,9 @@
 #include "statement/text.h"
 #include "ui/Unit1.h"
 
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QStyleOptionViewItem>
@@ -103,6 +105,14 @@ QString writeStatement(const QTemporaryDir& dir, const QString& name, const std:
     const std::string bytes = shell::encodeAnsi(statement::fromUtf8(utf8));
     file.write(bytes.data(), qint64(bytes.size()));
     return path;
+}
+
+void isolateUserFolders() {
+    static QTemporaryDir root;
+    QDir(root.path()).mkpath(QStringLiteral("config"));
+    QDir(root.path()).mkpath(QStringLiteral("tmp"));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(root.filePath(QStringLiteral("config"))));
+    qputenv("TMPDIR", QFile::encodeName(root.filePath(QStringLiteral("tmp"))));
 }
 
 Window makeWindow(const QStringList& arguments, bool show) {

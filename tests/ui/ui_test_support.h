@@ -67,6 +67,10 @@ struct Window {
     std::vector<std::unique_ptr<QAbstractItemModelTester>> testers;
     TCsvViewerForm* operator->() const { return form.get(); }
 };
+// Points the configuration and temporary folders at a private folder for the whole test run,
+// so that no test reads or writes the user's own settings.
+void isolateUserFolders();
+
 Window makeWindow(const QStringList& arguments = {}, bool show = true);
 void showAndExpose(TCsvViewerForm& form);
 

@@ -749,6 +749,7 @@ private:
 };
 
 int main(int argc, char** argv) {
+    testing_ui::isolateUserFolders();
     ui::Application app(argc, argv);
     ViewOptionsTest test;
     return QTest::qExec(&test, argc, argv);
