@@ -1,4 +1,5 @@
 #include "ui/Unit1.h"
+#include "ui/qt_text.h"
 
 #include "shell/shortcut.h"
 #include "shell/statement_file.h"
@@ -40,6 +41,9 @@
 #include <algorithm>
 #include <optional>
 
+using ui::toQString;
+using ui::toU16;
+
 namespace {
 
 using statement::Alignment;
@@ -49,14 +53,6 @@ constexpr int StatusFileWidth = 500;
 constexpr int Panel1Height = 66;
 constexpr int Panel2Height = 30;
 constexpr int WidthMargin = 16; // added to a measured text width by the width command
-
-QString toQString(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), qsizetype(text.size()));
-}
-
-std::u16string toU16(const QString& text) {
-    return text.toStdU16String();
-}
 
 QString fileNameOf(const QString& path) {
     return toQString(statement::fileNameOf(toU16(path)));

@@ -1,5 +1,6 @@
 // The main window's print view: the HTML page of the table in front and the column chooser.
 #include "ui/Unit1.h"
+#include "ui/qt_text.h"
 
 #include "printview/page_writer.h"
 #include "shell/files.h"
@@ -24,11 +25,10 @@
 
 #include <algorithm>
 
-namespace {
+using ui::toQString;
+using ui::toU16;
 
-QString toQString(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), qsizetype(text.size()));
-}
+namespace {
 
 printview::DateTime localNow() {
     const QDateTime now = QDateTime::currentDateTime();

@@ -1,6 +1,7 @@
 // The main window's settings file: read once while the window is made, written once when it
 // closes, with the exit question and the removal of the print view's temporary files.
 #include "ui/Unit1.h"
+#include "ui/qt_text.h"
 
 #include "printview/program_info.h"
 #include "settings/window_settings.h"
@@ -26,11 +27,10 @@
 #include <QSignalBlocker>
 #include <QStandardPaths>
 
-namespace {
+using ui::toQString;
+using ui::toU16;
 
-QString toQString(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), qsizetype(text.size()));
-}
+namespace {
 
 // Longest path, in bytes of the file system's encoding, that the system takes.
 constexpr qsizetype PathLimit = 4096;

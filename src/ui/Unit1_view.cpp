@@ -1,6 +1,7 @@
 // The main window's display options (row colouring, grid lines, the style) and the commands of
 // the tables' context menu.
 #include "ui/Unit1.h"
+#include "ui/qt_text.h"
 
 #include "shell/statement_file.h"
 #include "statement/text.h"
@@ -23,11 +24,10 @@
 
 #include <functional>
 
-namespace {
+using ui::toQString;
+using ui::toU16;
 
-QString toQString(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), qsizetype(text.size()));
-}
+namespace {
 
 // Opens the window's context menu where the user asked for it on the widgets it watches. A
 // table is watched on its viewport (its rows) and on itself (its header and its keyboard menu

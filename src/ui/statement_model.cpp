@@ -1,4 +1,5 @@
 #include "ui/statement_model.h"
+#include "ui/qt_text.h"
 
 #include "ui/image_list.h"
 #include "ui/theme.h"
@@ -12,10 +13,6 @@
 namespace ui {
 
 namespace {
-
-QString toQString(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), qsizetype(text.size()));
-}
 
 Qt::Alignment toQt(statement::Alignment alignment) {
     switch (alignment) {

@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ExitCase{"BadArguments", 1, false, "コマンド ラインの構文が正しくありません"},
                     ExitCase{"MissingFile", 2, false, "指定されたファイルが見つかりません"},
                     ExitCase{"NoTool", 3, false, "必要なツールが見つかりません"},
-                    ExitCase{"Failed", 4, false, "操作に失敗しました"},
+                    ExitCase{"ActionFailed", 4, false, "操作に失敗しました"},
                     ExitCase{"Other", 9, false, "xdg-open が終了コード 9 で終了しました"}),
     [](const testing::TestParamInfo<ExitCase>& info) { return std::string(info.param.name); });
 
