@@ -26,17 +26,10 @@ void MonthlySummaryBuilder::add(std::u16string_view date, std::u16string_view in
     // another month starts a row of its own.
     const std::u16string_view key = monthKey(date);
     if (m_months.empty() || m_months.back().key != key)
-        m_months.push_back({std::u16string(key), {}});
+        m_months.push_back({std::u16string(key), {}, {}});
     Month& month = m_months.back();
     month.balance.assign(balance);
-    if (!in.empty()) {
-        ++month.inCount;
-        month.inSum += MoneyStrToInt(in);
-    }
-    if (!out.empty()) {
-        ++month.outCount;
-        month.outSum += MoneyStrToInt(out);
-    }
+    addToTotals(month.sums, in, out);
 }
 
 void MonthlySummaryBuilder::finish(Table& monthly) {
@@ -48,12 +41,13 @@ void MonthlySummaryBuilder::finish(Table& monthly) {
 
     constexpr std::size_t Balance = 6;
     for (const Month& m : m_months) {
+        const CheckedTotals& t = m.sums;
         const std::u16string cells[] = {m.key,
-                                        formatNumber(m.inCount),
-                                        formatNumber(m.inSum),
-                                        formatNumber(m.outCount),
-                                        formatNumber(m.outSum),
-                                        formatNumber(m.inSum - m.outSum),
+                                        formatNumber(t.inCount),
+                                        formatNumber(t.inSum),
+                                        formatNumber(t.outCount),
+                                        formatNumber(t.outSum),
+                                        formatNumber(t.inSum - t.outSum),
                                         m.balance};
         std::u16string_view views[MonthlyColumnCount];
         for (int i = 0; i < MonthlyColumnCount; ++i)

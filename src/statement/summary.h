@@ -2,6 +2,7 @@
 #pragma once
 
 #include "statement/table.h"
+#include "statement/totals.h"
 #include "statement/wording.h"
 
 #include <array>
@@ -32,7 +33,7 @@ public:
 private:
     struct Month {
         std::u16string key, balance;
-        std::int64_t inCount = 0, inSum = 0, outCount = 0, outSum = 0;
+        CheckedTotals sums; // counted like ticked rows: a side counts when its cell has text
     };
     std::vector<Month> m_months;
 };
