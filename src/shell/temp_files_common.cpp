@@ -4,6 +4,7 @@
 #include "shell/codec.h"
 #include "shell/files.h"
 #include "statement/text.h"
+#include "statement/text_lines.h"
 
 #include <filesystem>
 #include <fstream>
@@ -14,19 +15,9 @@ namespace shell {
 std::u16string wipedLines(std::u16string_view text) {
     std::u16string out;
     out.reserve(text.size() + 2);
-    const std::size_t n = text.size();
-    std::size_t i = 0;
-    while (i < n) {
-        std::size_t end = i;
-        while (end < n && text[end] != u'\r' && text[end] != u'\n')
-            ++end;
-        out.append(end - i, u'?');
+    for (const std::u16string_view line : statement::splitLines(text)) {
+        out.append(line.size(), u'?');
         out += u"\r\n";
-        i = end;
-        if (i < n && text[i] == u'\r')
-            ++i;
-        if (i < n && text[i] == u'\n' && (i == end || text[i - 1] == u'\r'))
-            ++i;
     }
     return out;
 }
