@@ -1,5 +1,6 @@
 // ミナモリ: the window program.
 #include "shell/console.h"
+#include "shell/shell_link.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
@@ -101,6 +102,8 @@ bool saveScreenshots(TCsvViewerForm& form, const QString& folder) {
 
 int main(int argc, char** argv) {
     ui::Application app(argc, argv);
+    // Shell links and the recycle bin need the shell's objects on this thread.
+    shell::initializeShellObjects();
 
     // Screenshot mode: the window opens on the file, its pages are saved, and the program ends.
     const QString screenshots = qEnvironmentVariable("HOSHIZORA_SCREENSHOTS");

@@ -16,4 +16,12 @@ struct OpenResult {
 // "Open Failed " + code, the text and the target.
 OpenResult ShellOpen(const std::u16string& target);
 
+// Starts `program` with `parameters` (Windows: ShellExecuteW "open" with the parameters).
+// On Linux "explorer.exe" with "/select," and a quoted path shows that item in the file manager
+// (D-Bus org.freedesktop.FileManager1.ShowItems, else its folder through xdg-open); any other
+// program is started with the parameters split into separate arguments as Windows splits a
+// command line, never through a shell. The UI reports a failure as "OpenBy Failed " + code,
+// the text, the program and the parameters. Part of the window's platform library.
+OpenResult ShellOpenBy(const std::u16string& program, const std::u16string& parameters);
+
 } // namespace shell

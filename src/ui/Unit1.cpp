@@ -33,7 +33,6 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QShowEvent>
-#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -223,9 +222,8 @@ void TCsvViewerForm::handleCommandLine(const std::vector<std::u16string>& argume
 }
 
 QString TCsvViewerForm::resolveIfShortcut(const QString& path) {
-    if (statement::lowerExtensionOf(toU16(path)) == u".lnk")
-        return toQString(shell::ResolveShortcut(toU16(path)));
-    return path;
+    // Every path, whatever its name: a symbolic link or a desktop entry need not say what it is.
+    return toQString(shell::ResolveShortcut(toU16(path)));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -348,7 +346,7 @@ void TCsvViewerForm::btnOpenFile1Click() {
         return;
     FlagGuard running(m_intakeRunning);
     if (m_openDialogFolder.isEmpty()) {
-        m_openDialogFolder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+        m_openDialogFolder = desktopFolder();
         m_openDialogFileName.clear();
     }
     const QString path = ui::prompter().getOpenFileName(
@@ -801,7 +799,8 @@ QWidget* TCsvViewerForm::createSettingsPage() {
     shortcutsLayout->addWidget(ButtonGroup1);
     for (const char* caption : {"「送る」に登録・削除", "デスクトップに登録・削除",
                                 "スタートメニューに登録・削除", "スタートアップに登録・削除"})
-        ButtonGroup1->addButton(QString::fromUtf8(caption))->setEnabled(false);
+        ButtonGroup1->addButton(QString::fromUtf8(caption));
+    connectShortcutButtons();
 
     QGroupBox* styles = box("GroupBox2", QStringLiteral("表示スタイルは"), 0, 2, 4, 1);
     auto* stylesLayout = new QVBoxLayout(styles);

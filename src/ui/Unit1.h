@@ -119,6 +119,16 @@ public:
 
     void Timer1Timer();
 
+    // Launch shortcuts (Unit1_shortcuts.cpp): the four buttons of 起動ショートカットを, and the
+    // operation behind them. `folder` is a shell folder number (shell::FolderSendTo, ...).
+    void ButtonGroup1Items0Click();
+    void ButtonGroup1Items1Click();
+    void ButtonGroup1Items2Click();
+    void ButtonGroup1Items3Click();
+    void RegisterShortcut(int folder, const QString& target, const QString& arguments,
+                          const QString& label);
+    const QString& shortCut1() const { return ShortCut1; }
+
     // Window and page handlers.
     void FormResize();
     void PageControl0Change();
@@ -255,6 +265,9 @@ private:
     PageOpener m_pageOpener;
 
     // Display options and view commands (Unit1_view.cpp).
+    void connectShortcutButtons();
+    // The user's desktop folder without a trailing separator, the open dialog's first folder.
+    static QString desktopFolder();
     void createPopupMenu1();
     void connectDisplayOptions();
     void colouringOptionClicked(QCheckBox* box);

@@ -25,7 +25,6 @@
 #include <QRadioButton>
 #include <QSessionManager>
 #include <QSignalBlocker>
-#include <QStandardPaths>
 
 using ui::toQString;
 using ui::toU16;
@@ -137,7 +136,7 @@ void TCsvViewerForm::applyStoredOptions(const settings::Options& options) {
     // dialog at the desktop rather than stopping the start.
     m_openDialogFolder = isUsablePath(CsvFileName1) ? folderOf(CsvFileName1) : QString();
     if (m_openDialogFolder.isEmpty())
-        m_openDialogFolder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+        m_openDialogFolder = desktopFolder();
 }
 
 int TCsvViewerForm::storedColumnWidth(int table, int column) const {

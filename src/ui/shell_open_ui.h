@@ -1,4 +1,5 @@
-// Opening a document, web address or program from the window, with the failure message.
+// The shell helpers as the window uses them: each reports its own trouble in a plain message
+// (GetSpecialFolder by an exception, which the error box shows).
 #pragma once
 
 #include "shell/shell_open.h"
@@ -15,5 +16,21 @@ QString openFailedText(const shell::OpenResult& result, const QString& target);
 
 // Opens `target` with shell::ShellOpen; a failure is shown as a plain message over `parent`.
 void ShellOpen(QWidget* parent, const QString& target);
+
+// Starts `program` with `parameters`; a failure shows "OpenBy Failed " with the code, the
+// system's text, the program and the parameters, each on a line of its own.
+void ShellOpenBy(QWidget* parent, const QString& program, const QString& parameters);
+
+// Shows the property sheet of `fileName` (the file manager's, or a read-only dialog of the
+// program's own where none is offered); when it cannot, the message
+// "プロパティを表示できませんでした" and the file name.
+void ShowFileProperties(QWidget* parent, const QString& fileName);
+
+// Moves `fileName` into the recycle bin. False after the message "Delete \"name\" Failed." or
+// "Operations Aborted."; true when deleted or when there was nothing to delete.
+bool DeleteFileToRecycleBin(QWidget* parent, const QString& fileName);
+
+// The folder's path ending in a separator, or empty; throws shell::ShellError.
+QString GetSpecialFolder(int csidl);
 
 } // namespace ui

@@ -29,7 +29,7 @@ void ScriptedPrompter::showMessage(QWidget*, const QString& text) {
 QMessageBox::StandardButton ScriptedPrompter::ask(QWidget*, const QString& text,
                                                   QMessageBox::StandardButtons) {
     prompts.push_back({Prompt::Question, text});
-    return QMessageBox::Yes;
+    return answers.isEmpty() ? QMessageBox::Yes : answers.takeFirst();
 }
 
 void ScriptedPrompter::showError(QWidget*, const QString& text) {
@@ -50,6 +50,13 @@ QStringList ScriptedPrompter::messages() const {
         if (p.kind == Prompt::Message)
             texts.append(p.text);
     return texts;
+}
+
+QStringList ScriptedPrompter::texts() const {
+    QStringList all;
+    for (const Prompt& p : prompts)
+        all.append(p.text);
+    return all;
 }
 
 const char* const RecordHeaderLine =

@@ -22,8 +22,9 @@ struct Prompt {
     QString text; // for the open dialog: its folder
 };
 
-// Records every prompt and answers the open dialog with the paths queued in `openAnswers`
-// (an empty answer, or none left, is a cancel).
+// Records every prompt, answers the questions with the buttons queued in `answers` (Yes when
+// none is left) and the open dialog with the paths queued in `openAnswers` (an empty answer, or
+// none left, is a cancel).
 class ScriptedPrompter : public ui::Prompter {
 public:
     ScriptedPrompter();
@@ -37,11 +38,13 @@ public:
                             const QString& filter) override;
 
     std::vector<Prompt> prompts;
+    QList<QMessageBox::StandardButton> answers;
     QStringList openAnswers;
     QString lastFilter;
     QString lastProposedName;
 
     QStringList messages() const; // texts of the plain messages, in order
+    QStringList texts() const;    // texts of every prompt, in order
 
 private:
     ui::Prompter* m_previous;

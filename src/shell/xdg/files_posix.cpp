@@ -1,4 +1,5 @@
 #include "shell/files.h"
+#include "shell/xdg/posix_io.h"
 
 #include "statement/text.h"
 
@@ -16,19 +17,6 @@ namespace shell {
 namespace {
 
 std::string narrow(std::u16string_view text) { return statement::toUtf8(text); }
-
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        bytes.remove_prefix(std::size_t(n));
-    }
-    return true;
-}
 
 } // namespace
 

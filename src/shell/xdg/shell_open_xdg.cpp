@@ -21,10 +21,6 @@ namespace shell {
 
 namespace {
 
-// How long the window may wait for xdg-open's verdict. Most answer at once; one that is still
-// running then has found its program and is counted as started.
-constexpr int VerdictWaitMs = 2000;
-
 constexpr const char* Calculators[] = {"gnome-calculator", "kcalc", "mate-calc", "galculator",
                                        "xcalc"};
 
@@ -164,6 +160,18 @@ OpenResult openWithDesktop(const std::u16string& target, int waitMs) {
     if (WIFEXITED(status))
         return fromExitCode(WEXITSTATUS(status));
     return fromExitCode(4);
+}
+
+OpenResult startProgram(const std::vector<std::string>& args) {
+    if (args.empty() || args.front().empty())
+        return fromExitCode(2);
+    int error = 0;
+    const pid_t pid = spawn(args, error);
+    if (pid < 0)
+        return error == ENOENT || error == EACCES ? fromExitCode(2) : fromExitCode(4);
+    // The program was found and started; what it does next is its own affair.
+    reapWhenDone(pid);
+    return {};
 }
 
 OpenResult ShellOpen(const std::u16string& target) {
