@@ -3,7 +3,7 @@ BUILD ?= build
 FILE ?= samples/sample.csv
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure build run test bench format clean
+.PHONY: all deps configure build run test bench format clean install uninstall
 
 all: build
 
@@ -21,6 +21,14 @@ run: build
 
 test: build
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# PREFIX=/some/where installs elsewhere than ~/.local (and uninstalls from there).
+install: build
+	@cmake --install $(BUILD) $(if $(PREFIX),--prefix "$(PREFIX)")
+
+uninstall:
+	@$(if $(PREFIX),cmake -DPREFIX="$(PREFIX)" -DHOSHIZORA_MANIFEST_FOLDER="$(abspath $(BUILD))/uninstall" \
+	    -P cmake/uninstall.cmake,cmake --build $(BUILD) --target uninstall)
 
 bench: build
 	@scripts/bench.sh

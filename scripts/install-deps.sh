@@ -4,6 +4,8 @@ set -e
 PACKAGES="build-essential cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev
 qt6-base-dev qt6-base-dev-tools libgl-dev libxkbcommon-dev
 xvfb xauth fonts-noto-cjk xdg-utils"
+# The help file's compiler (chmcmd) and the time zones the Ukraine clock's tests read.
+PACKAGES="$PACKAGES fp-utils tzdata"
 
 missing=""
 for p in $PACKAGES; do

@@ -945,8 +945,16 @@ QWidget* TCsvViewerForm::createHelpPage() {
     ButtonGroup2 = new ui::ButtonGroup(GroupBox3);
     ButtonGroup2->setObjectName(QStringLiteral("ButtonGroup2"));
     layout->addWidget(ButtonGroup2);
-    for (const char* caption :
-         {"ヘルプファイル", "バージョン情報", "プロパティ情報", "開発支援", "ホームサイト"})
-        ButtonGroup2->addButton(QString::fromUtf8(caption))->setEnabled(false);
+    const std::pair<const char*, void (TCsvViewerForm::*)()> buttons[] = {
+        {"ヘルプファイル", &TCsvViewerForm::ButtonGroup2Items0Click},
+        {"バージョン情報", &TCsvViewerForm::ButtonGroup2Items1Click},
+        {"プロパティ情報", &TCsvViewerForm::ButtonGroup2Items2Click},
+        {"開発支援", &TCsvViewerForm::ButtonGroup2Items3Click},
+        {"ホームサイト", &TCsvViewerForm::ButtonGroup2Items4Click}};
+    for (const auto& [caption, handler] : buttons) {
+        QPushButton* button = ButtonGroup2->addButton(QString::fromUtf8(caption));
+        button->setCursor(Qt::PointingHandCursor);
+        connect(button, &QPushButton::clicked, this, handler);
+    }
     return page;
 }

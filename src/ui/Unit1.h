@@ -117,6 +117,21 @@ public:
     const QString& tempHtmlFileName1() const { return TempHtmlFileName1; }
     const QString& tempIconFileName1() const { return TempIconFileName1; }
 
+    // The help tab (Unit1_support.cpp): help file, version box, property sheet, the support
+    // page and the home page.
+    void ButtonGroup2Items0Click();
+    void ButtonGroup2Items1Click();
+    void ButtonGroup2Items2Click();
+    void ButtonGroup2Items3Click();
+    void ButtonGroup2Items4Click();
+    // The program file the help tab searches from and reports on; the running executable
+    // unless replaced.
+    void setProgramPath(const QString& path) { m_programPath = path; }
+    QString programPath() const;
+    // How the help tab opens the help file and the web pages; ui::ShellOpen unless replaced.
+    using DocumentOpener = std::function<void(const QString&)>;
+    void setDocumentOpener(DocumentOpener opener) { m_documentOpener = std::move(opener); }
+
     void Timer1Timer();
 
     // Launch shortcuts (Unit1_shortcuts.cpp): the four buttons of 起動ショートカットを, and the
@@ -263,6 +278,11 @@ private:
     // Print view.
     TForm3* m_form3 = nullptr;
     PageOpener m_pageOpener;
+
+    // Help tab.
+    QString m_programPath;
+    DocumentOpener m_documentOpener;
+    void openDocument(const QString& target);
 
     // Display options and view commands (Unit1_view.cpp).
     void connectShortcutButtons();

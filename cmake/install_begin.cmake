@@ -1,0 +1,15 @@
+# Runs first when installing: notes the folders the install is about to create (the prefix and
+# any level below it that is missing), so that uninstalling can take them away again.
+set(root "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
+set(HOSHIZORA_CREATED_FOLDERS "")
+foreach(folder IN LISTS HOSHIZORA_FOLDERS)
+  set(path "${root}/${folder}")
+  while(NOT EXISTS "${path}")
+    list(APPEND HOSHIZORA_CREATED_FOLDERS "${path}")
+    if(path STREQUAL root)
+      break()
+    endif()
+    get_filename_component(path "${path}" DIRECTORY)
+  endwhile()
+endforeach()
+list(REMOVE_DUPLICATES HOSHIZORA_CREATED_FOLDERS)

@@ -1,0 +1,44 @@
+#include "support/help_search.h"
+
+namespace support {
+
+namespace fs = std::filesystem;
+
+fs::path helpFileName(const fs::path& executable) {
+    return executable.filename().replace_extension(".chm");
+}
+
+std::optional<fs::path> findHelpFile(const fs::path& executable,
+                                     const std::vector<std::u16string>& extensions,
+                                     const std::function<bool(const fs::path&)>& isFile) {
+    const fs::path name = helpFileName(executable);
+    fs::path folder = executable.parent_path();
+    for (;;) {
+        for (const std::u16string& extension : extensions) {
+            const fs::path candidate = folder / fs::path(name).replace_extension(extension);
+            if (isFile(candidate))
+                return candidate;
+        }
+        // The root is its own parent: once it has been searched, the search is over.
+        const fs::path parent = folder.parent_path();
+        if (parent.empty() || parent == folder)
+            return std::nullopt;
+        folder = parent;
+    }
+}
+
+std::u16string helpFileNotFoundText(const fs::path& executable) {
+    return u"HelpFile Not Found.\n\n" + helpFileName(executable).u16string();
+}
+
+std::u16string doubleQuoted(const std::u16string& path) {
+    std::u16string quoted = u"\"";
+    for (char16_t c : path) {
+        quoted += c;
+        if (c == u'"')
+            quoted += u'"';
+    }
+    return quoted + u'"';
+}
+
+} // namespace support

@@ -1,0 +1,32 @@
+// Finding the help file: the executable's base name with ".chm", in the executable's folder or
+// the nearest folder above it that holds one.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace support {
+
+// The help file's name for an executable: its base name with the extension ".chm"
+// (hoshizora.chm beside hoshizora or hoshizora.exe).
+std::filesystem::path helpFileName(const std::filesystem::path& executable);
+
+// Looks in the executable's folder, then in each folder above it up to the root, for the help
+// file's name with each of `extensions` (".chm", ".html", ...; in the order given) and
+// returns the first one `isFile` accepts; nothing when none is found.
+std::optional<std::filesystem::path>
+findHelpFile(const std::filesystem::path& executable, const std::vector<std::u16string>& extensions,
+             const std::function<bool(const std::filesystem::path&)>& isFile);
+
+// The message for a help file found nowhere: "HelpFile Not Found.", an empty line and the file's
+// name.
+std::u16string helpFileNotFoundText(const std::filesystem::path& executable);
+
+// A path between double quotation marks, any quotation mark inside it doubled, as the Windows
+// shell takes a file name that may hold blanks.
+std::u16string doubleQuoted(const std::u16string& path);
+
+} // namespace support

@@ -1,0 +1,60 @@
+// The help tab's five buttons.
+#include "ui/Unit1.h"
+
+#include "printview/program_info.h"
+#include "shell/files.h"
+#include "shell/help_file.h"
+#include "support/help_search.h"
+#include "support/version_box.h"
+#include "ui/qt_text.h"
+#include "ui/shell_open_ui.h"
+#include "ui/support_tab.h"
+#include "ui/theme.h"
+
+#include <filesystem>
+
+QString TCsvViewerForm::programPath() const {
+    return m_programPath.isEmpty() ? ui::toQString(shell::executablePath()) : m_programPath;
+}
+
+void TCsvViewerForm::openDocument(const QString& target) {
+    if (m_documentOpener)
+        m_documentOpener(target);
+    else
+        ui::ShellOpen(this, target);
+}
+
+void TCsvViewerForm::ButtonGroup2Items0Click() {
+    const std::filesystem::path program(ui::toU16(programPath()));
+    const auto found =
+        support::findHelpFile(program, shell::helpFileExtensions(), [](const auto& candidate) {
+            std::error_code ec;
+            return std::filesystem::is_regular_file(candidate, ec);
+        });
+    if (!found) {
+        showMessage(ui::toQString(support::helpFileNotFoundText(program)));
+        return;
+    }
+    openDocument(ui::toQString(shell::helpFileOpenArgument(found->u16string())));
+}
+
+void TCsvViewerForm::ButtonGroup2Items1Click() {
+    const QString text = ui::toQString(support::versionBoxText(ui::currentVersionFacts(programPath())));
+    ui::VersionDialog dialog(text, this);
+    // The plain system look gets a coloured background; the other styles keep their own.
+    if (ui::currentTheme() == QLatin1String("Windows"))
+        dialog.setPaintHandler(ui::VersionDialogPaint);
+    dialog.exec();
+}
+
+void TCsvViewerForm::ButtonGroup2Items2Click() {
+    ui::ShowFileProperties(this, programPath());
+}
+
+void TCsvViewerForm::ButtonGroup2Items3Click() {
+    openDocument(ui::toQString(printview::SupportPageAddress));
+}
+
+void TCsvViewerForm::ButtonGroup2Items4Click() {
+    openDocument(ui::toQString(printview::HomePageAddress));
+}
