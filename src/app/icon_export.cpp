@@ -1,9 +1,8 @@
 // Writes the program icon for installing: hicolor/<n>x<n>/apps/hoshizora.png for every size the
-// icon is drawn at, under the folder given; with --ico FILE the Windows .ico instead.
+// icon is drawn at, under the folder given.
 #include "ui/program_icon.h"
 
 #include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 
 #include <cstdio>
@@ -11,16 +10,8 @@
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() == 3 && args[1] == QLatin1String("--ico")) {
-        const std::string bytes = ui::programIconIcoBytes();
-        QFile file(args[2]);
-        if (bytes.empty() || !file.open(QIODevice::WriteOnly) ||
-            file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()))
-            return 1;
-        return 0;
-    }
     if (args.size() != 2) {
-        std::fprintf(stderr, "usage: hoshizora-icons FOLDER | --ico FILE\n");
+        std::fprintf(stderr, "usage: hoshizora-icons FOLDER\n");
         return 2;
     }
     for (int size : ui::ProgramIconSizes) {

@@ -34,7 +34,7 @@ std::u16string versionBoxText(const VersionFacts& facts) {
     for (const std::u16string& line :
          {versionLine(facts.fileVersion), facts.executablePath,
           screenLine(facts.screenWidth, facts.screenHeight, facts.systemDpi), std::u16string(),
-          std::u16string(printview::CopyrightLine), std::u16string(printview::MailAddress),
+          std::u16string(printview::CopyrightLine), std::u16string(printview::SupportMailAddress),
           std::u16string(printview::HomePageAddress), std::u16string(), facts.ukraineTime})
         text += line + u'\n';
     return text;

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -35,9 +36,7 @@ VersionDialog::VersionDialog(const QString& text, QWidget* parent)
 
     m_text->setObjectName(QStringLiteral("VersionDialogText"));
     m_text->setTextFormat(Qt::PlainText);
-    m_text->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_text->setAttribute(Qt::WA_TranslucentBackground);
-    m_text->setAutoFillBackground(false);
+    m_text->setAutoFillBackground(false); // transparent: the box's background shows through
 
     m_ok->setObjectName(QStringLiteral("VersionDialogOk"));
     m_ok->setCursor(Qt::PointingHandCursor);
@@ -65,7 +64,7 @@ VersionDialog::VersionDialog(const QString& text, QWidget* parent)
 
 void VersionDialog::paintEvent(QPaintEvent* event) {
     if (m_paint)
-        m_paint(this);
+        m_paint(this, event->rect());
     else
         QDialog::paintEvent(event);
 }
@@ -79,11 +78,17 @@ QLinearGradient versionGradient(quint32 colour, const QRectF& area) {
     return gradient;
 }
 
-void VersionDialogPaint(QWidget* dialog) {
-    const quint32 colour = QRandomGenerator::global()->bounded(0x00FFFFFFu); // 0 .. 0x00FFFFFE
+void VersionDialogPaint(QWidget* dialog, const QRect& area) {
+    static const char* const Kept = "versionGradientColour";
+    const QVariant kept = dialog->property(Kept);
+    quint32 colour = kept.toUInt();
+    if (!kept.isValid() || area.contains(dialog->rect())) {
+        colour = QRandomGenerator::global()->bounded(0x00FFFFFFu); // 0 .. 0x00FFFFFE
+        dialog->setProperty(Kept, colour);
+    }
     QPainter painter(dialog);
-    const QRectF area = dialog->rect();
-    painter.fillRect(area, versionGradient(colour, area));
+    const QRectF whole = dialog->rect();
+    painter.fillRect(whole, versionGradient(colour, whole));
 }
 
 namespace {

@@ -24,8 +24,9 @@ class VersionDialog : public QDialog {
 public:
     explicit VersionDialog(const QString& text, QWidget* parent = nullptr);
 
-    // Paints the background instead of the style when set.
-    void setPaintHandler(std::function<void(QWidget*)> handler) { m_paint = std::move(handler); }
+    // Paints the background instead of the style when set; it is given the area to repaint.
+    using PaintHandler = std::function<void(QWidget*, const QRect&)>;
+    void setPaintHandler(PaintHandler handler) { m_paint = std::move(handler); }
     bool hasPaintHandler() const { return bool(m_paint); }
     QLabel* textLabel() const { return m_text; }
     QPushButton* okButton() const { return m_ok; }
@@ -36,16 +37,17 @@ protected:
 private:
     QLabel* m_text;
     QPushButton* m_ok;
-    std::function<void(QWidget*)> m_paint;
+    PaintHandler m_paint;
 };
 
 // The gradient from white to `colour` (laid out 0x00BBGGRR) over `area`: top to bottom for an
 // even value, left to right for an odd one.
 QLinearGradient versionGradient(quint32 colour, const QRectF& area);
 
-// The box's paint handler under the "Windows" style: the gradient with a colour drawn anew at
-// every paint.
-void VersionDialogPaint(QWidget* dialog);
+// The box's paint handler under the "Windows" style: the gradient with a colour drawn anew
+// whenever the whole box is painted. A repaint of a part only (a button under the mouse, say)
+// keeps the colour, so that no patch of another gradient appears.
+void VersionDialogPaint(QWidget* dialog, const QRect& area);
 
 // The local clock of `zone`, reading the current instant from `utcNowMs` (milliseconds since
 // 1970 UTC). A local time that occurs twice takes the zone's standard offset.

@@ -134,7 +134,7 @@ private slots:
         QVERIFY(lines[2].contains(QStringLiteral("dpi x ")));
         QCOMPARE(lines[3], QString());
         QCOMPARE(lines[4], QString::fromStdU16String(printview::CopyrightLine));
-        QCOMPARE(lines[5], QString::fromStdU16String(printview::MailAddress));
+        QCOMPARE(lines[5], QString::fromStdU16String(printview::SupportMailAddress));
         QCOMPARE(lines[6], QString::fromStdU16String(printview::HomePageAddress));
         QCOMPARE(lines[7], QString());
         QVERIFY(lines[8] == QStringLiteral("Peace for Ukraine") ||
@@ -181,6 +181,23 @@ private slots:
         const QPoint across = topToBottom ? QPoint(99, 0) : QPoint(0, 79);
         QVERIFY(near(image.pixelColor(far), end));
         QVERIFY(near(image.pixelColor(across), Qt::white)); // no change across the gradient
+    }
+
+    // A repaint of a part of the box (the button under the mouse) keeps the colour of the
+    // whole, so that no patch of another gradient shows.
+    void partialRepaintKeepsTheGradient() {
+        ui::VersionDialog box(QStringLiteral("line\nline\nline"));
+        box.setPaintHandler(ui::VersionDialogPaint);
+        const QImage whole = box.grab().toImage();
+        const QRect part(box.width() / 2, box.height() / 2, 10, 10);
+        QImage repainted = whole.copy();
+        repainted.fill(Qt::black);
+        box.render(&repainted, part.topLeft(), QRegion(part), QWidget::DrawWindowBackground);
+        const QPoint inside = part.center();
+        QCOMPARE(repainted.pixelColor(inside), whole.pixelColor(inside));
+        // The whole box is white at its top left corner, where the gradient starts.
+        const QColor corner = whole.pixelColor(0, 0);
+        QVERIFY(corner.red() >= 0xF8 && corner.green() >= 0xF8 && corner.blue() >= 0xF8);
     }
 
     // The Ukraine clock through the tz database's zones: the edges give the same text whether
