@@ -85,6 +85,8 @@ std::optional<std::vector<std::string>> splitExecLine(std::string_view exec) {
                 if (exec[i] == '\\' && i + 1 < exec.size() &&
                     EscapedInQuotes.find(exec[i + 1]) != std::string_view::npos)
                     ++i;
+                else if (exec[i] == '%' && i + 1 < exec.size() && exec[i + 1] == '%')
+                    ++i;
                 current += exec[i];
             }
         } else if (c == '%' && i + 1 < exec.size() && exec[i + 1] == '%') {

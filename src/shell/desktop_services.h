@@ -1,5 +1,6 @@
 // Services of the desktop that only the window program uses: a file's property sheet and the
-// recycle bin. Part of the window's platform library (on Linux it needs Qt D-Bus).
+// recycle bin. The property sheet is part of the window's platform library (on Linux it needs
+// Qt D-Bus).
 #pragma once
 
 #include <string>

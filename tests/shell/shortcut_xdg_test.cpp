@@ -2,6 +2,7 @@
 // a symbolic link, a desktop entry or a Windows .lnk to the file it names.
 #include "statement_fixture.h"
 
+#include "shell/desktop_services.h"
 #include "shell/shell_link.h"
 #include "shell/shortcut.h"
 #include "shell/special_folders.h"
@@ -216,6 +217,56 @@ TEST_F(XdgHome, SymbolicLinksAndEntriesLeadToTheirTargets) {
         EXPECT_EQ(resolve(name), (m_dir / "links" / name).string()) << name;
     EXPECT_EQ(u8(shell::ResolveShortcut(u16(target.string()))), target.string());
     EXPECT_EQ(shell::ResolveShortcut(u""), u"");
+}
+
+} // namespace
+
+namespace {
+
+// ---- the trash ----------------------------------------------------------------------------------
+
+TEST_F(XdgHome, TheTrashKeepsTheFileAndWhereItCameFrom) {
+    const fs::path file = m_dir / "a b" / "ミナモリ.desktop";
+    write(file, "one");
+    ASSERT_EQ(shell::moveToRecycleBin(u16(file.string())), shell::DeleteResult::Deleted);
+    write(file, "two");
+    ASSERT_EQ(shell::moveToRecycleBin(u16(file.string())), shell::DeleteResult::Deleted);
+    const fs::path trash = m_dir / ".local/share/Trash";
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_EQ(read(trash / "files/ミナモリ.desktop"), "one");
+    EXPECT_EQ(read(trash / "files/ミナモリ.desktop.2"), "two");
+    const std::string info = read(trash / "info/ミナモリ.desktop.trashinfo");
+    EXPECT_EQ(info.rfind("[Trash Info]\nPath=" + m_dir.string() +
+                             "/a%20b/%E3%83%9F%E3%83%8A%E3%83%A2%E3%83%AA.desktop\nDeletionDate=",
+                         0),
+              0u)
+        << info;
+}
+
+TEST_F(XdgHome, OnlyAFileGoesAndALinkGoesWithoutItsTarget) {
+    write(m_dir / "target", "kept");
+    fs::create_symlink(m_dir / "target", m_dir / "link");
+    fs::create_symlink(m_dir / "missing", m_dir / "dangling");
+    fs::create_directories(m_dir / "folder");
+    for (const std::string name : {"", "nothing", "dangling", "folder"})
+        EXPECT_EQ(shell::moveToRecycleBin(name.empty() ? u"" : u16((m_dir / name).string())),
+                  shell::DeleteResult::Deleted)
+            << name;
+    EXPECT_TRUE(fs::is_symlink(m_dir / "dangling"));
+    EXPECT_TRUE(fs::is_directory(m_dir / "folder"));
+    EXPECT_FALSE(fs::exists(m_dir / ".local/share/Trash/files"));
+    ASSERT_EQ(shell::moveToRecycleBin(u16((m_dir / "link").string())), shell::DeleteResult::Deleted);
+    EXPECT_FALSE(fs::is_symlink(m_dir / "link"));
+    EXPECT_EQ(read(m_dir / "target"), "kept");
+}
+
+TEST_F(XdgHome, WithoutATrashTheFileStays) {
+    write(m_dir / "data", "a file where the data folder should be");
+    setenv("XDG_DATA_HOME", (m_dir / "data").c_str(), 1);
+    write(m_dir / "x.desktop", "x");
+    EXPECT_EQ(shell::moveToRecycleBin(u16((m_dir / "x.desktop").string())),
+              shell::DeleteResult::Failed);
+    EXPECT_EQ(read(m_dir / "x.desktop"), "x");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "shell/special_folders.h"
 #include "ui/Unit1.h"
+#include "ui/application.h"
 #include "ui/shell_open_ui.h"
 #include "ui/widgets.h"
 
@@ -161,6 +162,7 @@ private slots:
         Window w = makeWindow();
         // The autostart folder's place is taken by a file: the link cannot be written.
         const QString autostart = QDir::cleanPath(folder(shell::FolderStartup));
+        QDir(autostart).removeRecursively();
         writeText(autostart, "not a folder\n");
         const QString statusBefore = statusText(*w.form);
         ScriptedPrompter p;
@@ -248,5 +250,12 @@ private slots:
     }
 };
 
-QTEST_MAIN(ShortcutButtonsTest)
+// The program's own application object, so that an exception escaping a handler ends in the
+// error box as it does for the user.
+int main(int argc, char** argv) {
+    ui::Application app(argc, argv);
+    ShortcutButtonsTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "shortcut_buttons_test.moc"

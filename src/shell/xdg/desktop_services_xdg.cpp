@@ -1,5 +1,5 @@
-// The file manager over D-Bus (org.freedesktop.FileManager1), the freedesktop trash, and
-// programs started with separate arguments.
+// The file manager over D-Bus (org.freedesktop.FileManager1), and programs started with
+// separate arguments.
 #include "shell/desktop_services.h"
 #include "shell/desktop_entry.h"
 #include "shell/shell_open.h"
@@ -8,7 +8,6 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QFile>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -75,17 +74,6 @@ PropertiesResult showFileProperties(const std::u16string& path) {
     return askFileManager(QStringLiteral("ShowItemProperties"), QString::fromStdU16String(path))
                ? PropertiesResult::Shown
                : PropertiesResult::NotOffered;
-}
-
-DeleteResult moveToRecycleBin(const std::u16string& path) {
-    struct stat st {};
-    // Only a file counts; a link counts when its target exists (and the link itself goes).
-    if (path.empty() || ::stat(statement::toUtf8(path).c_str(), &st) != 0 || S_ISDIR(st.st_mode))
-        return DeleteResult::Deleted;
-    // QFile::moveToTrash renames into a trash on the file's own mount or the home trash and
-    // fails where neither can take the file: it never deletes for good.
-    return QFile::moveToTrash(QString::fromStdU16String(path)) ? DeleteResult::Deleted
-                                                                : DeleteResult::Failed;
 }
 
 } // namespace shell

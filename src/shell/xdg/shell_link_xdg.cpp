@@ -19,8 +19,8 @@ namespace shell {
 
 namespace {
 
-constexpr long Fail = static_cast<long>(0x80004005);            // E_FAIL
-constexpr long InvalidArgument = static_cast<long>(0x80070057); // E_INVALIDARG
+constexpr long Fail = static_cast<std::int32_t>(0x80004005u);           // E_FAIL
+constexpr long InvalidArgument = static_cast<std::int32_t>(0x80070057u); // E_INVALIDARG
 
 long fromWin32(std::uint32_t code) {
     return static_cast<long>(static_cast<std::int32_t>(0x80070000u | code));
