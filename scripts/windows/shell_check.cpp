@@ -45,10 +45,9 @@ std::string readBytes(const std::u16string& path) {
 int main() {
     shell::initializeShellObjects();
 
-    for (const auto& [csidl, name] : {std::pair{shell::FolderDesktop, "desktop"},
-                                      std::pair{shell::FolderPrograms, "programs"},
-                                      std::pair{shell::FolderStartup, "startup"},
-                                      std::pair{shell::FolderSendTo, "sendto"}}) {
+    for (const auto& [csidl, name] :
+         {std::pair{shell::FolderDesktop, "desktop"}, std::pair{shell::FolderPrograms, "programs"},
+          std::pair{shell::FolderStartup, "startup"}, std::pair{shell::FolderSendTo, "sendto"}}) {
         const std::u16string folder = shell::GetSpecialFolder(csidl);
         check(folder.size() > 3 && folder.back() == u'\\', std::string("folder ") + name, folder);
     }
@@ -71,7 +70,8 @@ int main() {
     const std::u16string link = temp + u"ミナモリ" + shell::shortcutExtension();
     {
         shell::ShellLink shortcut;
-        shell::SetupShellLink(shortcut, target, u"", temp, u"2025/03/01 09:15:07 Created by check V1.7");
+        shell::SetupShellLink(shortcut, target, u"", temp,
+                              u"2025/03/01 09:15:07 Created by check V1.7");
         const long hr = shortcut.Save(link);
         check(hr == 0 && exists(link), "link saved", shell::hresultDecimal(hr));
     }

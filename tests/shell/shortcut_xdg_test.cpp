@@ -105,7 +105,8 @@ TEST_F(XdgHome, AnUnknownFolderRaisesTheShellsMessage) {
 // Fills and saves a link as the settings page does.
 long saveLink(const std::string& file, const std::string& target = "/opt/My Apps/hoshizora") {
     shell::ShellLink link;
-    shell::SetupShellLink(link, u16(target), u"", u"/tmp/", u"2025/03/01 09:15:07 Created by hoshizora V1.7");
+    shell::SetupShellLink(link, u16(target), u"", u"/tmp/",
+                          u"2025/03/01 09:15:07 Created by hoshizora V1.7");
     return link.Save(u16(file));
 }
 
@@ -196,11 +197,10 @@ TEST_F(XdgHome, SymbolicLinksAndEntriesLeadToTheirTargets) {
     fs::create_symlink(target, m_dir / "links/abs.csv");
     fs::create_symlink("../明細 2024.csv", m_dir / "links/rel");
     fs::create_symlink("../missing.csv", m_dir / "links/dangling.csv");
-    write(m_dir / "links/link.desktop",
-          "[Desktop Entry]\nType=Link\nName=x\nURL=file://" + m_dir.string() +
-              "/%E6%98%8E%E7%B4%B0%202024.csv\n");
-    write(m_dir / "links/app.desktop", "[Desktop Entry]\nType=Application\nExec=hoshizora %f \"" +
-                                           target.string() + "\"\n");
+    write(m_dir / "links/link.desktop", "[Desktop Entry]\nType=Link\nName=x\nURL=file://" +
+                                            m_dir.string() + "/%E6%98%8E%E7%B4%B0%202024.csv\n");
+    write(m_dir / "links/app.desktop",
+          "[Desktop Entry]\nType=Application\nExec=hoshizora %f \"" + target.string() + "\"\n");
     write(m_dir / "links/own.desktop", "[Desktop Entry]\nType=Application\nExec=hoshizora %f\n");
     write(m_dir / "links/dir.desktop", "[Desktop Entry]\nType=Directory\n");
 
@@ -255,7 +255,8 @@ TEST_F(XdgHome, OnlyAFileGoesAndALinkGoesWithoutItsTarget) {
     EXPECT_TRUE(fs::is_symlink(m_dir / "dangling"));
     EXPECT_TRUE(fs::is_directory(m_dir / "folder"));
     EXPECT_FALSE(fs::exists(m_dir / ".local/share/Trash/files"));
-    ASSERT_EQ(shell::moveToRecycleBin(u16((m_dir / "link").string())), shell::DeleteResult::Deleted);
+    ASSERT_EQ(shell::moveToRecycleBin(u16((m_dir / "link").string())),
+              shell::DeleteResult::Deleted);
     EXPECT_FALSE(fs::is_symlink(m_dir / "link"));
     EXPECT_EQ(read(m_dir / "target"), "kept");
 }

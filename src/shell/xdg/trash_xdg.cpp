@@ -134,10 +134,11 @@ DeleteResult moveToRecycleBin(const std::u16string& name) {
 
     char date[32];
     const std::time_t now = std::time(nullptr);
-    std::tm local {};
+    std::tm local{};
     ::localtime_r(&now, &local);
     std::strftime(date, sizeof date, "%Y-%m-%dT%H:%M:%S", &local);
-    const std::string info = "[Trash Info]\nPath=" + percentEncoded(path) + "\nDeletionDate=" + date + '\n';
+    const std::string info =
+        "[Trash Info]\nPath=" + percentEncoded(path) + "\nDeletionDate=" + date + '\n';
 
     // The info file, created exclusively, reserves the name in the trash.
     for (int n = 1; n < 10000; ++n) {
