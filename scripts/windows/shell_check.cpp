@@ -42,7 +42,9 @@ std::string readBytes(const std::u16string& path) {
 
 } // namespace
 
-int main() {
+// With an argument, the link the shell wrote is also copied there (a fixture for the Linux
+// reader's tests).
+int main(int argc, char** argv) {
     shell::initializeShellObjects();
 
     for (const auto& [csidl, name] :
@@ -77,6 +79,9 @@ int main() {
     }
     const std::u16string resolved = shell::ResolveShortcut(link);
     check(resolved == target, "link resolved by the shell", resolved);
+    if (argc > 1)
+        CopyFileW(reinterpret_cast<const wchar_t*>(link.c_str()),
+                  reinterpret_cast<const wchar_t*>(statement::fromUtf8(argv[1]).c_str()), FALSE);
     const auto parsed = shell::shellLinkLocalPath(readBytes(link));
     check(parsed.has_value(), "link read by our own reader", parsed.value_or(u"(none)"));
     check(shell::ResolveShortcut(target) == target, "a statement passes through", target);

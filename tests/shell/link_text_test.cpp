@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -195,6 +197,15 @@ TEST(ShellLinkFile, GivesTheLocalPathInAnsiAndInUnicode) {
     // The Unicode form carries what the code page cannot.
     EXPECT_EQ(shell::shellLinkLocalPath(shellLinkBytes(u"C:\\Дані\\b.csv", u"", true)),
               u"C:\\Дані\\b.csv");
+}
+
+TEST(ShellLinkFile, ReadsALinkTheShellWrote) {
+    // Written by the shell-link object under Wine (scripts/windows/shell_check.cpp), in the
+    // Japanese code page.
+    std::ifstream in(HOSHIZORA_TEST_DATA "/shortcuts/wine-statement.lnk", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_EQ(shell::shellLinkLocalPath(bytes), u"C:\\users\\root\\Temp\\明細 2024.csv");
 }
 
 TEST(ShellLinkFile, DamagedOrForeignBytesGiveNothing) {

@@ -216,6 +216,9 @@ TEST_F(XdgHome, SymbolicLinksAndEntriesLeadToTheirTargets) {
     for (const char* name : {"own.desktop", "dir.desktop", "nothing.csv"})
         EXPECT_EQ(resolve(name), (m_dir / "links" / name).string()) << name;
     EXPECT_EQ(u8(shell::ResolveShortcut(u16(target.string()))), target.string());
+    // A link copied from Windows names the Windows path of its target.
+    EXPECT_EQ(shell::ResolveShortcut(u16(HOSHIZORA_TEST_DATA "/shortcuts/wine-statement.lnk")),
+              u"C:\\users\\root\\Temp\\明細 2024.csv");
     EXPECT_EQ(shell::ResolveShortcut(u""), u"");
 }
 
