@@ -1,5 +1,6 @@
 // Opening with the desktop on Linux. PATH points at a folder of fake programs, so that the
 // tests never start a real browser or calculator.
+#include "fake_programs.h"
 #include "statement_fixture.h"
 
 #include "shell/shell_open.h"
@@ -21,49 +22,6 @@ using fixture::u8;
 namespace fs = std::filesystem;
 
 namespace {
-
-class ShellOpenTest : public testing::Test {
-protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "hoshizora-open-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-        fs::create_directory(m_dir / "bin");
-        const char* path = std::getenv("PATH");
-        m_savedPath = path ? path : "";
-        // Only the fakes: every command a fake runs must be a shell builtin.
-        setenv("PATH", (m_dir / "bin").c_str(), 1);
-    }
-    void TearDown() override {
-        setenv("PATH", m_savedPath.c_str(), 1);
-        std::error_code ec;
-        fs::remove_all(m_dir, ec);
-    }
-
-    // A fake program in the PATH folder: `body` runs under /bin/sh with the arguments.
-    void fake(const std::string& name, const std::string& body) {
-        const fs::path file = m_dir / "bin" / name;
-        std::ofstream(file) << "#!/bin/sh\n" << body << "\n";
-        fs::permissions(file, fs::perms::owner_all);
-    }
-    // The line a fake wrote to a file, once it is complete (the fake may still be starting).
-    static std::string waitForLine(const fs::path& file) {
-        std::string text;
-        for (int i = 0; i < 1000; ++i) {
-            std::ifstream in(file);
-            std::stringstream read;
-            read << in.rdbuf();
-            text = read.str();
-            if (!text.empty() && text.back() == '\n')
-                break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return text;
-    }
-
-    fs::path m_dir;
-    std::string m_savedPath;
-};
 
 struct ExitCase {
     const char* name;
@@ -112,32 +70,6 @@ TEST_F(ShellOpenTest, TheTargetIsTheOneArgument) {
     const std::string target = "/tmp/印刷 用 \"表示\" $HOME;.html";
     ASSERT_TRUE(shell::ShellOpen(u16(target)).ok);
     EXPECT_EQ(waitForLine(record), "1|" + target + "\n");
-}
-
-TEST_F(ShellOpenTest, OpenByPassesEachParameterAsOneArgumentWithoutAShell) {
-    const fs::path record = m_dir / "arguments";
-    fake("recorder", "printf '%s|' \"$#\" \"$@\" > '" + record.string() + "'\necho >> '" +
-                         record.string() + "'");
-    ASSERT_TRUE(shell::ShellOpenBy(u"recorder", u"\"a b\" c;rm $HOME `id` \"\"").ok);
-    EXPECT_EQ(waitForLine(record), "5|a b|c;rm|$HOME|`id`||\n");
-
-    const shell::OpenResult missing = shell::ShellOpenBy(u"no-such-program", u"x");
-    EXPECT_FALSE(missing.ok);
-    EXPECT_EQ(missing.code, 2);
-}
-
-TEST_F(ShellOpenTest, ExplorerSelectOpensTheItemsFolderWithoutAFileManager) {
-    const fs::path record = m_dir / "arguments";
-    fake("xdg-open", "echo \"$#|$1\" > '" + record.string() + "'");
-    const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-    const std::string savedBus = bus ? bus : "";
-    unsetenv("DBUS_SESSION_BUS_ADDRESS");
-    const shell::OpenResult result =
-        shell::ShellOpenBy(u"explorer.exe", u"/select,\"/tmp/a b/ミナモリ.desktop\"");
-    if (bus)
-        setenv("DBUS_SESSION_BUS_ADDRESS", savedBus.c_str(), 1);
-    ASSERT_TRUE(result.ok);
-    EXPECT_EQ(waitForLine(record), "1|/tmp/a b\n");
 }
 
 TEST_F(ShellOpenTest, NoXdgOpenIsNoTool) {
