@@ -1,5 +1,6 @@
 // Services of the desktop that only the window program uses: a file's property sheet and the
-// recycle bin. Part of the window's platform library (on Linux it needs Qt D-Bus).
+// recycle bin. The property sheet is part of the window's platform library (on Linux it needs
+// Qt D-Bus).
 #pragma once
 
 #include <string>
@@ -16,9 +17,9 @@ enum class PropertiesResult {
 PropertiesResult showFileProperties(const std::u16string& path);
 
 enum class DeleteResult {
-    Deleted,   // moved into the recycle bin (or there was nothing to delete)
-    Failed,    // the shell or the trash refused; nothing was deleted
-    Aborted    // the user declined the shell's confirmation
+    Deleted, // moved into the recycle bin (or there was nothing to delete)
+    Failed,  // the shell or the trash refused; nothing was deleted
+    Aborted  // the user declined the shell's confirmation
 };
 
 // Moves `path` into the recycle bin: Windows SHFileOperationW with FOF_ALLOWUNDO; Linux the

@@ -36,6 +36,12 @@ QString linkDescription(const QString& target) {
            toQString(printview::VersionText);
 }
 
+// A file of that name exists: a folder does not count, a link only when its target exists.
+bool fileExists(const QString& path) {
+    const QFileInfo info(path);
+    return info.exists() && !info.isDir();
+}
+
 QString withSeparator(QString folder) {
     if (!folder.isEmpty() && !folder.endsWith(QDir::separator()))
         folder += QDir::separator();
@@ -100,17 +106,16 @@ void TCsvViewerForm::RegisterShortcut(int folder, const QString& target, const Q
                               toU16(linkDescription(nativeTarget)));
         if (const long hr = link.Save(toU16(ShortCut1)); hr != 0)
             raiseError(QStringLiteral("フォルダ ") + label + place + u'\n' + nativeTarget + u'\n' +
-                  arguments + u'\n' + name + u'\n' + failed + QStringLiteral(" HRESULT=") +
-                  toQString(shell::hresultDecimal(hr)) + u'\n' +
-                  toQString(shell::systemErrorText(hr)));
+                       arguments + u'\n' + name + u'\n' + failed + QStringLiteral(" HRESULT=") +
+                       toQString(shell::hresultDecimal(hr)) + u'\n' +
+                       toQString(shell::systemErrorText(hr)));
     };
     auto report = [&](const QString& place, const QString& done) {
         showMessage(QStringLiteral("フォルダ ") + label + place + u'\n' + name + u'\n' + done);
         m_statusPanel1->setText(label + place + u' ' + name + u' ' + done);
     };
 
-    const QFileInfo existing(ShortCut1);
-    if (existing.exists() && !existing.isDir()) {
+    if (fileExists(ShortCut1)) {
         const QMessageBox::StandardButton answer = ui::prompter().ask(
             this,
             QStringLiteral("フォルダ ") + label + QStringLiteral(" に\n") + name +
@@ -133,11 +138,11 @@ void TCsvViewerForm::RegisterShortcut(int folder, const QString& target, const Q
         report(QStringLiteral(" に"), QStringLiteral("を作成しました"));
     }
 
-    if (ui::prompter().ask(this, QStringLiteral("フォルダ ") + label + QStringLiteral(" を開きますか？"),
+    if (ui::prompter().ask(this,
+                           QStringLiteral("フォルダ ") + label + QStringLiteral(" を開きますか？"),
                            QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
-    const QFileInfo now(ShortCut1);
-    if (now.exists() && !now.isDir())
+    if (fileExists(ShortCut1))
         ui::ShellOpenBy(this, QStringLiteral("explorer.exe"),
                         QStringLiteral("/select,\"") + ShortCut1 + u'"');
     else

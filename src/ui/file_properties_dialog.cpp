@@ -1,6 +1,5 @@
 #include "ui/file_properties_dialog.h"
 
-
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDialog>
@@ -30,7 +29,8 @@ QString permissionsText(QFile::Permissions p) {
 }
 
 QString timeText(const QDateTime& t) {
-    return t.isValid() ? t.toLocalTime().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")) : QString();
+    return t.isValid() ? t.toLocalTime().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"))
+                       : QString();
 }
 
 } // namespace
@@ -58,7 +58,8 @@ void showOwnFileProperties(QWidget* parent, const QString& fileName) {
     row(QStringLiteral("アクセス日時:"), timeText(info.lastRead()));
     row(QStringLiteral("所有者:"), info.owner() + u':' + info.group());
     row(QStringLiteral("アクセス許可:"), permissionsText(info.permissions()));
-    if (info.canonicalFilePath() == QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath())
+    if (info.canonicalFilePath() ==
+        QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath())
         row(QStringLiteral("バージョン:"), QCoreApplication::applicationVersion());
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, sheet);
     QObject::connect(buttons, &QDialogButtonBox::accepted, sheet, &QDialog::accept);

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -82,18 +84,17 @@ TEST_P(FileUrls, GiveTheLocalPath) {
     EXPECT_EQ(shell::localPathOfFileUrl(GetParam().url), GetParam().path);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Addresses, FileUrls,
-    testing::Values(UrlCase{"Plain", "file:///home/u/a.csv", "/home/u/a.csv"},
-                    UrlCase{"Localhost", "file://localhost/a.csv", "/a.csv"},
-                    UrlCase{"UpperScheme", "FILE:///a.csv", "/a.csv"},
-                    UrlCase{"Escapes", "file:///a%20b/%E6%98%8E%E7%B4%B0.csv",
-                            "/a b/\xE6\x98\x8E\xE7\xB4\xB0.csv"},
-                    UrlCase{"BadEscapeStays", "file:///a%zz", "/a%zz"},
-                    UrlCase{"OtherHost", "file://server/a.csv", std::nullopt},
-                    UrlCase{"Web", "https://example.com/a.csv", std::nullopt},
-                    UrlCase{"EncodedNul", "file:///a%00b", std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Addresses, FileUrls,
+                         testing::Values(UrlCase{"Plain", "file:///home/u/a.csv", "/home/u/a.csv"},
+                                         UrlCase{"Localhost", "file://localhost/a.csv", "/a.csv"},
+                                         UrlCase{"UpperScheme", "FILE:///a.csv", "/a.csv"},
+                                         UrlCase{"Escapes", "file:///a%20b/%E6%98%8E%E7%B4%B0.csv",
+                                                 "/a b/\xE6\x98\x8E\xE7\xB4\xB0.csv"},
+                                         UrlCase{"BadEscapeStays", "file:///a%zz", "/a%zz"},
+                                         UrlCase{"OtherHost", "file://server/a.csv", std::nullopt},
+                                         UrlCase{"Web", "https://example.com/a.csv", std::nullopt},
+                                         UrlCase{"EncodedNul", "file:///a%00b", std::nullopt}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Windows parameter splitting -------------------------------------------------------------
 
@@ -112,14 +113,14 @@ TEST_P(WindowsSplitting, SplitsAsCommandLineToArgvW) {
 INSTANTIATE_TEST_SUITE_P(
     Parameters, WindowsSplitting,
     testing::Values(
-        SplitCase{"Empty", u"", {}},
-        SplitCase{"Blanks", u"  a\tb  ", {u"a", u"b"}},
+        SplitCase{"Empty", u"", {}}, SplitCase{"Blanks", u"  a\tb  ", {u"a", u"b"}},
         SplitCase{"Quoted", u"\"C:\\Program Files\\x.exe\" y", {u"C:\\Program Files\\x.exe", u"y"}},
         SplitCase{"DoubledQuoteInside", u"\"a \"\"b\"\"\"", {u"a \"b\""}},
         SplitCase{"EscapedQuote", u"a\\\"b", {u"a\"b"}},
         SplitCase{"BackslashesBeforeQuote", u"\"a\\\\\" b", {u"a\\", u"b"}},
         SplitCase{"BackslashesElsewhere", u"a\\\\b\\", {u"a\\\\b\\"}},
-        SplitCase{"Select", u"/select,\"/tmp/a b/ミナモリ.desktop\"",
+        SplitCase{"Select",
+                  u"/select,\"/tmp/a b/ミナモリ.desktop\"",
                   {u"/select,/tmp/a b/ミナモリ.desktop"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -151,8 +152,9 @@ std::string shellLinkBytes(std::u16string_view base, std::u16string_view suffix,
     for (int i = 0; i < 16; ++i)
         bytes[4 + std::size_t(i)] = char(clsid[i]);
     putLE(bytes, 0x14, 0x1 | 0x2, 4); // HasLinkTargetIDList | HasLinkInfo
-    static const char itemList[] = "\x14\x00\x1F\x50\xE0\x4F\xD0\x20\xEA\x3A\x69\x10\xA2\xD8\x08\x00"
-                               "\x2B\x30\x30\x9D\x00\x00"; // "My Computer" and the end mark
+    static const char itemList[] =
+        "\x14\x00\x1F\x50\xE0\x4F\xD0\x20\xEA\x3A\x69\x10\xA2\xD8\x08\x00"
+        "\x2B\x30\x30\x9D\x00\x00"; // "My Computer" and the end mark
     const std::string idList(itemList, sizeof itemList - 1);
     putLE(bytes, 0x4C, std::uint32_t(idList.size()), 2);
     bytes += idList;
@@ -195,6 +197,15 @@ TEST(ShellLinkFile, GivesTheLocalPathInAnsiAndInUnicode) {
     // The Unicode form carries what the code page cannot.
     EXPECT_EQ(shell::shellLinkLocalPath(shellLinkBytes(u"C:\\Дані\\b.csv", u"", true)),
               u"C:\\Дані\\b.csv");
+}
+
+TEST(ShellLinkFile, ReadsALinkTheShellWrote) {
+    // Written by the shell-link object under Wine (scripts/windows/shell_check.cpp), in the
+    // Japanese code page.
+    std::ifstream in(HOSHIZORA_TEST_DATA "/shortcuts/wine-statement.lnk", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_EQ(shell::shellLinkLocalPath(bytes), u"C:\\users\\root\\Temp\\明細 2024.csv");
 }
 
 TEST(ShellLinkFile, DamagedOrForeignBytesGiveNothing) {

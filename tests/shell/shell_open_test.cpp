@@ -1,5 +1,6 @@
 // Opening with the desktop on Linux. PATH points at a folder of fake programs, so that the
 // tests never start a real browser or calculator.
+#include "fake_programs.h"
 #include "statement_fixture.h"
 
 #include "shell/shell_open.h"
@@ -21,49 +22,6 @@ using fixture::u8;
 namespace fs = std::filesystem;
 
 namespace {
-
-class ShellOpenTest : public testing::Test {
-protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "hoshizora-open-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-        fs::create_directory(m_dir / "bin");
-        const char* path = std::getenv("PATH");
-        m_savedPath = path ? path : "";
-        // Only the fakes: every command a fake runs must be a shell builtin.
-        setenv("PATH", (m_dir / "bin").c_str(), 1);
-    }
-    void TearDown() override {
-        setenv("PATH", m_savedPath.c_str(), 1);
-        std::error_code ec;
-        fs::remove_all(m_dir, ec);
-    }
-
-    // A fake program in the PATH folder: `body` runs under /bin/sh with the arguments.
-    void fake(const std::string& name, const std::string& body) {
-        const fs::path file = m_dir / "bin" / name;
-        std::ofstream(file) << "#!/bin/sh\n" << body << "\n";
-        fs::permissions(file, fs::perms::owner_all);
-    }
-    // The line a fake wrote to a file, once it is complete (the fake may still be starting).
-    static std::string waitForLine(const fs::path& file) {
-        std::string text;
-        for (int i = 0; i < 1000; ++i) {
-            std::ifstream in(file);
-            std::stringstream read;
-            read << in.rdbuf();
-            text = read.str();
-            if (!text.empty() && text.back() == '\n')
-                break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return text;
-    }
-
-    fs::path m_dir;
-    std::string m_savedPath;
-};
 
 struct ExitCase {
     const char* name;

@@ -2,6 +2,7 @@
 // a symbolic link, a desktop entry or a Windows .lnk to the file it names.
 #include "statement_fixture.h"
 
+#include "shell/desktop_services.h"
 #include "shell/shell_link.h"
 #include "shell/shortcut.h"
 #include "shell/special_folders.h"
@@ -104,7 +105,8 @@ TEST_F(XdgHome, AnUnknownFolderRaisesTheShellsMessage) {
 // Fills and saves a link as the settings page does.
 long saveLink(const std::string& file, const std::string& target = "/opt/My Apps/hoshizora") {
     shell::ShellLink link;
-    shell::SetupShellLink(link, u16(target), u"", u"/tmp/", u"2025/03/01 09:15:07 Created by hoshizora V1.7");
+    shell::SetupShellLink(link, u16(target), u"", u"/tmp/",
+                          u"2025/03/01 09:15:07 Created by hoshizora V1.7");
     return link.Save(u16(file));
 }
 
@@ -195,11 +197,10 @@ TEST_F(XdgHome, SymbolicLinksAndEntriesLeadToTheirTargets) {
     fs::create_symlink(target, m_dir / "links/abs.csv");
     fs::create_symlink("../明細 2024.csv", m_dir / "links/rel");
     fs::create_symlink("../missing.csv", m_dir / "links/dangling.csv");
-    write(m_dir / "links/link.desktop",
-          "[Desktop Entry]\nType=Link\nName=x\nURL=file://" + m_dir.string() +
-              "/%E6%98%8E%E7%B4%B0%202024.csv\n");
-    write(m_dir / "links/app.desktop", "[Desktop Entry]\nType=Application\nExec=hoshizora %f \"" +
-                                           target.string() + "\"\n");
+    write(m_dir / "links/link.desktop", "[Desktop Entry]\nType=Link\nName=x\nURL=file://" +
+                                            m_dir.string() + "/%E6%98%8E%E7%B4%B0%202024.csv\n");
+    write(m_dir / "links/app.desktop",
+          "[Desktop Entry]\nType=Application\nExec=hoshizora %f \"" + target.string() + "\"\n");
     write(m_dir / "links/own.desktop", "[Desktop Entry]\nType=Application\nExec=hoshizora %f\n");
     write(m_dir / "links/dir.desktop", "[Desktop Entry]\nType=Directory\n");
 
@@ -215,7 +216,61 @@ TEST_F(XdgHome, SymbolicLinksAndEntriesLeadToTheirTargets) {
     for (const char* name : {"own.desktop", "dir.desktop", "nothing.csv"})
         EXPECT_EQ(resolve(name), (m_dir / "links" / name).string()) << name;
     EXPECT_EQ(u8(shell::ResolveShortcut(u16(target.string()))), target.string());
+    // A link copied from Windows names the Windows path of its target.
+    EXPECT_EQ(shell::ResolveShortcut(u16(HOSHIZORA_TEST_DATA "/shortcuts/wine-statement.lnk")),
+              u"C:\\users\\root\\Temp\\明細 2024.csv");
     EXPECT_EQ(shell::ResolveShortcut(u""), u"");
+}
+
+} // namespace
+
+namespace {
+
+// ---- the trash ----------------------------------------------------------------------------------
+
+TEST_F(XdgHome, TheTrashKeepsTheFileAndWhereItCameFrom) {
+    const fs::path file = m_dir / "a b" / "ミナモリ.desktop";
+    write(file, "one");
+    ASSERT_EQ(shell::moveToRecycleBin(u16(file.string())), shell::DeleteResult::Deleted);
+    write(file, "two");
+    ASSERT_EQ(shell::moveToRecycleBin(u16(file.string())), shell::DeleteResult::Deleted);
+    const fs::path trash = m_dir / ".local/share/Trash";
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_EQ(read(trash / "files/ミナモリ.desktop"), "one");
+    EXPECT_EQ(read(trash / "files/ミナモリ.desktop.2"), "two");
+    const std::string info = read(trash / "info/ミナモリ.desktop.trashinfo");
+    EXPECT_EQ(info.rfind("[Trash Info]\nPath=" + m_dir.string() +
+                             "/a%20b/%E3%83%9F%E3%83%8A%E3%83%A2%E3%83%AA.desktop\nDeletionDate=",
+                         0),
+              0u)
+        << info;
+}
+
+TEST_F(XdgHome, OnlyAFileGoesAndALinkGoesWithoutItsTarget) {
+    write(m_dir / "target", "kept");
+    fs::create_symlink(m_dir / "target", m_dir / "link");
+    fs::create_symlink(m_dir / "missing", m_dir / "dangling");
+    fs::create_directories(m_dir / "folder");
+    for (const std::string name : {"", "nothing", "dangling", "folder"})
+        EXPECT_EQ(shell::moveToRecycleBin(name.empty() ? u"" : u16((m_dir / name).string())),
+                  shell::DeleteResult::Deleted)
+            << name;
+    EXPECT_TRUE(fs::is_symlink(m_dir / "dangling"));
+    EXPECT_TRUE(fs::is_directory(m_dir / "folder"));
+    EXPECT_FALSE(fs::exists(m_dir / ".local/share/Trash/files"));
+    ASSERT_EQ(shell::moveToRecycleBin(u16((m_dir / "link").string())),
+              shell::DeleteResult::Deleted);
+    EXPECT_FALSE(fs::is_symlink(m_dir / "link"));
+    EXPECT_EQ(read(m_dir / "target"), "kept");
+}
+
+TEST_F(XdgHome, WithoutATrashTheFileStays) {
+    write(m_dir / "data", "a file where the data folder should be");
+    setenv("XDG_DATA_HOME", (m_dir / "data").c_str(), 1);
+    write(m_dir / "x.desktop", "x");
+    EXPECT_EQ(shell::moveToRecycleBin(u16((m_dir / "x.desktop").string())),
+              shell::DeleteResult::Failed);
+    EXPECT_EQ(read(m_dir / "x.desktop"), "x");
 }
 
 } // namespace

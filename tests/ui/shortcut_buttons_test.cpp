@@ -4,6 +4,7 @@
 
 #include "shell/special_folders.h"
 #include "ui/Unit1.h"
+#include "ui/application.h"
 #include "ui/shell_open_ui.h"
 #include "ui/widgets.h"
 
@@ -45,7 +46,9 @@ private:
         return form.findChild<QLabel*>(QStringLiteral("StatusPanel1"))->text();
     }
     QPushButton* button(TCsvViewerForm& form, int index) {
-        return form.findChild<ui::ButtonGroup*>(QStringLiteral("ButtonGroup1"))->buttons().at(index);
+        return form.findChild<ui::ButtonGroup*>(QStringLiteral("ButtonGroup1"))
+            ->buttons()
+            .at(index);
     }
     QString folder(int csidl) { return ui::GetSpecialFolder(csidl); }
     // What the fake xdg-open was asked to open, one line per call.
@@ -83,7 +86,8 @@ private slots:
         QTest::addColumn<QString>("label");
         QTest::newRow("SendTo") << 0 << shell::FolderSendTo << QStringLiteral("「送る」");
         QTest::newRow("Desktop") << 1 << shell::FolderDesktop << QStringLiteral("デスクトップ");
-        QTest::newRow("StartMenu") << 2 << shell::FolderPrograms << QStringLiteral("スタートメニュー");
+        QTest::newRow("StartMenu")
+            << 2 << shell::FolderPrograms << QStringLiteral("スタートメニュー");
         QTest::newRow("Startup") << 3 << shell::FolderStartup << QStringLiteral("スタートアップ");
     }
 
@@ -94,25 +98,28 @@ private slots:
         QFile::remove(m_home.filePath(QStringLiteral("opened.txt")));
         Window w = makeWindow();
         const QString file = folder(csidl) + QStringLiteral("ミナモリ.desktop");
-        const QString folderQuestion = QStringLiteral("フォルダ ") + label + QStringLiteral(" を開きますか？");
+        const QString folderQuestion =
+            QStringLiteral("フォルダ ") + label + QStringLiteral(" を開きますか？");
 
         // Create; the folder question is answered No.
         {
             ScriptedPrompter p;
             p.answers = {QMessageBox::No};
             QTest::mouseClick(button(*w.form, index), Qt::LeftButton);
-            QCOMPARE(p.texts(), QStringList({QStringLiteral("フォルダ ") + label +
-                                                 QStringLiteral(" に\nミナモリ.desktop\nを作成しました"),
-                                             folderQuestion}));
+            QCOMPARE(p.texts(),
+                     QStringList({QStringLiteral("フォルダ ") + label +
+                                      QStringLiteral(" に\nミナモリ.desktop\nを作成しました"),
+                                  folderQuestion}));
             QCOMPARE(statusText(*w.form),
                      label + QStringLiteral(" に ミナモリ.desktop を作成しました"));
             QCOMPARE(w->shortCut1(), file);
             QVERIFY(readText(file).contains(QStringLiteral("\nExec=")));
         }
-        const QString question = QStringLiteral("フォルダ ") + label +
-                                 QStringLiteral(" に\nミナモリ.desktop\nは既に存在します。更新しますか？\n\n"
-                                                "[はい]: 更新する, [いいえ]: 削除する, "
-                                                "[キャンセル]: 取消し\n");
+        const QString question =
+            QStringLiteral("フォルダ ") + label +
+            QStringLiteral(" に\nミナモリ.desktop\nは既に存在します。更新しますか？\n\n"
+                           "[はい]: 更新する, [いいえ]: 削除する, "
+                           "[キャンセル]: 取消し\n");
         // Cancel: nothing more is said, the status stays.
         {
             ScriptedPrompter p;
@@ -129,10 +136,11 @@ private slots:
             ScriptedPrompter p;
             p.answers = {QMessageBox::Yes, QMessageBox::Yes};
             QTest::mouseClick(button(*w.form, index), Qt::LeftButton);
-            QCOMPARE(p.texts(), QStringList({question,
-                                             QStringLiteral("フォルダ ") + label +
-                                                 QStringLiteral(" の\nミナモリ.desktop\nを更新しました"),
-                                             folderQuestion}));
+            QCOMPARE(p.texts(),
+                     QStringList({question,
+                                  QStringLiteral("フォルダ ") + label +
+                                      QStringLiteral(" の\nミナモリ.desktop\nを更新しました"),
+                                  folderQuestion}));
             QCOMPARE(statusText(*w.form),
                      label + QStringLiteral(" の ミナモリ.desktop を更新しました"));
             QVERIFY(readText(file).startsWith(QStringLiteral("[Desktop Entry]")));
@@ -143,15 +151,16 @@ private slots:
             ScriptedPrompter p;
             p.answers = {QMessageBox::No, QMessageBox::Yes};
             QTest::mouseClick(button(*w.form, index), Qt::LeftButton);
-            QCOMPARE(p.texts(), QStringList({question,
-                                             QStringLiteral("フォルダ ") + label +
-                                                 QStringLiteral(" から\nミナモリ.desktop\nを削除しました"),
-                                             folderQuestion}));
+            QCOMPARE(p.texts(),
+                     QStringList({question,
+                                  QStringLiteral("フォルダ ") + label +
+                                      QStringLiteral(" から\nミナモリ.desktop\nを削除しました"),
+                                  folderQuestion}));
             QCOMPARE(statusText(*w.form),
                      label + QStringLiteral(" から ミナモリ.desktop を削除しました"));
             QVERIFY(!QFileInfo::exists(file));
-            QVERIFY(QFileInfo::exists(m_home.filePath(
-                QStringLiteral(".local/share/Trash/files/ミナモリ.desktop"))));
+            QVERIFY(QFileInfo::exists(
+                m_home.filePath(QStringLiteral(".local/share/Trash/files/ミナモリ.desktop"))));
             QTRY_COMPARE(opened(), QDir::cleanPath(folder(csidl)) + u'\n' + folder(csidl) + u'\n');
         }
         QDir(m_home.filePath(QStringLiteral(".local/share/Trash"))).removeRecursively();
@@ -161,16 +170,18 @@ private slots:
         Window w = makeWindow();
         // The autostart folder's place is taken by a file: the link cannot be written.
         const QString autostart = QDir::cleanPath(folder(shell::FolderStartup));
+        QDir(autostart).removeRecursively();
         writeText(autostart, "not a folder\n");
         const QString statusBefore = statusText(*w.form);
         ScriptedPrompter p;
         QTest::mouseClick(button(*w.form, 3), Qt::LeftButton);
         QCOMPARE(p.prompts.size(), std::size_t(1));
         QCOMPARE(p.prompts[0].kind, Prompt::Error);
-        QCOMPARE(p.prompts[0].text,
-                 QStringLiteral("フォルダ スタートアップ に\n") + m_target +
-                     QStringLiteral("\n\nミナモリ.desktop\nを作成できませんでした HRESULT=-2147024893\n"
-                                    "指定されたパスが見つかりません."));
+        QCOMPARE(
+            p.prompts[0].text,
+            QStringLiteral("フォルダ スタートアップ に\n") + m_target +
+                QStringLiteral("\n\nミナモリ.desktop\nを作成できませんでした HRESULT=-2147024893\n"
+                               "指定されたパスが見つかりません."));
         QCOMPARE(statusText(*w.form), statusBefore);
         QFile::remove(autostart);
     }
@@ -188,9 +199,11 @@ private slots:
         QTest::mouseClick(button(*w.form, 1), Qt::LeftButton);
         qunsetenv("XDG_DATA_HOME");
         QCOMPARE(p.texts().mid(1),
-                 QStringList({QStringLiteral("Delete \"ミナモリ.desktop\" Failed."),
-                              QStringLiteral("フォルダ デスクトップ から\nミナモリ.desktop\nを削除できませんでした"),
-                              QStringLiteral("フォルダ デスクトップ を開きますか？")}));
+                 QStringList(
+                     {QStringLiteral("Delete \"ミナモリ.desktop\" Failed."),
+                      QStringLiteral(
+                          "フォルダ デスクトップ から\nミナモリ.desktop\nを削除できませんでした"),
+                      QStringLiteral("フォルダ デスクトップ を開きますか？")}));
         QCOMPARE(statusText(*w.form),
                  QStringLiteral("デスクトップ から ミナモリ.desktop を削除できませんでした"));
         QVERIFY(QFileInfo::exists(file));
@@ -227,7 +240,8 @@ private slots:
 
     void shortcutsHandedToTheWindowLoadTheirTarget() {
         QTemporaryDir dir;
-        const QString target = writeStatement(dir, QStringLiteral("明細.csv"), fiveRecordStatement());
+        const QString target =
+            writeStatement(dir, QStringLiteral("明細.csv"), fiveRecordStatement());
         const QString link = dir.filePath(QStringLiteral("link-to-statement"));
         QVERIFY(QFile::link(target, link));
         const QString entry = dir.filePath(QStringLiteral("明細.desktop"));
@@ -248,5 +262,12 @@ private slots:
     }
 };
 
-QTEST_MAIN(ShortcutButtonsTest)
+// The program's own application object, so that an exception escaping a handler ends in the
+// error box as it does for the user.
+int main(int argc, char** argv) {
+    ui::Application app(argc, argv);
+    ShortcutButtonsTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "shortcut_buttons_test.moc"

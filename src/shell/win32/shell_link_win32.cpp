@@ -16,8 +16,7 @@ namespace shell {
 namespace {
 
 // An interface pointer released on every path.
-template <class T>
-class ComPtr {
+template <class T> class ComPtr {
 public:
     ComPtr() = default;
     ~ComPtr() {
@@ -56,8 +55,8 @@ ShellLink::ShellLink() : m_impl(std::make_unique<Impl>()) {
     const HRESULT hr = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER,
                                         IID_IShellLinkW, m_impl->link.out());
     if (FAILED(hr))
-        throw ShellError(statement::toUtf8(systemErrorText(hr)) + " HRESULT=" +
-                         statement::toUtf8(hresultDecimal(hr)));
+        throw ShellError(statement::toUtf8(systemErrorText(hr)) +
+                         " HRESULT=" + statement::toUtf8(hresultDecimal(hr)));
 }
 
 ShellLink::~ShellLink() = default;

@@ -15,7 +15,8 @@ std::u16string GetSpecialFolder(int csidl) {
     if (hr != S_OK) {
         if (list)
             CoTaskMemFree(list);
-        throw ShellError("GetSpecialFolder Failed HRESULT=" + statement::toUtf8(hresultDecimal(hr)));
+        throw ShellError("GetSpecialFolder Failed HRESULT=" +
+                         statement::toUtf8(hresultDecimal(hr)));
     }
     wchar_t buffer[MAX_PATH] = {};
     std::u16string result;

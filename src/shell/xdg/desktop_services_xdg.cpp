@@ -1,14 +1,13 @@
-// The file manager over D-Bus (org.freedesktop.FileManager1), the freedesktop trash, and
-// programs started with separate arguments.
-#include "shell/desktop_services.h"
+// The file manager over D-Bus (org.freedesktop.FileManager1), and programs started with
+// separate arguments.
 #include "shell/desktop_entry.h"
+#include "shell/desktop_services.h"
 #include "shell/shell_open.h"
 #include "shell/xdg/open_posix.h"
 #include "statement/text.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QFile>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -26,16 +25,12 @@ bool askFileManager(const QString& method, const QString& path) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return false;
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
-        QStringLiteral("org.freedesktop.FileManager1"), method);
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.FileManager1"),
+                                       QStringLiteral("/org/freedesktop/FileManager1"),
+                                       QStringLiteral("org.freedesktop.FileManager1"), method);
     call << QStringList{QUrl::fromLocalFile(path).toString()} << QString();
     return bus.call(call, QDBus::Block, FileManagerTimeoutMs).type() == QDBusMessage::ReplyMessage;
-}
-
-bool sameIgnoringAsciiCase(std::u16string_view a, std::u16string_view b) {
-    return QString::fromUtf16(a.data(), qsizetype(a.size()))
-               .compare(QString::fromUtf16(b.data(), qsizetype(b.size())), Qt::CaseInsensitive) == 0;
 }
 
 // Explorer's "/select,<path>": the file manager shows the item, or at least its folder.
@@ -55,8 +50,10 @@ OpenResult ShellOpenBy(const std::u16string& program, const std::u16string& para
         sameIgnoringAsciiCase(program, u"explorer")) {
         constexpr std::u16string_view Select = u"/select,";
         if (parameters.size() > Select.size() &&
-            sameIgnoringAsciiCase(std::u16string_view(parameters).substr(0, Select.size()), Select)) {
-            const std::vector<std::u16string> item = splitWindowsArguments(parameters.substr(Select.size()));
+            sameIgnoringAsciiCase(std::u16string_view(parameters).substr(0, Select.size()),
+                                  Select)) {
+            const std::vector<std::u16string> item =
+                splitWindowsArguments(parameters.substr(Select.size()));
             if (item.size() == 1)
                 return showItemInFolder(item.front());
         }
@@ -75,17 +72,6 @@ PropertiesResult showFileProperties(const std::u16string& path) {
     return askFileManager(QStringLiteral("ShowItemProperties"), QString::fromStdU16String(path))
                ? PropertiesResult::Shown
                : PropertiesResult::NotOffered;
-}
-
-DeleteResult moveToRecycleBin(const std::u16string& path) {
-    struct stat st {};
-    // Only a file counts; a link counts when its target exists (and the link itself goes).
-    if (path.empty() || ::stat(statement::toUtf8(path).c_str(), &st) != 0 || S_ISDIR(st.st_mode))
-        return DeleteResult::Deleted;
-    // QFile::moveToTrash renames into a trash on the file's own mount or the home trash and
-    // fails where neither can take the file: it never deletes for good.
-    return QFile::moveToTrash(QString::fromStdU16String(path)) ? DeleteResult::Deleted
-                                                                : DeleteResult::Failed;
 }
 
 } // namespace shell

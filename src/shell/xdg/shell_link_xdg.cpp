@@ -3,8 +3,8 @@
 
 #include "shell/desktop_entry.h"
 #include "shell/special_folders.h"
-#include "shell/xdg/posix_io.h"
 #include "shell/xdg/open_posix.h"
+#include "shell/xdg/posix_io.h"
 #include "statement/text.h"
 
 #include <cerrno>
@@ -19,8 +19,8 @@ namespace shell {
 
 namespace {
 
-constexpr long Fail = static_cast<long>(0x80004005);            // E_FAIL
-constexpr long InvalidArgument = static_cast<long>(0x80070057); // E_INVALIDARG
+constexpr long Fail = static_cast<std::int32_t>(0x80004005u);            // E_FAIL
+constexpr long InvalidArgument = static_cast<std::int32_t>(0x80070057u); // E_INVALIDARG
 
 long fromWin32(std::uint32_t code) {
     return static_cast<long>(static_cast<std::int32_t>(0x80070000u | code));
@@ -73,14 +73,22 @@ void initializeShellObjects() {}
 
 std::u16string systemErrorText(long hresult) {
     switch (static_cast<std::uint32_t>(hresult)) {
-    case 0x80070005u: return u"アクセスが拒否されました";
-    case 0x80070003u: return u"指定されたパスが見つかりません";
-    case 0x80070070u: return u"ディスクに十分な空き領域がありません";
-    case 0x80070013u: return u"メディアは書き込み禁止になっています";
-    case 0x800700CEu: return u"ファイル名または拡張子が長すぎます";
-    case 0x80070057u: return u"パラメーターが間違っています";
-    case 0x80004005u: return u"エラーを特定できません";
-    default: return {};
+    case 0x80070005u:
+        return u"アクセスが拒否されました";
+    case 0x80070003u:
+        return u"指定されたパスが見つかりません";
+    case 0x80070070u:
+        return u"ディスクに十分な空き領域がありません";
+    case 0x80070013u:
+        return u"メディアは書き込み禁止になっています";
+    case 0x800700CEu:
+        return u"ファイル名または拡張子が長すぎます";
+    case 0x80070057u:
+        return u"パラメーターが間違っています";
+    case 0x80004005u:
+        return u"エラーを特定できません";
+    default:
+        return {};
     }
 }
 

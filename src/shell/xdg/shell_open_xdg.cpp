@@ -47,17 +47,6 @@ OpenResult fromExitCode(int code) {
     }
 }
 
-bool sameIgnoringAsciiCase(std::u16string_view a, std::u16string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    }
-    return true;
-}
-
 // The full path of the first executable file `name` in the folders of PATH, or "".
 std::string findOnPath(std::string_view name) {
     const char* path = std::getenv("PATH");
@@ -160,6 +149,16 @@ OpenResult openWithDesktop(const std::u16string& target, int waitMs) {
     if (WIFEXITED(status))
         return fromExitCode(WEXITSTATUS(status));
     return fromExitCode(4);
+}
+
+bool sameIgnoringAsciiCase(std::u16string_view a, std::u16string_view b) {
+    if (a.size() != b.size())
+        return false;
+    auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (lower(a[i]) != lower(b[i]))
+            return false;
+    return true;
 }
 
 OpenResult startProgram(const std::vector<std::string>& args) {

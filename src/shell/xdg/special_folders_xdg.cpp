@@ -3,6 +3,7 @@
 
 #include "statement/text.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <pwd.h>
@@ -13,7 +14,7 @@ namespace shell {
 
 namespace {
 
-constexpr long InvalidArgument = static_cast<long>(0x80070057); // E_INVALIDARG
+constexpr long InvalidArgument = static_cast<std::int32_t>(0x80070057u); // E_INVALIDARG
 
 // The user's home folder, or "" when it cannot be known as an absolute path.
 std::string homeFolder() {
