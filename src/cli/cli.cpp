@@ -1,6 +1,7 @@
 #include "cli/cli.h"
 
 #include "cli/html_command.h"
+#include "cli/join_command.h"
 #include "shell/statement_file.h"
 #include "statement/export.h"
 #include "statement/sorting.h"
@@ -26,6 +27,7 @@ constexpr const char* Usage =
     "  summary FILE [--sort K] [--wording 1|2]       月別集計 (合計・平均行つき)\n"
     "  totals  FILE [--month yyyy/mm] [--wording 1|2] チェックした明細の合計行\n"
     "  html    FILE [--summary] [--sort K] [--omit LIST] [--halfwidth] [-o OUT]  印刷用ページ\n"
+    "  join    FILE|FOLDER... -o OUT.csv             同じ口座の明細をつなぐ\n"
     "オプション:\n"
     "  --sort K       列 K (1 から) で昇順、-K で降順\n"
     "  --wording 1|2  1 = 受入・払出 (既定), 2 = 入金・出金\n"
@@ -113,6 +115,8 @@ int readStatement(const std::u16string& path, std::ostream& err, statement::Load
 int run(const std::vector<std::u16string>& args, std::ostream& out, std::ostream& err) {
     if (!args.empty() && args[0] == u"html")
         return runHtml(args, out, err);
+    if (!args.empty() && args[0] == u"join")
+        return runJoin(args, out, err);
     Options o;
     try {
         o = parseOptions(args);
