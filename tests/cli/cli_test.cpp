@@ -263,3 +263,74 @@ TEST_F(CliTest, MissingFileAndBadUsageExitWithTwo) {
 }
 
 } // namespace
+
+namespace {
+
+class CliJoinTest : public CliTest {
+protected:
+    // A statement of the fixture's account whose rows are the three records from `first` on.
+    std::string part(const std::string& name, std::size_t first, std::size_t count,
+                     const std::string& account = "10000-12345671") {
+        auto records = fixture::threeRecords();
+        records = std::vector<std::string>(records.begin() + first, records.begin() + first + count);
+        std::string text = fixture::statementText(records);
+        const std::string from = "お客さま口座番号：10000-12345671";
+        text.replace(text.find(from), from.size(), "お客さま口座番号：" + account);
+        return write(name, text);
+    }
+    std::string out(const std::string& name) const { return (m_dir / fs::path(u16(name))).string(); }
+};
+
+TEST_F(CliJoinTest, JoinsFilesAndFoldersIntoOneStatementTheOtherCommandsRead) {
+    fs::create_directory(m_dir / "in");
+    part("in/a.csv", 0, 2);
+    part("in/b.csv", 1, 2);
+    part("in/notes.txt", 0, 1); // not a statement: a folder gives only its .csv files
+    const std::string joined = out("joined.csv");
+    const Result r = run({"join", (m_dir / "in").string(), "-o", joined});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "a.csv: 2024/04/01～2024/05/31、2件（新しい明細 2件）\n"
+                     "b.csv: 2024/04/01～2024/05/31、2件（新しい明細 1件）\n"
+                     "つないだ明細: 3件、2024/04/01～2024/05/31（重複 1件、ID違いの同じ明細 0件）\n");
+    const Result detail = run({"detail", joined});
+    EXPECT_EQ(detail.code, 0) << detail.err;
+    EXPECT_EQ(detail.out.substr(detail.out.find('\n') + 1), DetailRows[0] + DetailRows[1] + DetailRows[2]);
+    EXPECT_EQ(run({"summary", joined}).out, run({"summary", m_statement}).out);
+}
+
+TEST_F(CliJoinTest, RefusesWithExitCodes) {
+    const std::string a = part("a.csv", 0, 2);
+    const std::string other = part("other.csv", 2, 1, "20000-99999991");
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        int code;
+        std::string errMention;
+    } cases[] = {
+        {"another account", {"join", a, other, "-o", out("j.csv")}, 1, "別の口座です"},
+        {"no output", {"join", a}, 2, "-o で指定してください"},
+        {"no input", {"join", "-o", out("j.csv")}, 2, "つなぐファイルかフォルダーを指定してください"},
+        {"missing input", {"join", out("nowhere.csv"), "-o", out("j.csv")}, 2, "ファイルが見つかりません"},
+        {"output over an input", {"join", a, m_statement, "-o", a}, 2, "つなぐ明細のファイルには書き込めません"},
+        {"output not csv", {"join", a, "-o", out("j.txt")}, 2, "拡張子は .csv"},
+    };
+    auto bytesOf = [](const std::string& path) {
+        std::ifstream in(fs::path(u16(path)), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const std::string before = bytesOf(a);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::u16string> args;
+        for (const auto& s : c.args)
+            args.push_back(u16(s));
+        std::ostringstream o, e;
+        EXPECT_EQ(cli::run(args, o, e), c.code) << e.str();
+        EXPECT_NE(e.str().find(c.errMention), std::string::npos) << e.str();
+    }
+    EXPECT_FALSE(fs::exists(out("j.csv")));
+    // The input named as the output is left as it was.
+    EXPECT_EQ(bytesOf(a), before);
+}
+
+} // namespace
