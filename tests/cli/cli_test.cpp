@@ -334,3 +334,35 @@ TEST_F(CliJoinTest, RefusesWithExitCodes) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CliTest, BreakdownAndFilterUseTheWindowsMatchingRules) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string out;
+    } cases[] = {
+        {{"breakdown", "STATEMENT"},
+         "詳細１\t受入件数\t受入金額\t払出件数\t払出金額\t払出割合\n"
+         "カード\t0\t0\t1\t1,500\t100.0%\n振込\t1\t50,000\t0\t0\t0.0%\n利息\t1\t1,000\t0\t0\t0.0%\n"
+         "合計 (3)\t2\t51,000\t1\t1,500\t100.0%\n"},
+        {{"breakdown", "STATEMENT", "--by", "2", "--wording", "2", "--filter", "ﾔﾏﾀﾞ"},
+         "詳細２\t入金件数\t入金金額\t出金件数\t出金金額\t出金割合\n"
+         "ヤマダ タロウ\t1\t50,000\t0\t0\t-\n合計 (1)\t1\t50,000\t0\t0\t-\n"},
+        {{"detail", "STATEMENT", "--filter", "すーぱー"},
+         "取引日\t入出金明細ID\t受入額\t払出額\t詳細１\t詳細２\t現在（貸付）高\n" + DetailRows[1]},
+        {{"totals", "STATEMENT", "--filter", "ｶｰﾄﾞ"}, "受入計 (0) 0　払出計 (1) 1,500\n"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::u16string> args;
+        for (const auto& a : c.args)
+            args.push_back(u16(a == "STATEMENT" ? m_statement : a));
+        std::ostringstream out, err;
+        EXPECT_EQ(cli::run(args, out, err), 0) << err.str();
+        EXPECT_EQ(out.str(), c.out);
+    }
+    const Result bad = run({"summary", m_statement, "--filter", "x"});
+    EXPECT_EQ(bad.code, 2);
+}
+
+} // namespace
