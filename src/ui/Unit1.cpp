@@ -868,7 +868,7 @@ QWidget* TCsvViewerForm::createViewPage() {
     btnOpenFile1->setObjectName(QStringLiteral("btnOpenFile1"));
     btnOpenFile1->setFixedSize(62, 60);
     panel1Layout->addWidget(btnOpenFile1, 0, Qt::AlignVCenter);
-    btnJoinCsv1 = new QPushButton(QStringLiteral("明細を\nつなぐ…"), Panel1);
+    btnJoinCsv1 = new QPushButton(QStringLiteral("明細を\nつなぐ"), Panel1);
     btnJoinCsv1->setObjectName(QStringLiteral("btnJoinCsv1"));
     btnJoinCsv1->setToolTip(QStringLiteral("同じ口座の明細ファイルをいくつか選んで、一つの明細につなぎます"));
     btnJoinCsv1->setFixedSize(62, 60);
