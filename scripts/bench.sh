@@ -64,3 +64,27 @@ if [ -x "$BIN/ui_bench" ]; then
                    name, ms, cli, ms / cli, limit, ms <= limit * cli ? "ok" : "OVER"
         }'
 fi
+
+# Joining statements (hoshizora-cli join), on exports split from the generated statements.
+# Targets: 60 files of 100 rows within the time of loading the 6,000-row file twice; two
+# 500,000-row halves within 2x the detail listing of the 1,000,000-row result.
+split_statement() { # FILE ROWS_PER_PART FOLDER
+    rm -rf "$3" && mkdir -p "$3"
+    awk -v n="$2" -v dir="$3" '
+        NR <= 7 { head = head $0 "\n"; next }
+        { part = int((NR - 8) / n); f = sprintf("%s/part-%04d.csv", dir, part)
+          if (!(part in started)) { started[part] = 1; printf "%s", head > f }
+          print > f }' "$1"
+}
+[ -f "$DATA/statement-6000.csv" ] || "$BIN/gen-statement" 6000 "$DATA/statement-6000.csv"
+split_statement "$DATA/statement-6000.csv" 100 "$DATA/join-60x100"
+split_statement "$DATA/statement-1000000.csv" 500000 "$DATA/join-2x500000"
+echo "join:"
+one=$(best_of_3 "$BIN/hoshizora-cli" detail "$DATA/statement-6000.csv" | awk '{print $1}')
+best_of_3 "$BIN/hoshizora-cli" join "$DATA/join-60x100" -o "$DATA/joined-6000.csv" | awk -v one="$one" '{
+    printf "  %-30s %7.3f s   loading 6,000 rows twice %7.3f s = %5.2fx  (target 1x) %s\n",
+           "60 files of 100 rows", $1, 2 * one, $1 / (2 * one), $1 <= 2 * one ? "ok" : "OVER" }'
+detail=$(best_of_3 "$BIN/hoshizora-cli" detail "$DATA/statement-1000000.csv" | awk '{print $1}')
+best_of_3 "$BIN/hoshizora-cli" join "$DATA/join-2x500000" -o "$DATA/joined-1000000.csv" | awk -v d="$detail" '{
+    printf "  %-30s %7.3f s   cli detail of 1,000,000 %7.3f s = %5.2fx  (target 2x) %s   peak %6.1f MiB\n",
+           "two files of 500,000 rows", $1, d, $1 / d, $1 <= 2 * d ? "ok" : "OVER", $2 / 1024 }'

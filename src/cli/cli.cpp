@@ -1,8 +1,11 @@
 #include "cli/cli.h"
 
 #include "cli/html_command.h"
+#include "cli/join_command.h"
 #include "shell/statement_file.h"
+#include "statement/breakdown.h"
 #include "statement/export.h"
+#include "statement/filter.h"
 #include "statement/sorting.h"
 #include "statement/summary.h"
 #include "statement/text.h"
@@ -22,13 +25,17 @@ using statement::toUtf8;
 constexpr const char* Usage =
     "使い方: hoshizora-cli <コマンド> FILE [オプション]\n"
     "  header  FILE                                  ヘッダー部\n"
-    "  detail  FILE [--sort K] [--wording 1|2]       明細\n"
+    "  detail  FILE [--sort K] [--wording 1|2] [--filter TEXT]  明細\n"
     "  summary FILE [--sort K] [--wording 1|2]       月別集計 (合計・平均行つき)\n"
-    "  totals  FILE [--month yyyy/mm] [--wording 1|2] チェックした明細の合計行\n"
+    "  totals  FILE [--month yyyy/mm] [--wording 1|2] [--filter TEXT]  チェックした明細の合計行\n"
+    "  breakdown FILE [--by 1|2] [--wording 1|2] [--filter TEXT]  内訳 (詳細１・詳細２ごと)\n"
     "  html    FILE [--summary] [--sort K] [--omit LIST] [--halfwidth] [-o OUT]  印刷用ページ\n"
+    "  join    FILE|FOLDER... -o OUT.csv             同じ口座の明細をつなぐ\n"
     "オプション:\n"
     "  --sort K       列 K (1 から) で昇順、-K で降順\n"
     "  --wording 1|2  1 = 受入・払出 (既定), 2 = 入金・出金\n"
+    "  --filter TEXT  詳細１・詳細２・ID にその文字を含む明細だけ (全角・半角、かなの違いは問わない)\n"
+    "  --by 1|2       内訳を 詳細１ (既定) か 詳細２ ごとに\n"
     "  --format tsv|csv  tsv = UTF-8・タブ区切り (既定), csv = BOM つき UTF-8・CRLF\n";
 
 struct UsageError {
@@ -42,6 +49,8 @@ struct Options {
     statement::Wording wording = statement::Wording::InOut;
     std::optional<std::u16string> month;
     statement::TableFormat format = statement::TableFormat::Tsv;
+    std::optional<std::u16string> filter;
+    statement::BreakdownBy by = statement::BreakdownBy::Kind;
 };
 
 Options parseOptions(const std::vector<std::u16string>& args) {
@@ -69,6 +78,12 @@ Options parseOptions(const std::vector<std::u16string>& args) {
                                       : statement::Wording::DepositWithdrawal;
         } else if (name == u"--month" && o.command == u"totals") {
             o.month = value;
+        } else if (name == u"--filter" && o.command != u"summary" && o.command != u"header") {
+            o.filter = value;
+        } else if (name == u"--by" && o.command == u"breakdown") {
+            if (value != u"1" && value != u"2")
+                throw UsageError{"--by は 1 か 2 です"};
+            o.by = value == u"1" ? statement::BreakdownBy::Kind : statement::BreakdownBy::Counterparty;
         } else if (name == u"--format") {
             if (value != u"tsv" && value != u"csv")
                 throw UsageError{"--format は tsv か csv です"};
@@ -113,11 +128,13 @@ int readStatement(const std::u16string& path, std::ostream& err, statement::Load
 int run(const std::vector<std::u16string>& args, std::ostream& out, std::ostream& err) {
     if (!args.empty() && args[0] == u"html")
         return runHtml(args, out, err);
+    if (!args.empty() && args[0] == u"join")
+        return runJoin(args, out, err);
     Options o;
     try {
         o = parseOptions(args);
         if (o.command != u"header" && o.command != u"detail" && o.command != u"summary" &&
-            o.command != u"totals")
+            o.command != u"totals" && o.command != u"breakdown")
             throw UsageError{"知らないコマンドです: " + toUtf8(o.command)};
     } catch (const UsageError& e) {
         err << "hoshizora-cli: " << e.message << "\n" << Usage;
@@ -127,14 +144,23 @@ int run(const std::vector<std::u16string>& args, std::ostream& out, std::ostream
     // The summary and the totals need one pass over the records, not the detail table.
     statement::MonthlySummaryBuilder summary;
     statement::CheckedTotals totals;
+    statement::BreakdownBuilder breakdown(o.by);
+    statement::RowFilter filter;
+    filter.text = o.filter.value_or(u"");
+    const statement::RowMatcher matcher(filter);
     statement::StatementParser::RowConsumer consumer;
-    if (o.command == u"summary") {
+    if (o.command == u"breakdown") {
+        consumer = [&](std::span<const std::u16string_view> cells) {
+            if (matcher.matches(cells))
+                breakdown.add(cells);
+        };
+    } else if (o.command == u"summary") {
         consumer = [&](std::span<const std::u16string_view> cells) {
             summary.add(cells[0], cells[2], cells[3], cells[6]);
         };
     } else if (o.command == u"totals") {
         consumer = [&](std::span<const std::u16string_view> cells) {
-            if (!o.month || statement::monthKey(cells[0]) == *o.month)
+            if ((!o.month || statement::monthKey(cells[0]) == *o.month) && matcher.matches(cells))
                 statement::addToTotals(totals, cells[2], cells[3]);
         };
     }
@@ -155,6 +181,16 @@ int run(const std::vector<std::u16string>& args, std::ostream& out, std::ostream
         captions[2] = words.in + u"額";
         captions[3] = words.out + u"額";
         statement::sortDetailTable(load.detail, o.sort);
+        if (o.filter) {
+            statement::Table shown(load.detail.cellCount());
+            std::vector<std::u16string_view> cells(shown.cellCount());
+            for (const std::uint32_t r : statement::matchingRows(load.detail, filter)) {
+                for (std::size_t c = 0; c < cells.size(); ++c)
+                    cells[c] = load.detail.cell(r, c);
+                shown.appendRow(cells);
+            }
+            load.detail = std::move(shown);
+        }
         writeTable(out, load.detail, captions, o.format);
     } else if (o.command == u"summary") {
         statement::Table monthly(statement::MonthlyColumnCount);
@@ -162,6 +198,11 @@ int run(const std::vector<std::u16string>& args, std::ostream& out, std::ostream
         statement::sortMonthlyTable(monthly, o.sort);
         const auto captions = statement::monthlyCaptions(words);
         writeTable(out, monthly, captions, o.format);
+    } else if (o.command == u"breakdown") {
+        statement::Table table(statement::BreakdownColumnCount);
+        breakdown.finish(table);
+        const auto captions = statement::breakdownCaptions(words, o.by);
+        writeTable(out, table, captions, o.format);
     } else {
         const auto line = statement::totalsLine(totals, words);
         out << toUtf8(line) << (o.format == statement::TableFormat::Csv ? "\r\n" : "\n");

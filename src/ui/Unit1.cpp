@@ -729,6 +729,7 @@ void TCsvViewerForm::createControls() {
             &TCsvViewerForm::ListView1ItemChecked);
     connect(cbAllItems1, &QCheckBox::toggled, this, &TCsvViewerForm::cbAllItems1Click);
     connect(btnOpenFile1, &QPushButton::clicked, this, [this] { btnOpenFile1Click(); });
+    connect(btnJoinCsv1, &QPushButton::clicked, this, [this] { btnJoinCsv1Click(); });
     connect(btnPrintView1, &QPushButton::clicked, this, [this] { btnPrintView1Click(); });
     connect(btnPrintView2, &QPushButton::clicked, this, [this] { btnPrintView1Click(); });
 
@@ -866,6 +867,11 @@ QWidget* TCsvViewerForm::createViewPage() {
     btnOpenFile1->setObjectName(QStringLiteral("btnOpenFile1"));
     btnOpenFile1->setFixedSize(62, 60);
     panel1Layout->addWidget(btnOpenFile1, 0, Qt::AlignVCenter);
+    btnJoinCsv1 = new QPushButton(QStringLiteral("明細を\nつなぐ"), Panel1);
+    btnJoinCsv1->setObjectName(QStringLiteral("btnJoinCsv1"));
+    btnJoinCsv1->setToolTip(QStringLiteral("同じ口座の明細ファイルをいくつか選んで、一つの明細につなぎます"));
+    btnJoinCsv1->setFixedSize(62, 60);
+    panel1Layout->addWidget(btnJoinCsv1, 0, Qt::AlignVCenter);
     pageLayout->addWidget(Panel1);
 
     PageControl1 = new ui::TabControl(page);

@@ -66,6 +66,8 @@ public:
 
     // File intake.
     void btnOpenFile1Click();
+    // Several exports of one account joined into one statement, saved, then loaded (Unit1_join.cpp).
+    void btnJoinCsv1Click();
     void WMDropFiles(const QStringList& paths);
 
     // Ticks, totals and the summary.
@@ -244,6 +246,7 @@ private:
     QWidget* Panel1 = nullptr;
     ui::ReportView* ListView0 = nullptr;
     QPushButton* btnOpenFile1 = nullptr;
+    QPushButton* btnJoinCsv1 = nullptr;
     ui::TabControl* PageControl1 = nullptr;
     QWidget* TabSheet1 = nullptr;
     QWidget* TabSheet2 = nullptr;
@@ -297,6 +300,7 @@ private:
     TForm2* Form2 = nullptr;
     QMenu* PopupMenu1 = nullptr;
     QAction* pmLoadCsv1 = nullptr;
+    QAction* pmJoinCsv1 = nullptr;
     QAction* pmWidthAdjust1 = nullptr;
     QAction* pmToTop1 = nullptr;
     QAction* pmToBottom1 = nullptr;

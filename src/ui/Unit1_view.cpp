@@ -148,6 +148,7 @@ void TCsvViewerForm::createPopupMenu1() {
     };
     pmLoadCsv1 =
         entry("pmLoadCsv1", QStringLiteral("CSV読込み"), -1, [this] { btnOpenFile1Click(); });
+    pmJoinCsv1 = entry("pmJoinCsv1", QStringLiteral("明細をつなぐ…"), -1, [this] { btnJoinCsv1Click(); });
     pmWidthAdjust1 = entry("pmWidthAdjust1", QStringLiteral("⇔列幅調整"), ui::ImageWidthAdjust,
                            [this] { pmWidthAdjust1Click(currentTable()); });
     separator("N2");
@@ -191,6 +192,7 @@ void TCsvViewerForm::PopupMenu1Popup() {
     for (QAction* action : PopupMenu1->actions())
         action->setEnabled(rows);
     pmLoadCsv1->setEnabled(true);
+    pmJoinCsv1->setEnabled(true);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -43,6 +43,31 @@ QString DialogPrompter::getOpenFileName(QWidget* parent, const QString& folder,
     return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
 }
 
+QStringList DialogPrompter::getOpenFileNames(QWidget* parent, const QString& folder, const QString& filter) {
+    QFileDialog dialog(parent, QString(), folder, filter);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    QStringList paths;
+    for (const QString& path : dialog.selectedFiles())
+        paths.append(QDir::toNativeSeparators(path));
+    return paths;
+}
+
+QString DialogPrompter::getSaveFileName(QWidget* parent, const QString& folder, const QString& fileName,
+                                        const QString& filter) {
+    QFileDialog dialog(parent, QString(), folder, filter);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("csv"));
+    if (!fileName.isEmpty())
+        dialog.selectFile(fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
+}
+
 Prompter& prompter() {
     return g_current ? *g_current : g_dialogs;
 }

@@ -4,6 +4,7 @@
 
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -27,6 +28,11 @@ public:
     // empty), `filter` its one file type. Empty when cancelled.
     virtual QString getOpenFileName(QWidget* parent, const QString& folder, const QString& fileName,
                                     const QString& filter) = 0;
+    // The open dialog for several files at once; empty when cancelled (a prompter without
+    // dialogs always cancels).
+    virtual QStringList getOpenFileNames(QWidget*, const QString&, const QString&) { return {}; }
+    // The save dialog: where it opens, the name it proposes; empty when cancelled.
+    virtual QString getSaveFileName(QWidget*, const QString&, const QString&, const QString&) { return {}; }
 };
 
 // Message boxes and the file dialog of Qt.
@@ -37,6 +43,9 @@ public:
                                     QMessageBox::StandardButtons buttons) override;
     void showError(QWidget* parent, const QString& text) override;
     QString getOpenFileName(QWidget* parent, const QString& folder, const QString& fileName,
+                            const QString& filter) override;
+    QStringList getOpenFileNames(QWidget* parent, const QString& folder, const QString& filter) override;
+    QString getSaveFileName(QWidget* parent, const QString& folder, const QString& fileName,
                             const QString& filter) override;
 };
 

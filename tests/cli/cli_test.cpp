@@ -263,3 +263,106 @@ TEST_F(CliTest, MissingFileAndBadUsageExitWithTwo) {
 }
 
 } // namespace
+
+namespace {
+
+class CliJoinTest : public CliTest {
+protected:
+    // A statement of the fixture's account whose rows are the three records from `first` on.
+    std::string part(const std::string& name, std::size_t first, std::size_t count,
+                     const std::string& account = "10000-12345671") {
+        auto records = fixture::threeRecords();
+        records = std::vector<std::string>(records.begin() + first, records.begin() + first + count);
+        std::string text = fixture::statementText(records);
+        const std::string from = "お客さま口座番号：10000-12345671";
+        text.replace(text.find(from), from.size(), "お客さま口座番号：" + account);
+        return write(name, text);
+    }
+    std::string out(const std::string& name) const { return (m_dir / fs::path(u16(name))).string(); }
+};
+
+TEST_F(CliJoinTest, JoinsFilesAndFoldersIntoOneStatementTheOtherCommandsRead) {
+    fs::create_directory(m_dir / "in");
+    part("in/a.csv", 0, 2);
+    part("in/b.csv", 1, 2);
+    part("in/notes.txt", 0, 1); // not a statement: a folder gives only its .csv files
+    const std::string joined = out("joined.csv");
+    const Result r = run({"join", (m_dir / "in").string(), "-o", joined});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "a.csv: 2024/04/01～2024/05/31、2件（新しい明細 2件）\n"
+                     "b.csv: 2024/04/01～2024/05/31、2件（新しい明細 1件）\n"
+                     "つないだ明細: 3件、2024/04/01～2024/05/31（重複 1件、ID違いの同じ明細 0件）\n");
+    const Result detail = run({"detail", joined});
+    EXPECT_EQ(detail.code, 0) << detail.err;
+    EXPECT_EQ(detail.out.substr(detail.out.find('\n') + 1), DetailRows[0] + DetailRows[1] + DetailRows[2]);
+    EXPECT_EQ(run({"summary", joined}).out, run({"summary", m_statement}).out);
+}
+
+TEST_F(CliJoinTest, RefusesWithExitCodes) {
+    const std::string a = part("a.csv", 0, 2);
+    const std::string other = part("other.csv", 2, 1, "20000-99999991");
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        int code;
+        std::string errMention;
+    } cases[] = {
+        {"another account", {"join", a, other, "-o", out("j.csv")}, 1, "別の口座です"},
+        {"no output", {"join", a}, 2, "-o で指定してください"},
+        {"no input", {"join", "-o", out("j.csv")}, 2, "つなぐファイルかフォルダーを指定してください"},
+        {"missing input", {"join", out("nowhere.csv"), "-o", out("j.csv")}, 2, "ファイルが見つかりません"},
+        {"output over an input", {"join", a, m_statement, "-o", a}, 2, "つなぐ明細のファイルには書き込めません"},
+        {"output not csv", {"join", a, "-o", out("j.txt")}, 2, "拡張子は .csv"},
+    };
+    auto bytesOf = [](const std::string& path) {
+        std::ifstream in(fs::path(u16(path)), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const std::string before = bytesOf(a);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::u16string> args;
+        for (const auto& s : c.args)
+            args.push_back(u16(s));
+        std::ostringstream o, e;
+        EXPECT_EQ(cli::run(args, o, e), c.code) << e.str();
+        EXPECT_NE(e.str().find(c.errMention), std::string::npos) << e.str();
+    }
+    EXPECT_FALSE(fs::exists(out("j.csv")));
+    // The input named as the output is left as it was.
+    EXPECT_EQ(bytesOf(a), before);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CliTest, BreakdownAndFilterUseTheWindowsMatchingRules) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string out;
+    } cases[] = {
+        {{"breakdown", "STATEMENT"},
+         "詳細１\t受入件数\t受入金額\t払出件数\t払出金額\t払出割合\n"
+         "カード\t0\t0\t1\t1,500\t100.0%\n振込\t1\t50,000\t0\t0\t0.0%\n利息\t1\t1,000\t0\t0\t0.0%\n"
+         "合計 (3)\t2\t51,000\t1\t1,500\t100.0%\n"},
+        {{"breakdown", "STATEMENT", "--by", "2", "--wording", "2", "--filter", "ﾔﾏﾀﾞ"},
+         "詳細２\t入金件数\t入金金額\t出金件数\t出金金額\t出金割合\n"
+         "ヤマダ タロウ\t1\t50,000\t0\t0\t-\n合計 (1)\t1\t50,000\t0\t0\t-\n"},
+        {{"detail", "STATEMENT", "--filter", "すーぱー"},
+         "取引日\t入出金明細ID\t受入額\t払出額\t詳細１\t詳細２\t現在（貸付）高\n" + DetailRows[1]},
+        {{"totals", "STATEMENT", "--filter", "ｶｰﾄﾞ"}, "受入計 (0) 0　払出計 (1) 1,500\n"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::u16string> args;
+        for (const auto& a : c.args)
+            args.push_back(u16(a == "STATEMENT" ? m_statement : a));
+        std::ostringstream out, err;
+        EXPECT_EQ(cli::run(args, out, err), 0) << err.str();
+        EXPECT_EQ(out.str(), c.out);
+    }
+    const Result bad = run({"summary", m_statement, "--filter", "x"});
+    EXPECT_EQ(bad.code, 2);
+}
+
+} // namespace

@@ -44,6 +44,21 @@ QString ScriptedPrompter::getOpenFileName(QWidget*, const QString& folder, const
     return openAnswers.isEmpty() ? QString() : openAnswers.takeFirst();
 }
 
+QStringList ScriptedPrompter::getOpenFileNames(QWidget*, const QString& folder, const QString& filter) {
+    prompts.push_back({Prompt::OpenDialog, folder});
+    lastFilter = filter;
+    return openManyAnswer;
+}
+
+QString ScriptedPrompter::getSaveFileName(QWidget*, const QString& folder, const QString& fileName,
+                                          const QString& filter) {
+    prompts.push_back({Prompt::OpenDialog, folder});
+    lastSaveFolder = folder;
+    lastProposedName = fileName;
+    lastFilter = filter;
+    return saveAnswer;
+}
+
 QStringList ScriptedPrompter::messages() const {
     QStringList texts;
     for (const Prompt& p : prompts)

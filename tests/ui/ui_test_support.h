@@ -36,10 +36,17 @@ public:
     void showError(QWidget* parent, const QString& text) override;
     QString getOpenFileName(QWidget* parent, const QString& folder, const QString& fileName,
                             const QString& filter) override;
+    // Answered with `openManyAnswer` and `saveAnswer` (empty: cancel); recorded as open dialogs.
+    QStringList getOpenFileNames(QWidget* parent, const QString& folder, const QString& filter) override;
+    QString getSaveFileName(QWidget* parent, const QString& folder, const QString& fileName,
+                            const QString& filter) override;
 
     std::vector<Prompt> prompts;
     QList<QMessageBox::StandardButton> answers;
     QStringList openAnswers;
+    QStringList openManyAnswer;
+    QString saveAnswer;
+    QString lastSaveFolder;
     QString lastFilter;
     QString lastProposedName;
 

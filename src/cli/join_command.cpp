@@ -1,0 +1,76 @@
+#include "cli/join_command.h"
+
+#include "shell/join_files.h"
+#include "statement/text.h"
+
+namespace cli {
+
+namespace {
+
+using statement::toUtf8;
+
+constexpr const char* Usage =
+    "使い方: hoshizora-cli join FILE|FOLDER... -o OUT.csv\n"
+    "  同じ口座の明細 (フォルダーならその中の .csv すべて) を一つの明細につなぎます\n"
+    "  重複は一つにまとめ、残高のつながらない所と期間の抜けを報告します\n";
+
+} // namespace
+
+int runJoin(const std::vector<std::u16string>& args, std::ostream& out, std::ostream& err) {
+    std::vector<std::u16string> paths;
+    std::u16string output;
+    std::string usageError;
+    for (std::size_t i = 1; i < args.size() && usageError.empty(); ++i) {
+        if (args[i] == u"-o") {
+            if (i + 1 >= args.size())
+                usageError = "オプションに値がありません: -o";
+            else
+                output = args[++i];
+        } else if (args[i].starts_with(u"-") && args[i].size() > 1) {
+            usageError = "知らないオプションです: " + toUtf8(args[i]);
+        } else {
+            paths.push_back(args[i]);
+        }
+    }
+    if (usageError.empty() && paths.empty())
+        usageError = "つなぐファイルかフォルダーを指定してください";
+    if (usageError.empty() && output.empty())
+        usageError = "書き込むファイルを -o で指定してください";
+    if (usageError.empty() && !statement::hasCsvExtension(output))
+        usageError = "書き込むファイルの拡張子は .csv です";
+    if (!usageError.empty()) {
+        err << "hoshizora-cli: " << usageError << "\n" << Usage;
+        return 2;
+    }
+
+    std::vector<std::u16string> files;
+    std::u16string error;
+    if (!shell::expandJoinInputs(paths, files, error)) {
+        err << "hoshizora-cli: " << toUtf8(error) << "\n";
+        return 2;
+    }
+    std::vector<statement::JoinSource> sources;
+    sources.reserve(files.size());
+    for (const std::u16string& file : files)
+        sources.push_back(shell::readJoinSource(file));
+    const statement::JoinResult result = statement::joinStatements(std::move(sources));
+    for (const std::u16string& line : result.reportLines())
+        err << toUtf8(line) << "\n";
+    switch (result.status) {
+    case statement::JoinStatus::Joined:
+        break;
+    case statement::JoinStatus::NothingToJoin:
+        return 2;
+    case statement::JoinStatus::ForeignAccount:
+    case statement::JoinStatus::Conflict:
+        return 1;
+    }
+    if (!shell::writeJoinedStatementFile(result, output, files, error)) {
+        err << "hoshizora-cli: " << toUtf8(error) << "\n";
+        return 2;
+    }
+    out.flush();
+    return 0;
+}
+
+} // namespace cli

@@ -1,0 +1,25 @@
+// The files side of joining statements: which files a folder gives, reading them, and writing
+// the joined statement.
+#pragma once
+
+#include "statement/join.h"
+
+#include <string>
+#include <vector>
+
+namespace shell {
+
+// The paths given, with each folder replaced by the ".csv" files directly in it (by name).
+// False, with `error`, when a path is neither a file nor a folder.
+bool expandJoinInputs(const std::vector<std::u16string>& paths, std::vector<std::u16string>& files,
+                      std::u16string& error);
+
+// Reads one input of a join; a file that cannot be read, or is not a ".csv" file, is an input
+// that failed.
+statement::JoinSource readJoinSource(const std::u16string& path);
+
+// Writes the joined statement in code page 932, atomically; never over one of `inputs`.
+bool writeJoinedStatementFile(const statement::JoinResult& result, const std::u16string& path,
+                              const std::vector<std::u16string>& inputs, std::u16string& error);
+
+} // namespace shell

@@ -1,0 +1,86 @@
+// Joining several exports of one account from the window: pick the files, read the report,
+// save the joined statement and open it like any other.
+#include "ui/Unit1.h"
+
+#include "shell/join_files.h"
+#include "ui/Unit2.h"
+#include "ui/prompter.h"
+#include "statement/text.h"
+#include "ui/qt_text.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <QStandardPaths>
+
+using ui::toQString;
+using ui::toU16;
+
+void TCsvViewerForm::btnJoinCsv1Click() {
+    if (m_intakeRunning || m_loading)
+        return;
+    m_intakeRunning = true;
+    const auto running = qScopeGuard([this] { m_intakeRunning = false; });
+    if (m_openDialogFolder.isEmpty())
+        m_openDialogFolder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    const QStringList paths = ui::prompter().getOpenFileNames(this, m_openDialogFolder,
+                                                              QStringLiteral("CSVファイル (*.csv)"));
+    if (paths.isEmpty())
+        return;
+    const QString folder = QDir::toNativeSeparators(QFileInfo(paths.front()).absolutePath());
+    m_openDialogFolder = folder;
+
+    std::vector<std::u16string> inputs;
+    std::vector<statement::JoinSource> sources;
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+        for (const QString& path : paths) {
+            inputs.push_back(toU16(path));
+            sources.push_back(shell::readJoinSource(inputs.back()));
+        }
+    }
+    const statement::JoinResult result = statement::joinStatements(std::move(sources));
+    if (!result.joined()) {
+        showMessage(QStringLiteral("明細をつなげません\n") + toQString(result.message));
+        return;
+    }
+
+    if (Form2) {
+        QString report;
+        for (const std::u16string& line : result.reportLines()) {
+            if (!report.isEmpty())
+                report += u'\n';
+            report += toQString(line);
+        }
+        Form2->clearText();
+        Form2->setText(report);
+        Form2->setWindowTitle(QStringLiteral("明細をつなぐ"));
+        Form2->setPanelCaption(QStringLiteral("%1 ファイル → %2 件")
+                                   .arg(paths.size())
+                                   .arg(toQString(statement::formatNumber(std::int64_t(result.rowCount())))));
+        Form2->exec();
+    }
+
+    const QString target = ui::prompter().getSaveFileName(
+        this, folder, toQString(statement::joinedFileName(result)), QStringLiteral("CSVファイル (*.csv)"));
+    if (target.isEmpty())
+        return;
+    std::u16string error;
+    bool written = false;
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+        written = shell::writeJoinedStatementFile(result, toU16(target), inputs, error);
+    }
+    if (!written) {
+        showMessage(QStringLiteral("つないだ明細を保存できません\n") + toQString(error));
+        return;
+    }
+    m_openDialogFileName = target;
+    LoadCsvFile(target);
+    if (m_table1.rowCount() > 0)
+        cbAllItems1->setEnabled(true);
+}

@@ -1,0 +1,134 @@
+// Joining exports from the window: the files chosen, the report, the save dialog, and the
+// joined statement loaded like any other.
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+#include "ui/application.h"
+#include "ui_test_support.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+using namespace testing_ui;
+
+namespace {
+
+std::string download(const std::string& account, const std::string& range,
+                     const std::vector<std::string>& records) {
+    std::string text = "入出金明細\r\n現在高：,\"1,000\",円,\r\n出力日時：2024年06月01日 10時00分\r\n"
+                       "お客さま口座番号：" + account + "\r\n照会対象：期間指定\r\n日付指定：" + range +
+                       "\r\n明細件数：" + std::to_string(records.size()) + "\r\n" + RecordHeaderLine + "\r\n";
+    for (const std::string& r : records)
+        text += r + "\r\n";
+    return text;
+}
+
+const std::vector<std::string> Rows = {
+    "20240105,202401050000001,,1000,カード,,99000",  "20240125,202401250000002,\"200,000\",,給与,ｶｲｼﾔ,299000",
+    "20240203,202402030000003,,3000,料　金,ﾃﾞﾝｷ,296000", "20240210,202402100000004,,4000,カード,,292000",
+    "20240405,202404050000005,,5000,カード,,280000",
+};
+
+} // namespace
+
+class JoinWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_prompter = std::make_unique<ScriptedPrompter>();
+        m_window = makeWindow();
+        m_report = new TForm2(m_window.form.get());
+        m_window->setForm2(m_report);
+    }
+    void cleanup() {
+        m_window = {};
+        m_prompter.reset();
+    }
+
+    void joinsSavesAndLoadsTheHistory() {
+        const QString a = writeStatement(*m_dir, "a.csv",
+                                         download("10000-1", "2024年01月01日～2024年02月10日", {Rows[0], Rows[1], Rows[2], Rows[3]}));
+        const QString b = writeStatement(*m_dir, "b.csv",
+                                         download("10000-1", "2024年02月01日～2024年02月29日", {Rows[2], Rows[3]}));
+        const QString c = writeStatement(*m_dir, "c.csv",
+                                         download("10000-1", "2024年04月01日～2024年04月30日", {Rows[4]}));
+        m_prompter->openManyAnswer = {c, a, b};
+        const QString target = m_dir->filePath("joined.csv");
+        m_prompter->saveAnswer = target;
+        QString report, caption;
+        QTimer::singleShot(0, m_report, [&] {
+            if (!QTest::qWaitFor([&] { return m_report->isVisible(); }))
+                return;
+            report = m_report->Memo1->toPlainText();
+            caption = m_report->Panel1Caption->text();
+            m_report->reject();
+        });
+        QTest::mouseClick(m_window->findChild<QPushButton*>("btnJoinCsv1"), Qt::LeftButton);
+
+        QCOMPARE(report.split(u'\n'),
+                 QStringList({"a.csv: 2024/01/01～2024/02/10、4件（新しい明細 4件）",
+                              "b.csv: 2024/02/01～2024/02/29、2件（新しい明細 0件）",
+                              "c.csv: 2024/04/01～2024/04/30、1件（新しい明細 1件）",
+                              "2024/02/10（残高 292,000円）と 2024/04/05（残高 280,000円）の間に明細の抜けがあります（差額 -7,000円）",
+                              "2024/03/01～2024/03/31 はどのファイルの期間にも入っていません",
+                              "つないだ明細: 5件、2024/01/01～2024/04/30（重複 2件、ID違いの同じ明細 0件）"}));
+        QCOMPARE(caption, QStringLiteral("3 ファイル → 5 件"));
+        QCOMPARE(m_prompter->lastProposedName, QStringLiteral("ゆうちょ明細_20240101-20240430.csv"));
+        QCOMPARE(m_prompter->lastSaveFolder, QDir::toNativeSeparators(m_dir->path()));
+        QVERIFY(m_prompter->messages().isEmpty());
+        QCOMPARE(m_window->csvFileName1(), target);
+        QCOMPARE(m_window->detailTable().rowCount(), std::size_t(5));
+        QCOMPARE(cellText(table(*m_window.form, 0), 0, 4), QStringLiteral("2024年01月01日～2024年04月30日"));
+        QCOMPARE(m_window->monthlyTable().rowCount(), std::size_t(3 + 2)); // Jan, Feb, Apr, 合計, 平均
+    }
+
+    void refusesAnotherAccountAndSavesNothing() {
+        const QString a = writeStatement(*m_dir, "mine.csv", download("10000-1", "2024年01月01日～2024年01月31日", {Rows[0]}));
+        const QString b = writeStatement(*m_dir, "theirs.csv", download("20000-2", "2024年02月01日～2024年02月29日", {Rows[2]}));
+        m_prompter->openManyAnswer = {a, b};
+        m_prompter->saveAnswer = m_dir->filePath("joined.csv");
+        QTest::mouseClick(m_window->findChild<QPushButton*>("btnJoinCsv1"), Qt::LeftButton);
+        QCOMPARE(m_prompter->messages(),
+                 QStringList{"明細をつなげません\n口座番号の違う明細はつなげません: theirs.csv（20000-2）は "
+                             "mine.csv（10000-1）と別の口座です"});
+        QCOMPARE(m_prompter->prompts.size(), std::size_t(2)); // the open dialog and the message
+        QVERIFY(!QFile::exists(m_dir->filePath("joined.csv")));
+        QCOMPARE(m_window->detailTable().rowCount(), std::size_t(0));
+    }
+
+    void cancellingTheSaveKeepsTheStatementShown() {
+        const QString a = writeStatement(*m_dir, "a.csv", download("10000-1", "2024年01月01日～2024年01月31日", {Rows[0]}));
+        m_window->LoadCsvFile(a);
+        m_prompter->openManyAnswer = {a};
+        m_prompter->saveAnswer.clear();
+        QTimer::singleShot(0, m_report, [&] {
+            if (!QTest::qWaitFor([&] { return m_report->isVisible(); }))
+                return;
+            m_report->reject();
+        });
+        QTest::mouseClick(m_window->findChild<QPushButton*>("btnJoinCsv1"), Qt::LeftButton);
+        QCOMPARE(m_window->csvFileName1(), a);
+        QCOMPARE(m_window->detailTable().rowCount(), std::size_t(1));
+        QVERIFY(m_prompter->messages().isEmpty());
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ScriptedPrompter> m_prompter;
+    Window m_window;
+    TForm2* m_report = nullptr;
+};
+
+int main(int argc, char** argv) {
+    isolateUserFolders();
+    ui::Application app(argc, argv);
+    JoinWindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "join_window_test.moc"
