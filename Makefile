@@ -22,13 +22,15 @@ run: build
 test: build
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
-# PREFIX=/some/where installs elsewhere than ~/.local (and uninstalls from there).
+# `make install` into ~/.local, or PREFIX=/some/where; `make uninstall` with the same PREFIX.
+PREFIX ?= $(HOME)/.local
+
 install: build
-	@cmake --install $(BUILD) $(if $(PREFIX),--prefix "$(PREFIX)")
+	@cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 uninstall:
-	@$(if $(PREFIX),cmake -DPREFIX="$(PREFIX)" -DHOSHIZORA_MANIFEST_FOLDER="$(abspath $(BUILD))/uninstall" \
-	    -P cmake/uninstall.cmake,cmake --build $(BUILD) --target uninstall)
+	@cmake -DPREFIX="$(PREFIX)" -DHOSHIZORA_MANIFEST_FOLDER="$(abspath $(BUILD))/uninstall" \
+	    -P cmake/uninstall.cmake
 
 bench: build
 	@scripts/bench.sh

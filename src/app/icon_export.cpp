@@ -15,8 +15,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     for (int size : ui::ProgramIconSizes) {
-        const QString folder =
-            QStringLiteral("%1/hicolor/%2x%2/apps").arg(args[1]).arg(size);
+        const QString folder = QStringLiteral("%1/hicolor/%2x%2/apps").arg(args[1]).arg(size);
         if (!QDir().mkpath(folder) ||
             !ui::programIconImage(size).save(folder + QStringLiteral("/hoshizora.png")))
             return 1;

@@ -6,9 +6,9 @@ using namespace std::chrono;
 
 // Windows' LOCALE_SMONTHNAME1..12 and LOCALE_SDAYNAME1..7 for uk-UA: the nominative forms,
 // which the date format shows even after a day number.
-const char16_t* const UkrainianMonthNames[12] = {
-    u"січень", u"лютий",  u"березень", u"квітень", u"травень",  u"червень",
-    u"липень", u"серпень", u"вересень", u"жовтень", u"листопад", u"грудень"};
+const char16_t* const UkrainianMonthNames[12] = {u"січень",   u"лютий",   u"березень", u"квітень",
+                                                 u"травень",  u"червень", u"липень",   u"серпень",
+                                                 u"вересень", u"жовтень", u"листопад", u"грудень"};
 const char16_t* const UkrainianDayNames[7] = {u"понеділок", u"вівторок", u"середа", u"четвер",
                                               u"пʼятниця",  u"субота",   u"неділя"};
 

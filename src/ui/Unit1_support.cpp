@@ -39,7 +39,8 @@ void TCsvViewerForm::ButtonGroup2Items0Click() {
 }
 
 void TCsvViewerForm::ButtonGroup2Items1Click() {
-    const QString text = ui::toQString(support::versionBoxText(ui::currentVersionFacts(programPath())));
+    const QString text =
+        ui::toQString(support::versionBoxText(ui::currentVersionFacts(programPath())));
     ui::VersionDialog dialog(text, this);
     // The plain system look gets a coloured background; the other styles keep their own.
     if (ui::currentTheme() == QLatin1String("Windows"))

@@ -73,8 +73,8 @@ QLinearGradient versionGradient(quint32 colour, const QRectF& area) {
     const bool topToBottom = colour % 2 == 0;
     QLinearGradient gradient(area.topLeft(), topToBottom ? area.bottomLeft() : area.topRight());
     gradient.setColorAt(0.0, QColor(0xFF, 0xFF, 0xFF));
-    gradient.setColorAt(1.0, QColor(int(colour & 0xFF), int(colour >> 8 & 0xFF),
-                                    int(colour >> 16 & 0xFF)));
+    gradient.setColorAt(
+        1.0, QColor(int(colour & 0xFF), int(colour >> 8 & 0xFF), int(colour >> 16 & 0xFF)));
     return gradient;
 }
 
@@ -131,7 +131,8 @@ support::LocalClock localClock(const QTimeZone& zone, std::function<qint64()> ut
 }
 
 support::LocalClock systemLocalClock() {
-    return localClock(QTimeZone::systemTimeZone(), [] { return QDateTime::currentMSecsSinceEpoch(); });
+    return localClock(QTimeZone::systemTimeZone(),
+                      [] { return QDateTime::currentMSecsSinceEpoch(); });
 }
 
 support::VersionFacts currentVersionFacts(const QString& executable) {

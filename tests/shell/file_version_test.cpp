@@ -41,7 +41,8 @@ protected:
 
 // This test program carries the stamp, as the window program does.
 TEST_F(FileVersion, ReadsTheStampOfAProgram) {
-    const std::u16string text = shell::GetFileVersionText(fs::read_symlink("/proc/self/exe").u16string());
+    const std::u16string text =
+        shell::GetFileVersionText(fs::read_symlink("/proc/self/exe").u16string());
     const std::string expected = HOSHIZORA_FILE_VERSION_TEXT;
     EXPECT_EQ(text, std::u16string(expected.begin(), expected.end()));
     EXPECT_EQ(expected.rfind("1.7.", 0), 0u);
@@ -72,7 +73,9 @@ std::string bigEndianElf32(std::uint32_t most, std::uint32_t least) {
         for (int i = 0; i < size; ++i)
             bytes[at + std::size_t(i)] = char(value >> (8 * (size - 1 - i)) & 0xFF);
     };
-    bytes.replace(0, 4, "\x7F" "ELF");
+    bytes.replace(0, 4,
+                  "\x7F"
+                  "ELF");
     bytes[4] = 1; // 32-bit
     bytes[5] = 2; // big-endian
     bytes[6] = 1;
@@ -82,12 +85,12 @@ std::string bigEndianElf32(std::uint32_t most, std::uint32_t least) {
     bytes += names;
     put(stampAt, most, 4);
     put(stampAt + 4, least, 4);
-    put(0x20, tableAt, 4);  // e_shoff
-    put(0x2E, 0x28, 2);     // e_shentsize
-    put(0x30, 3, 2);        // e_shnum
-    put(0x32, 1, 2);        // e_shstrndx
-    put(tableAt + 0x28 * 3 - 1, 0, 1); // room for three section headers
-    put(tableAt + 0x28 * 1 + 0x00, 1, 4);  // ".shstrtab"
+    put(0x20, tableAt, 4);                // e_shoff
+    put(0x2E, 0x28, 2);                   // e_shentsize
+    put(0x30, 3, 2);                      // e_shnum
+    put(0x32, 1, 2);                      // e_shstrndx
+    put(tableAt + 0x28 * 3 - 1, 0, 1);    // room for three section headers
+    put(tableAt + 0x28 * 1 + 0x00, 1, 4); // ".shstrtab"
     put(tableAt + 0x28 * 1 + 0x10, namesAt, 4);
     put(tableAt + 0x28 * 1 + 0x14, std::uint32_t(names.size()), 4);
     put(tableAt + 0x28 * 2 + 0x00, 11, 4); // ".hoshizora.version"

@@ -22,9 +22,9 @@ TEST(HelpSearch, TriesEveryFolderUpToTheRootInOrder) {
                                                  return false;
                                              });
     EXPECT_FALSE(found);
-    EXPECT_EQ(tried, (std::vector<std::string>{"/opt/tools/app/hoshizora.chm",
-                                               "/opt/tools/hoshizora.chm", "/opt/hoshizora.chm",
-                                               "/hoshizora.chm"}));
+    EXPECT_EQ(tried,
+              (std::vector<std::string>{"/opt/tools/app/hoshizora.chm", "/opt/tools/hoshizora.chm",
+                                        "/opt/hoshizora.chm", "/hoshizora.chm"}));
 }
 
 TEST(HelpSearch, ExtensionsInTheirOrderWithinEachFolder) {

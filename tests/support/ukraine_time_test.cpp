@@ -62,8 +62,7 @@ const EdgeCase EdgeCases[] = {
 class UkraineTimeEdges : public testing::TestWithParam<EdgeCase> {};
 
 TEST_P(UkraineTimeEdges, TextForTheInstant) {
-    EXPECT_EQ(statement::toUtf8(support::ukraineTimeText(GetParam().instant)),
-              GetParam().expected);
+    EXPECT_EQ(statement::toUtf8(support::ukraineTimeText(GetParam().instant)), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Edges, UkraineTimeEdges, testing::ValuesIn(EdgeCases), printName);
@@ -71,7 +70,9 @@ INSTANTIATE_TEST_SUITE_P(Edges, UkraineTimeEdges, testing::ValuesIn(EdgeCases), 
 // A clock in a zone of fixed offset, showing the local time of `instant`.
 support::LocalClock fixedZoneClock(UtcTime instant, seconds offset) {
     support::LocalClock clock;
-    clock.now = [instant, offset] { return support::LocalTime(instant.time_since_epoch() + offset); };
+    clock.now = [instant, offset] {
+        return support::LocalTime(instant.time_since_epoch() + offset);
+    };
     clock.utcOffsetAt = [offset](support::LocalTime) { return offset; };
     return clock;
 }

@@ -21,8 +21,8 @@ TEST_P(DpiScale, RoundsHalfUp) {
 INSTANTIATE_TEST_SUITE_P(Dpis, DpiScale,
                          testing::Values(ScaleCase{96, 100}, ScaleCase{120, 125},
                                          ScaleCase{144, 150}, ScaleCase{192, 200},
-                                         ScaleCase{168, 175}, ScaleCase{97, 101},
-                                         ScaleCase{72, 75}, ScaleCase{100, 104}));
+                                         ScaleCase{168, 175}, ScaleCase{97, 101}, ScaleCase{72, 75},
+                                         ScaleCase{100, 104}));
 
 TEST(VersionBox, ScreenLine) {
     EXPECT_EQ(statement::toUtf8(support::screenLine(1920, 1080, 96)),

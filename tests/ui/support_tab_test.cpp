@@ -54,7 +54,8 @@ private slots:
     void buttonsHaveCaptionsAndHandCursor() {
         const auto buttons = helpButtons();
         QCOMPARE(int(buttons.size()), 5);
-        const QStringList captions = {QStringLiteral("ヘルプファイル"), QStringLiteral("バージョン情報"),
+        const QStringList captions = {QStringLiteral("ヘルプファイル"),
+                                      QStringLiteral("バージョン情報"),
                                       QStringLiteral("プロパティ情報"), QStringLiteral("開発支援"),
                                       QStringLiteral("ホームサイト")};
         for (int i = 0; i < 5; ++i) {

@@ -61,7 +61,9 @@ private:
 
 std::u16string stampedVersion(ElfReader& elf) {
     const std::string ident = elf.bytes(0, 16);
-    if (elf.failed() || ident.compare(0, 4, "\x7F" "ELF") != 0)
+    if (elf.failed() || ident.compare(0, 4,
+                                      "\x7F"
+                                      "ELF") != 0)
         return {};
     const bool wide = ident[4] == 2; // ELFCLASS64
     if ((ident[4] != 1 && !wide) || (ident[5] != 1 && ident[5] != 2))
