@@ -23,22 +23,26 @@ ScriptedPrompter::~ScriptedPrompter() {
 }
 
 void ScriptedPrompter::showMessage(QWidget*, const QString& text) {
-    prompts.push_back({Prompt::Message, text});
+    prompts.push_back({Prompt::Message, text, {}});
+}
+
+void ScriptedPrompter::showDetailedMessage(QWidget*, const QString& text, const QString& details) {
+    prompts.push_back({Prompt::Message, text, details});
 }
 
 QMessageBox::StandardButton ScriptedPrompter::ask(QWidget*, const QString& text,
                                                   QMessageBox::StandardButtons) {
-    prompts.push_back({Prompt::Question, text});
+    prompts.push_back({Prompt::Question, text, {}});
     return QMessageBox::Yes;
 }
 
 void ScriptedPrompter::showError(QWidget*, const QString& text) {
-    prompts.push_back({Prompt::Error, text});
+    prompts.push_back({Prompt::Error, text, {}});
 }
 
 QString ScriptedPrompter::getOpenFileName(QWidget*, const QString& folder, const QString& fileName,
                                           const QString& filter) {
-    prompts.push_back({Prompt::OpenDialog, folder});
+    prompts.push_back({Prompt::OpenDialog, folder, {}});
     lastFilter = filter;
     lastProposedName = fileName;
     return openAnswers.isEmpty() ? QString() : openAnswers.takeFirst();
