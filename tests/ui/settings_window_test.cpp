@@ -696,11 +696,28 @@ private slots:
             QTest::addRow("%s", how) << showBottom << commandLine;
             QTest::addRow("%s, wide columns", how) << showBottom + wide << commandLine;
             QTest::addRow("%s, maximised", how) << showBottom + maximised << commandLine;
+            // Columns that just fill the empty table: the rows' scroll bar brings a horizontal
+            // one along once the window is on screen.
+            QTest::addRow("%s, columns filling the table", how)
+                << showBottom + QStringLiteral("%FILL%") << commandLine;
         }
     }
     void theNewestRowIsInViewAfterEveryKindOfLoad() {
         QFETCH(QString, stored);
         QFETCH(bool, commandLine);
+        if (stored.contains(QStringLiteral("%FILL%"))) {
+            int client = 0;
+            {
+                Window probe = openWindow();
+                client = table(*probe.form, 1)->viewport()->width();
+            }
+            QString keys = QStringLiteral("[LISTVIEW1]\r\n");
+            for (int c = 0; c < 7; ++c)
+                keys += QStringLiteral("Width%1=%2\r\n")
+                            .arg(c)
+                            .arg(c < 6 ? client / 7 : client - 6 * (client / 7));
+            stored.replace(QStringLiteral("%FILL%"), keys);
+        }
         writeSettings(stored);
         AnsweringPrompter prompter;
         QTemporaryDir dir;
@@ -785,7 +802,8 @@ private slots:
         QVERIFY(!w->close());
         QCOMPARE(prompter.questions().size(), 1);
         QVERIFY(prompter.questions().first().contains(settingsPath()));
-        QVERIFY(prompter.questions().first().endsWith(QStringLiteral("設定を保存せずに終了しますか？")));
+        QVERIFY(prompter.questions().first().endsWith(
+            QStringLiteral("設定を保存せずに終了しますか？")));
         QVERIFY(w->isVisible());
         QVERIFY(QFile::exists(page));
         QVERIFY(w->close());
