@@ -119,7 +119,7 @@ int readStatement(const std::u16string& path, std::ostream& err, statement::Load
     if (!load.ok()) {
         err << "CSVファイルの形式・内容が違います\n"
             << name << "\n"
-            << load.failure->line + 1 << "行目: " << toUtf8(load.failure->reason) << "\n";
+            << toUtf8(statement::describeFailure(*load.failure)) << "\n";
         return 1;
     }
     return 0;

@@ -21,8 +21,15 @@ bool renameNoReplace(const std::u16string& from, const std::u16string& to);
 // then ended by CR LF.
 std::u16string wipedLines(std::u16string_view text);
 
+struct WipeOutcome {
+    bool wiped = true;   // the old text is gone from the file (or there was no file)
+    bool removed = true; // the file is gone
+};
 // Overwrites every line of a text file with "?" in the file's own encoding (byte-order mark,
-// else the ANSI code page), then deletes it. Failures are silent: false when the file remains.
+// else the ANSI code page), then deletes it. A file that cannot be overwritten is still
+// deleted. A folder or link in its place is left alone and counts as neither.
+WipeOutcome wipeAndDelete(const std::u16string& path);
+// The same, silent: false when the file remains.
 bool wipeAndDeleteFile(const std::u16string& path);
 // Deletes a file if it exists; failures are silent.
 bool deleteFileQuietly(const std::u16string& path);

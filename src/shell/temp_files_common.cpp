@@ -22,14 +22,16 @@ std::u16string wipedLines(std::u16string_view text) {
     return out;
 }
 
-bool wipeAndDeleteFile(const std::u16string& path) {
+WipeOutcome wipeAndDelete(const std::u16string& path) {
     std::error_code ec;
     const std::filesystem::path p(path);
     if (!std::filesystem::exists(p, ec))
-        return true;
+        return {};
     // Only a file of ours is wiped and removed; a folder or link put in its place is left.
     if (std::filesystem::is_symlink(p, ec) || !std::filesystem::is_regular_file(p, ec))
-        return false;
+        return {false, false};
+    WipeOutcome outcome;
+    outcome.wiped = false;
     std::string bytes;
     if (readWholeFile(path, bytes)) {
         std::size_t bom = 0;
@@ -42,12 +44,19 @@ bool wipeAndDeleteFile(const std::u16string& path) {
         // Overwrite in place: the point is that the old bytes are gone from this file.
         {
             std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
-            if (f)
-                f.write(out.data(), std::streamsize(out.size()));
+            if (f && f.write(out.data(), std::streamsize(out.size())) && f.flush())
+                outcome.wiped = true;
         }
-        std::filesystem::resize_file(p, out.size(), ec);
+        std::error_code sizeError;
+        std::filesystem::resize_file(p, out.size(), sizeError);
+        outcome.wiped = outcome.wiped && !sizeError;
     }
-    return std::filesystem::remove(p, ec) && !ec;
+    outcome.removed = std::filesystem::remove(p, ec) && !ec;
+    return outcome;
+}
+
+bool wipeAndDeleteFile(const std::u16string& path) {
+    return wipeAndDelete(path).removed;
 }
 
 bool deleteFileQuietly(const std::u16string& path) {

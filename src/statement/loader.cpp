@@ -63,6 +63,26 @@ bool appendMoney(std::u16string& out, std::u16string_view text) {
     return true;
 }
 
+bool allDigits(std::u16string_view text) {
+    for (const char16_t c : text)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
+// Whether two fields read as a transaction's date and ID: an 8-digit date and a 15-digit ID
+// that begins with it.
+bool isDateAndId(std::u16string_view dateField, std::u16string_view idField) {
+    const std::u16string_view date = trim(dateField);
+    const std::u16string_view id = trim(idField);
+    if (date.size() != 8 || id.size() != 15 || !allDigits(id) || id.substr(0, 8) != date)
+        return false;
+    const auto year = parseInt32(date.substr(0, 4));
+    const auto month = parseInt32(date.substr(4, 2));
+    const auto day = parseInt32(date.substr(6, 2));
+    return year && month && day && isValidDate(*year, *month, *day);
+}
+
 } // namespace
 
 bool isValidDate(int year, int month, int day) {
@@ -235,6 +255,11 @@ void StatementParser::readHeaderBlock() {
 void StatementParser::readRecordHeader(std::u16string_view line, std::size_t fileLine) {
     m_recordHeaderDone = true;
     const std::size_t n = splitFieldViews(line, u',', m_fields, m_scratch);
+    // Without its record header line the file's first transaction would become the captions
+    // and be lost from the statement.
+    if (n >= 2 && isDateAndId(m_fields[0], m_fields[1]))
+        return fail(FailureKind::RecordAsHeader, u"レコード見出し行の位置に取引行があります",
+                    fileLine);
     for (std::size_t j = 0; j < n && j < std::size_t(RecordFieldCount); ++j)
         m_result.detailCaptions.emplace_back(trim(m_fields[j]));
     if (n < std::size_t(RecordFieldCount))
@@ -321,6 +346,10 @@ LoadResult StatementParser::finish() {
     if (!failed() && !m_recordHeaderDone)
         fail(FailureKind::RecordHeader, u"レコード見出し行がありません", m_fileLine);
     return std::move(m_result);
+}
+
+std::u16string describeFailure(const LoadFailure& failure) {
+    return toDecimal(std::int64_t(failure.line) + 1) + u"行目: " + failure.reason;
 }
 
 LoadResult loadStatement(std::u16string_view text) {

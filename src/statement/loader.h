@@ -16,6 +16,7 @@ namespace statement {
 enum class FailureKind {
     HeaderBlock,      // a header line without "：", a short balance value, too few lines
     RecordHeader,     // no record header line, or fewer than seven fields in it
+    RecordAsHeader,   // a transaction where the record header line belongs
     FieldCount,       // 01
     DateLength,       // 03
     DateNotNumber,
@@ -33,6 +34,9 @@ struct LoadFailure {
     std::u16string reason; // the check's reason text
     std::size_t line = 0;  // zero-based line of the file
 };
+
+// "N行目: reason", N counted from 1: where and why a file failed, for the user to pass on.
+std::u16string describeFailure(const LoadFailure& failure);
 
 struct LoadResult {
     // Header block: the captions of header columns 1 to 5 (the keys of lines 2 to 6) and the

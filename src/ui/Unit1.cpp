@@ -9,10 +9,10 @@
 #include "statement/text.h"
 #include "statement/totals.h"
 #include "ui/application.h"
+#include "ui/column_widths.h"
 #include "ui/prompter.h"
 #include "ui/report_view.h"
 #include "ui/statement_model.h"
-#include "ui/text_width.h"
 #include "ui/widgets.h"
 
 #include <QCheckBox>
@@ -51,7 +51,6 @@ constexpr int StatusClockWidth = 120;
 constexpr int StatusFileWidth = 500;
 constexpr int Panel1Height = 66;
 constexpr int Panel2Height = 30;
-constexpr int WidthMargin = 16; // added to a measured text width by the width command
 
 QString fileNameOf(const QString& path) {
     return toQString(statement::fileNameOf(toU16(path)));
@@ -144,7 +143,8 @@ TCsvViewerForm::~TCsvViewerForm() {
 // Start-up
 
 void TCsvViewerForm::FormCreate(const std::vector<std::u16string>& arguments) {
-    QGuiApplication::setApplicationDisplayName(ui::ProductTitle);
+    // The title is the program's own (message boxes carry it too); it is not made Qt's display
+    // name, which Qt would append to the caption of every dialog.
     setWindowTitle(ui::ProductTitle);
 
     Timer1Timer();
@@ -271,10 +271,15 @@ bool TCsvViewerForm::fillTablesFromFile(const QString& path, const QString& name
         return false;
     }
     statement::LoadResult& load = file.load;
-    const QString layoutMessage = QStringLiteral("CSVファイルの形式・内容が違います\n") + name;
+    // One text for every layout failure; where and why goes to the box's details.
+    auto showLayoutFailure = [&] {
+        ui::prompter().showDetailedMessage(
+            this, QStringLiteral("CSVファイルの形式・内容が違います\n") + name,
+            toQString(statement::describeFailure(*load.failure)));
+    };
     // An unreadable header block leaves the header table empty and the other tables as they were.
     if (load.headerFailed()) {
-        showMessage(layoutMessage);
+        showLayoutFailure();
         return false;
     }
 
@@ -304,9 +309,10 @@ bool TCsvViewerForm::fillTablesFromFile(const QString& path, const QString& name
         }
     }
     if (!load.ok()) {
-        showMessage(layoutMessage);
+        showLayoutFailure();
         return false;
     }
+    m_statementFileName = name;
     return true;
 }
 
@@ -470,7 +476,7 @@ void TCsvViewerForm::ListView2DblClick() {
     else
         PageControl1->setCurrentWidget(TabSheet1);
     if (first)
-        ListView1->scrollRowIntoView(int(*first));
+        ListView1->scrollRowToTop(int(*first));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -535,22 +541,7 @@ void TCsvViewerForm::rbalLeft1Click() {
 // View commands
 
 void TCsvViewerForm::pmWidthAdjust1Click(ui::ReportView* sender) {
-    ui::StatementModel* model = sender->statementModel();
-    const statement::Table& table = model->table();
-    if (table.empty() || table.columns().empty())
-        return;
-    ui::TextWidths widths(font());
-    const bool headerTable = sender == ListView0;
-    const std::size_t rows = headerTable ? 1 : table.rowCount();
-    const std::size_t columns = std::min(table.cellCount(), table.columns().size());
-    for (std::size_t c = 0; c < columns; ++c) {
-        int widest = widths.width(table.columns()[c].caption);
-        for (std::size_t r = 0; r < rows; ++r)
-            widest = std::max(widest, widths.width(table.cell(r, c)));
-        // The first cell also holds the row image (and, in the detail table, the tick box).
-        const int margin = c == 0 && !headerTable ? 3 * WidthMargin : WidthMargin;
-        sender->setColumnWidthNow(int(c), widest + margin);
-    }
+    ui::fitColumnWidths(*sender, font(), sender == ListView0);
 }
 
 void TCsvViewerForm::Timer1Timer() {

@@ -267,6 +267,9 @@ private:
     QString m_openDialogFolder;
     QString m_openDialogFileName;
 
+    // The file name of the statement whose rows the tables show (CsvFileName1 names the last
+    // file asked for, which may have been rejected).
+    QString m_statementFileName;
     QString m_settingsSaveError; // why the last close could not write the settings file
     bool m_startupAborted = false;
     bool m_terminateRequested = false;

@@ -89,7 +89,9 @@ bool writePageFile(const QString& path, const statement::Table& header,
 } // namespace
 
 void TCsvViewerForm::btnPrintView1Click() {
-    if (m_table1.empty())
+    // A page needs the header block of the statement whose rows it prints: after a file whose
+    // header failed, the rows left on screen belong to no header row.
+    if (m_table1.empty() || m_table0.empty())
         return;
     const bool monthly = PageControl1->currentWidget() == TabSheet2;
     const statement::Table& table = monthly ? m_table2 : m_table1;
@@ -118,8 +120,8 @@ void TCsvViewerForm::btnPrintView1Click() {
     options.zenToHan = shell::ZenToHan;
     options.now = localNow();
     options.executableFileName = std::u16string(statement::fileNameOf(shell::executablePath()));
-    options.statementFileName =
-        std::u16string(statement::fileNameOf(CsvFileName1.toStdU16String()));
+    // The rows' own statement, not a file asked for later and rejected.
+    options.statementFileName = m_statementFileName.toStdU16String();
     options.computerName = shell::computerName();
     options.userName = shell::userName();
     options.iconPath = TempIconFileName1.toStdU16String();
@@ -156,7 +158,7 @@ void TCsvViewerForm::pmSelectColumn1Click(QWidget* sender) {
     m_form3->clearEntries();
     for (const statement::Column& column : columns)
         m_form3->addEntry(toQString(column.caption), column.printTag == 0);
-    m_form3->setWindowTitle(toQString(statement::fileNameOf(CsvFileName1.toStdU16String())));
+    m_form3->setWindowTitle(m_statementFileName);
     m_form3->CheckBox1->setText(QStringLiteral("全項目 (%1)").arg(columns.size()));
     if (m_form3->exec() != QDialog::Accepted)
         return;

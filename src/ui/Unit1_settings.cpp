@@ -67,15 +67,24 @@ QString lastCloseText(const QDateTime& now) {
                                       QStringLiteral(" H:mm:ss"));
 }
 
+QString pageNotWipedText(const QString& page, bool removed) {
+    return (removed ? QStringLiteral(
+                          "印刷用表示の一時ファイルを上書きできませんでした（削除はしました）\n")
+                    : QStringLiteral("印刷用表示の一時ファイルを上書き・削除できませんでした\n")) +
+           page;
+}
+
 std::vector<int> columnWidths(const ui::ReportView* view, int hiddenClientWidth) {
     std::vector<int> widths;
     const int count = view->model() ? view->model()->columnCount() : 0;
     // A table that has never been on screen has not yet shared out its width; it gets the
-    // share it would have.
+    // widths it would have.
     const bool pending = view->hasPendingColumnWidths() && !view->isVisible();
-    const int share = count > 0 ? hiddenClientWidth / count : 0;
+    const std::vector<int> shares =
+        pending ? view->defaultColumnWidths(hiddenClientWidth) : std::vector<int>();
     for (int c = 0; c < count; ++c)
-        widths.push_back(pending && view->columnWidthPending(c) ? share : view->columnWidth(c));
+        widths.push_back(pending && view->columnWidthPending(c) ? shares[std::size_t(c)]
+                                                                : view->columnWidth(c));
     return widths;
 }
 
@@ -205,8 +214,13 @@ void TCsvViewerForm::FormCloseQuery(bool& CanClose) {
         CanClose = false;
         return;
     }
-    if (!TempHtmlFileName1.isEmpty())
-        shell::wipeAndDeleteFile(TempHtmlFileName1.toStdU16String());
+    // A page that could not be wiped is not worth keeping the window open for (nothing in it
+    // can be fixed from here), but the user hears of it once, as the window closes.
+    if (!TempHtmlFileName1.isEmpty()) {
+        const shell::WipeOutcome wiped = shell::wipeAndDelete(TempHtmlFileName1.toStdU16String());
+        if (!wiped.wiped)
+            showMessage(pageNotWipedText(TempHtmlFileName1, wiped.removed));
+    }
     if (!TempIconFileName1.isEmpty())
         shell::deleteFileQuietly(TempIconFileName1.toStdU16String());
 }

@@ -72,7 +72,9 @@ TForm3::TForm3(QWidget* mainWindow) : QDialog(mainWindow), m_mainWindow(mainWind
 
 void TForm3::FormCreate() {
     resize(m_mainWindow->width() * 3 / 4, m_mainWindow->height() * 3 / 4);
-    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    // A sizeable tool window with a close box and no minimise or maximise box.
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     Panel1Caption->clear();
 }
 

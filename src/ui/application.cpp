@@ -3,11 +3,9 @@
 #include "ui/program_icon.h"
 #include "ui/prompter.h"
 #include "ui/theme.h"
+#include "ui/translation.h"
 
 #include <QFontDatabase>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 
 #include <exception>
 
@@ -20,11 +18,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     // Every window and the task bar show the program's icon.
     setWindowIcon(programIcon());
 
-    // Qt's own dialogs (the open dialog, the buttons of message boxes) speak Japanese too.
-    auto* translator = new QTranslator(this);
-    if (translator->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
-                         QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        installTranslator(translator);
+    installJapaneseTranslation(*this);
 
     setFont(windowFont());
     // The program starts in its own light style; the style list may change it later.

@@ -1,18 +1,44 @@
 #include "ui/prompter.h"
 
+#include <QAbstractButton>
+#include <QDialogButtonBox>
+#include <QEvent>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 
 namespace ui {
 
 namespace {
 
 DialogPrompter g_dialogs;
+
+// Some desktops' styles put a picture on every standard button; the program's dialogs have
+// words only.
+void removeButtonPictures(QWidget* dialog) {
+    for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
+        if (qobject_cast<QDialogButtonBox*>(button->parentWidget()))
+            button->setIcon(QIcon());
+}
+
+// Removes the pictures of a dialog's buttons when it is shown.
+class WordsOnlyButtons : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched->isWidgetType())
+            removeButtonPictures(static_cast<QWidget*>(watched));
+        return false;
+    }
+};
 Prompter* g_current = nullptr;
 
 QMessageBox::StandardButton runBox(QWidget* parent, QMessageBox::Icon icon, const QString& text,
-                                   QMessageBox::StandardButtons buttons) {
+                                   QMessageBox::StandardButtons buttons,
+                                   const QString& details = QString()) {
     QMessageBox box(icon, ProductTitle, text, buttons, parent);
+    removeButtonPictures(&box);
+    if (!details.isEmpty())
+        box.setDetailedText(details);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
@@ -20,6 +46,11 @@ QMessageBox::StandardButton runBox(QWidget* parent, QMessageBox::Icon icon, cons
 
 void DialogPrompter::showMessage(QWidget* parent, const QString& text) {
     runBox(parent, QMessageBox::NoIcon, text, QMessageBox::Ok);
+}
+
+void DialogPrompter::showDetailedMessage(QWidget* parent, const QString& text,
+                                         const QString& details) {
+    runBox(parent, QMessageBox::NoIcon, text, QMessageBox::Ok, details);
 }
 
 QMessageBox::StandardButton DialogPrompter::ask(QWidget* parent, const QString& text,
@@ -33,7 +64,15 @@ void DialogPrompter::showError(QWidget* parent, const QString& text) {
 
 QString DialogPrompter::getOpenFileName(QWidget* parent, const QString& folder,
                                         const QString& fileName, const QString& filter) {
-    QFileDialog dialog(parent, QString(), folder, filter);
+    // A folder that is not there would be taken for a file name to propose; the dialog opens
+    // in the nearest folder that is.
+    QString start = folder;
+    while (!start.isEmpty() && !QFileInfo(start).isDir() && QFileInfo(start).path() != start)
+        start = QFileInfo(start).path();
+    QFileDialog dialog(parent, QString(), start, filter);
+    // The dialog makes its buttons as it is shown.
+    WordsOnlyButtons wordsOnly;
+    dialog.installEventFilter(&wordsOnly);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     if (!fileName.isEmpty())

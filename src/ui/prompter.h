@@ -19,6 +19,12 @@ public:
 
     // A plain message: no icon, one OK button, the product title as caption.
     virtual void showMessage(QWidget* parent, const QString& text) = 0;
+    // A plain message whose details area (opened by the box's details button) holds
+    // `details`: what a user who sends a picture of the box to support should show. Without a
+    // details area, the details follow the text.
+    virtual void showDetailedMessage(QWidget* parent, const QString& text, const QString& details) {
+        showMessage(parent, details.isEmpty() ? text : text + QStringLiteral("\n\n") + details);
+    }
     // A question with the question icon; returns the button chosen.
     virtual QMessageBox::StandardButton ask(QWidget* parent, const QString& text,
                                             QMessageBox::StandardButtons buttons) = 0;
@@ -39,6 +45,7 @@ public:
 class DialogPrompter : public Prompter {
 public:
     void showMessage(QWidget* parent, const QString& text) override;
+    void showDetailedMessage(QWidget* parent, const QString& text, const QString& details) override;
     QMessageBox::StandardButton ask(QWidget* parent, const QString& text,
                                     QMessageBox::StandardButtons buttons) override;
     void showError(QWidget* parent, const QString& text) override;

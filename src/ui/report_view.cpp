@@ -1,5 +1,6 @@
 #include "ui/report_view.h"
 
+#include "ui/column_widths.h"
 #include "ui/image_list.h"
 #include "ui/statement_model.h"
 
@@ -13,6 +14,12 @@
 #include <algorithm>
 
 namespace ui {
+
+namespace {
+
+constexpr int MarkerGap = 2; // between a header's marker and its caption
+
+} // namespace
 
 ReportView::ReportView(QWidget* parent) : QTableView(parent) {
     setHorizontalHeader(new ReportHeader(this));
@@ -43,13 +50,17 @@ ReportView::ReportView(QWidget* parent) : QTableView(parent) {
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     updateRowHeight();
+    // The user's own scrolling ends the program's wish to keep a row in view.
+    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { forgetKeptRow(); });
 }
 
 void ReportView::setStatementModel(StatementModel* model) {
     m_model = model;
     setModel(model);
     // A model reset makes the header forget its section sizes; the columns keep them here.
+    connect(model, &QAbstractItemModel::layoutAboutToBeChanged, this, [this] { forgetKeptRow(); });
     connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        forgetKeptRow();
         m_widthsBeforeReset.clear();
         for (int c = 0; c < horizontalHeader()->count(); ++c)
             m_widthsBeforeReset.push_back(horizontalHeader()->sectionSize(c));
@@ -96,25 +107,71 @@ bool ReportView::columnWidthPending(int column) const {
            m_widthPending[std::size_t(column)];
 }
 
+std::vector<int> ReportView::defaultColumnWidths(int clientWidth) const {
+    const int count = horizontalHeader()->count();
+    const std::vector<ColumnSamples> samples =
+        m_model ? columnSamples(m_model->kind()) : std::vector<ColumnSamples>();
+    std::vector<int> needs(std::size_t(std::max(count, 0)), 0);
+    for (int c = 0; c < count; ++c) {
+        // A table that sorts keeps room for the marker a caption may get.
+        const bool marker = horizontalHeader()->sectionsClickable();
+        int need = captionWidthNeeded(
+            *this, model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), marker);
+        // Grid lines the user may switch on later take a pixel of every cell.
+        const int gridRoom = showGrid() ? 0 : 1;
+        if (std::size_t(c) < samples.size()) {
+            for (const QString& text : samples[std::size_t(c)].cells)
+                need = std::max(need, cellWidthNeeded(*this, c, text) + gridRoom);
+            for (const QString& caption : samples[std::size_t(c)].captions)
+                need = std::max(need, captionWidthNeeded(*this, caption, marker));
+        }
+        needs[std::size_t(c)] = need;
+    }
+    // A table that scrolls keeps room for its vertical scroll bar, which the rows of a
+    // statement bring: the columns then still fit without a horizontal one.
+    int available = clientWidth;
+    if (verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff && !verticalScrollBar()->isVisible())
+        available -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
+    return shareWidth(available, needs);
+}
+
 void ReportView::applyPendingWidths() {
     const int count = horizontalHeader()->count();
     if (count == 0 || !hasPendingColumnWidths() || viewport()->width() <= 0)
         return;
-    const int width = viewport()->width() / count;
+    const std::vector<int> widths = defaultColumnWidths(viewport()->width());
     m_settingWidth = true;
     for (int c = 0; c < count && std::size_t(c) < m_widthPending.size(); ++c) {
         if (!m_widthPending[std::size_t(c)])
             continue;
-        setColumnWidth(c, width);
+        setColumnWidth(c, widths[std::size_t(c)]);
         if (m_model)
-            m_model->noteColumnWidth(c, width);
+            m_model->noteColumnWidth(c, widths[std::size_t(c)]);
     }
     m_settingWidth = false;
 }
 
 void ReportView::scrollRowIntoView(int row) {
+    keepRow(row, Keep::InView);
+}
+
+void ReportView::scrollRowToTop(int row) {
+    keepRow(row, Keep::AtTop);
+}
+
+void ReportView::keepRow(int row, Keep keep) {
     if (!model() || row < 0 || row >= model()->rowCount())
         return;
+    m_keep = keep;
+    m_keptRow = row;
+    applyKeptRow();
+}
+
+void ReportView::applyKeptRow() {
+    if (m_keep == Keep::None || m_keeping || !model() || m_keptRow >= model()->rowCount())
+        return;
+    // Laying out again below resizes the viewport, which would come back here.
+    m_keeping = true;
     // Rows that a reset has just brought in reach the scroll bars only with the next layout,
     // and the scroll bars show or hide (changing the client area) in a queued call; both are
     // done now so that the row is measured against the area it will really have.
@@ -127,8 +184,41 @@ void ReportView::scrollRowIntoView(int row) {
             break;
     }
     const int x = horizontalScrollBar()->value();
-    scrollTo(model()->index(row, 0), QAbstractItemView::EnsureVisible);
+    scrollTo(model()->index(m_keptRow, 0), m_keep == Keep::AtTop
+                                               ? QAbstractItemView::PositionAtTop
+                                               : QAbstractItemView::EnsureVisible);
     horizontalScrollBar()->setValue(x);
+    m_keeping = false;
+}
+
+bool ReportView::viewportEvent(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::Resize:
+        if (m_keep != Keep::None) {
+            const bool handled = QTableView::viewportEvent(event);
+            applyKeptRow();
+            return handled;
+        }
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::Wheel:
+        forgetKeptRow();
+        break;
+    default:
+        break;
+    }
+    return QTableView::viewportEvent(event);
+}
+
+void ReportView::keyPressEvent(QKeyEvent* event) {
+    forgetKeptRow();
+    QTableView::keyPressEvent(event);
+}
+
+QStyleOptionViewItem ReportView::cellOption() const {
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    return option;
 }
 
 void ReportView::setFocusedRow(int row) {
@@ -173,6 +263,7 @@ void ReportView::paintEvent(QPaintEvent* event) {
 void ReportView::showEvent(QShowEvent* event) {
     QTableView::showEvent(event);
     applyPendingWidths();
+    applyKeptRow();
 }
 
 void ReportView::resizeEvent(QResizeEvent* event) {
@@ -211,6 +302,22 @@ void DetailView::keyPressEvent(QKeyEvent* event) {
 
 ReportHeader::ReportHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
 
+int ReportHeader::captionWidth(const QString& caption, bool withMarker) const {
+    QStyleOptionHeader option;
+    initStyleOption(&option);
+    option.text = caption;
+    option.icon = QIcon();
+    auto width = [&] {
+        return style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), this).width();
+    };
+    const int plain = width();
+    if (!withMarker)
+        return plain;
+    // The marker is painted right before the caption; the style may ask more room for it.
+    option.icon = imageListIcon(1);
+    return std::max(plain + ImageSize + MarkerGap, width());
+}
+
 void ReportHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
     if (!rect.isValid())
         return;
@@ -225,8 +332,7 @@ void ReportHeader::paintSection(QPainter* painter, const QRect& rect, int logica
     QStyleOptionHeader label = option;
     label.rect = style()->subElementRect(QStyle::SE_HeaderLabel, &option, this);
     if (!icon.isNull()) {
-        constexpr int Gap = 2;
-        const int block = ImageSize + Gap + option.fontMetrics.horizontalAdvance(option.text);
+        const int block = ImageSize + MarkerGap + option.fontMetrics.horizontalAdvance(option.text);
         int left = label.rect.left();
         if (block < label.rect.width()) {
             if (option.textAlignment & Qt::AlignRight)
@@ -236,7 +342,7 @@ void ReportHeader::paintSection(QPainter* painter, const QRect& rect, int logica
         }
         const QPoint at(left, label.rect.top() + (label.rect.height() - ImageSize) / 2);
         painter->drawPixmap(at, icon.pixmap(QSize(ImageSize, ImageSize)));
-        label.rect.setLeft(left + ImageSize + Gap);
+        label.rect.setLeft(left + ImageSize + MarkerGap);
         label.textAlignment = (option.textAlignment & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft;
     }
     style()->drawControl(QStyle::CE_HeaderLabel, &label, painter, this);

@@ -20,36 +20,57 @@ public:
     void setStatementModel(StatementModel* model);
     StatementModel* statementModel() const { return m_model; }
 
-    // Every column becomes the client width divided by the column count once the view has its
-    // size on screen (until it is first painted); a column sized explicitly keeps its width.
+    // Every column becomes an equal share of the client width once the view has its size on
+    // screen (until it is first painted), but never less than the texts it is made to hold
+    // need; a column sized explicitly keeps its width.
     void requestEvenColumnWidths();
+    // The widths those columns get in a client area `clientWidth` wide.
+    std::vector<int> defaultColumnWidths(int clientWidth) const;
     void setColumnWidthNow(int column, int width);
     bool hasPendingColumnWidths() const;
     // Whether `column` still waits for its even share.
     bool columnWidthPending(int column) const;
 
-    // Scrolls vertically until `row` is wholly visible; the horizontal position stays.
+    // Scrolls vertically until `row` is wholly visible; the horizontal position stays. The
+    // row stays in view while the view still takes its size on screen (a load before the
+    // window is shown, scroll bars that come and go), until the user scrolls or the rows
+    // change.
     void scrollRowIntoView(int row);
+    // The same, with `row` at the top edge where the rows below it allow.
+    void scrollRowToTop(int row);
     // The row under the focus frame, without touching the selection.
     void setFocusedRow(int row);
 
     // Height of every row for the current font.
     int rowHeight() const;
 
+    // The view's own settings for painting a cell, before a cell's data is added.
+    QStyleOptionViewItem cellOption() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    enum class Keep { None, InView, AtTop };
+
     void applyPendingWidths();
     void updateRowHeight();
+    void keepRow(int row, Keep keep);
+    void applyKeptRow();
+    void forgetKeptRow() { m_keep = Keep::None; }
 
     StatementModel* m_model = nullptr;
     std::vector<bool> m_widthPending;
     std::vector<int> m_widthsBeforeReset;
     bool m_settingWidth = false;
+    Keep m_keep = Keep::None;
+    int m_keptRow = -1;
+    bool m_keeping = false;
 };
 
 // The detail table: its selection is whatever the window makes of the ticks, never what a
@@ -74,6 +95,9 @@ class ReportHeader : public QHeaderView {
     Q_OBJECT
 public:
     explicit ReportHeader(QWidget* parent = nullptr);
+
+    // The width a section needs to show `caption` whole, with room for a marker before it.
+    int captionWidth(const QString& caption, bool withMarker) const;
 
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;

@@ -126,16 +126,20 @@ bool applyTheme(const QString& name) {
         return false;
     QPalette palette = style->standardPalette();
     const QJsonObject colours = definition.value(QStringLiteral("palette")).toObject();
-    for (auto it = colours.begin(); it != colours.end(); ++it) {
-        QString key = it.key();
-        QPalette::ColorGroup group = QPalette::All;
-        if (key.startsWith(QLatin1String("Disabled:"))) {
-            group = QPalette::Disabled;
-            key = key.mid(9);
+    // A colour for all states first, the disabled state's own after it: the keys come in
+    // alphabetical order, and "Text" would otherwise paint over "Disabled:Text".
+    for (const bool disabled : {false, true}) {
+        for (auto it = colours.begin(); it != colours.end(); ++it) {
+            QString key = it.key();
+            if (key.startsWith(QLatin1String("Disabled:")) != disabled)
+                continue;
+            if (disabled)
+                key = key.mid(9);
+            QPalette::ColorRole role;
+            if (roleFromName(key, role))
+                palette.setColor(disabled ? QPalette::Disabled : QPalette::All, role,
+                                 QColor(it.value().toString()));
         }
-        QPalette::ColorRole role;
-        if (roleFromName(key, role))
-            palette.setColor(group, role, QColor(it.value().toString()));
     }
     QApplication::setStyle(style);
     QApplication::setPalette(palette);

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -98,6 +100,42 @@ TEST_F(TempFilesTest, WipingOverwritesInTheFilesOwnEncodingThenDeletes) {
     EXPECT_FALSE(fs::exists(page));
     EXPECT_EQ(read(witness), "\xEF\xBB\xBF???????????\r\n\r\n??\r\n");
     EXPECT_TRUE(shell::wipeAndDeleteFile((m_dir / "gone.html").u16string()));
+}
+
+// A page whose lines cannot be overwritten (here: no room to write) is still deleted, and the
+// caller learns that it was not wiped.
+TEST_F(TempFilesTest, APageThatCannotBeOverwrittenIsDeletedAndSaysSo) {
+    const fs::path page = m_dir / "page.html";
+    std::ofstream(page, std::ios::binary) << "\xEF\xBB\xBF<td>secret</td>\r\n";
+    const fs::path witness = m_dir / "witness";
+    fs::create_hard_link(page, witness);
+
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit tiny = old;
+    tiny.rlim_cur = 1;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
+    const shell::WipeOutcome outcome = shell::wipeAndDelete(page.u16string());
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldSignal);
+
+    EXPECT_FALSE(outcome.wiped);
+    EXPECT_TRUE(outcome.removed);
+    EXPECT_FALSE(fs::exists(page));
+    EXPECT_NE(read(witness).find("secret"), std::string::npos);
+}
+
+TEST_F(TempFilesTest, WipeOutcomes) {
+    const fs::path page = m_dir / "page.html";
+    std::ofstream(page, std::ios::binary) << "ab\r\n";
+    const shell::WipeOutcome done = shell::wipeAndDelete(page.u16string());
+    EXPECT_TRUE(done.wiped && done.removed);
+    const shell::WipeOutcome none = shell::wipeAndDelete((m_dir / "gone.html").u16string());
+    EXPECT_TRUE(none.wiped && none.removed);
+    fs::create_directory(page);
+    const shell::WipeOutcome folder = shell::wipeAndDelete(page.u16string());
+    EXPECT_FALSE(folder.wiped || folder.removed);
 }
 
 TEST(ChangeExtension, ReplacesOnlyTheFileNamesExtension) {

@@ -123,7 +123,8 @@ TEST_P(Calculator, TheFirstOneOnPathStarts) {
         } else {
             EXPECT_FALSE(result.ok);
             EXPECT_EQ(result.code, 2);
-            EXPECT_EQ(u8(result.text), "指定されたファイルが見つかりません");
+            EXPECT_EQ(u8(result.text), "電卓が見つかりません（探したもの: gnome-calculator, "
+                                       "kcalc, mate-calc, galculator, xcalc）");
         }
     }
 }

@@ -519,6 +519,57 @@ TEST(Loader, RecordHeaderFailuresKeepTheHeaderBlock) {
     }
 }
 
+// A file whose record header line is missing: its first transaction stands in the header's
+// place, and is reported rather than turned into captions and lost.
+TEST(Loader, TransactionInTheRecordHeadersPlaceFails) {
+    struct Case {
+        const char* name;
+        Period period;
+        std::string recordHeader; // what stands on the record header's line
+        std::optional<FailureKind> kind;
+    };
+    const std::string first = fixture::threeRecords().front();
+    const Case cases[] = {
+        {"Range", Period::Range, first, FailureKind::RecordAsHeader},
+        {"WholePeriod", Period::Whole, first, FailureKind::RecordAsHeader},
+        {"SpacesAroundDateAndId", Period::Range, " 20240401 , 202404010000001 ,1,,a,b,9",
+         FailureKind::RecordAsHeader},
+        {"OnlyDateAndId", Period::Range, "20240401,202404010000001", FailureKind::RecordAsHeader},
+        // Anything short of a transaction's date and ID still reads as captions.
+        {"IdOfAnotherDay", Period::Range, "20240401,202404020000001,1,,a,b,9", std::nullopt},
+        {"ShortId", Period::Range, "20240401,20240401000001,1,,a,b,9", std::nullopt},
+        {"IdWithALetter", Period::Range, "20240401,2024040100000A1,1,,a,b,9", std::nullopt},
+        {"NoSuchDay", Period::Range, "20240230,202402300000001,1,,a,b,9", std::nullopt},
+        {"DateWithASign", Period::Range, "+2024040,+20240400000001,1,,a,b,9", std::nullopt},
+        {"Captions", Period::Range, fixture::RecordHeader, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto lines = fixture::headerLines(c.period);
+        lines.back() = c.recordHeader;
+        for (const auto& rec : fixture::threeRecords())
+            lines.push_back(rec);
+        const LoadResult r = load(fixture::joinLines(lines));
+        const std::size_t recordHeaderLine = fixture::firstRecordLine(c.period) - 1;
+        if (!c.kind) {
+            ASSERT_TRUE(r.ok());
+            EXPECT_EQ(r.detail.rowCount(), 3u);
+            continue;
+        }
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.failure->kind, *c.kind);
+        EXPECT_EQ(u8(r.failure->reason), "レコード見出し行の位置に取引行があります");
+        EXPECT_EQ(r.failure->line, recordHeaderLine);
+        EXPECT_EQ(u8(statement::describeFailure(*r.failure)),
+                  std::to_string(recordHeaderLine + 1) +
+                      "行目: レコード見出し行の位置に取引行があります");
+        EXPECT_FALSE(r.headerFailed());
+        EXPECT_EQ(r.headerCells.size(), 6u);
+        EXPECT_TRUE(r.detailCaptions.empty());
+        EXPECT_EQ(r.detail.rowCount(), 0u);
+    }
+}
+
 TEST(Loader, UnreadableHeaderBlockFailsWithEmptyHeaderCells) {
     struct Case {
         const char* name;

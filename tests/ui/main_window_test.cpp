@@ -3,6 +3,7 @@
 #include "ui/Unit1.h"
 #include "ui/application.h"
 #include "ui/image_list.h"
+#include "ui/report_view.h"
 #include "ui_test_support.h"
 
 #include <QCheckBox>
@@ -121,27 +122,78 @@ private slots:
         QFETCH(QStringList, captions);
         QFETCH(QList<int>, alignments);
         Window w = makeWindow();
-        QTableView* v = table(*w.form, view);
+        auto* v = static_cast<ui::ReportView*>(table(*w.form, view));
         if (view == 2)
             tabs(*w.form, "PageControl1")->setCurrentIndex(1);
         QTest::qWait(1); // the page is laid out and painted
         QCoreApplication::processEvents();
         QCOMPARE(v->model()->columnCount(), captions.size());
-        const int evenWidth = v->viewport()->width() / int(captions.size());
+        // No stored widths: the client width shared out evenly where that leaves every column
+        // room for its texts (as in a window of 1400 pixels); a table that scrolls keeps room
+        // for the scroll bar its rows will bring.
+        const int scrollBar = view == 0 ? 0
+                                        : v->style()->pixelMetric(QStyle::PM_ScrollBarExtent,
+                                                                  nullptr, v->verticalScrollBar());
+        const int wide = 1330;
+        const std::vector<int> wideWidths = v->defaultColumnWidths(wide);
+        const std::vector<int> widths = v->defaultColumnWidths(v->viewport()->width());
         for (int c = 0; c < captions.size(); ++c) {
             QCOMPARE(headerCaption(v, c), captions[c]);
             const auto alignment = v->model()
                                        ->headerData(c, Qt::Horizontal, Qt::TextAlignmentRole)
                                        .value<Qt::Alignment>();
             QCOMPARE(int(alignment & Qt::AlignHorizontal_Mask), alignments[c]);
-            // No stored widths: the client width shared out evenly.
-            QCOMPARE(v->columnWidth(c), evenWidth);
+            QCOMPARE(wideWidths[std::size_t(c)], (wide - scrollBar) / int(captions.size()));
+            // This window is narrower: see columnsOfANarrowWindowStillFitTheirTexts.
+            QCOMPARE(v->columnWidth(c), widths[std::size_t(c)]);
+            QVERIFY(v->horizontalHeader()->sectionSizeHint(c) <= widths[std::size_t(c)]);
         }
         QVERIFY(!v->verticalHeader()->isVisible());
         QCOMPARE(v->selectionBehavior(), QAbstractItemView::SelectRows);
         QCOMPARE(v->focusPolicy() & Qt::TabFocus, 0);
         QCOMPARE(v->selectionMode(), view == 1 ? QAbstractItemView::MultiSelection
                                                : QAbstractItemView::SingleSelection);
+    }
+
+    // In a window too narrow for even shares, no column is made narrower than its texts need
+    // (a date with its weekday, a 15-digit ID, the widest amount, the captions in either
+    // wording); the columns that need less share what is left evenly.
+    void columnsOfANarrowWindowStillFitTheirTexts_data() {
+        QTest::addColumn<int>("view");
+        QTest::newRow("header") << 0;
+        QTest::newRow("detail") << 1;
+        QTest::newRow("monthly") << 2;
+    }
+    void columnsOfANarrowWindowStillFitTheirTexts() {
+        QFETCH(int, view);
+        Window w = makeWindow();
+        auto* v = static_cast<ui::ReportView*>(table(*w.form, view));
+        if (view == 2)
+            tabs(*w.form, "PageControl1")->setCurrentIndex(1);
+        QTest::qWait(1);
+        QCoreApplication::processEvents();
+        const std::vector<int> defaults = v->defaultColumnWidths(v->viewport()->width());
+        QList<int> widths;
+        for (int c = 0; c < v->model()->columnCount(); ++c) {
+            widths.append(v->columnWidth(c));
+            QCOMPARE(widths.back(), defaults[std::size_t(c)]);
+            QVERIFY(v->horizontalHeader()->sectionSizeHint(c) <= widths.back());
+        }
+        // What the detail table's cells hold, shown whole in the widths it starts with.
+        if (view == 1) {
+            ScriptedPrompter prompter;
+            w->LoadCsvFile(writeStatement(
+                *m_dir, "wide.csv",
+                header() + "20190105,201901050000001,-2147483648,2147483647,a,b,-2147483648\r\n"));
+            QCOMPARE(prompter.messages(), QStringList{});
+            const QStyleOptionViewItem option = v->cellOption();
+            for (int c = 0; c < v->model()->columnCount(); ++c) {
+                QCOMPARE(v->columnWidth(c), widths[c]);
+                const QModelIndex cell = v->model()->index(0, c);
+                QVERIFY2(v->itemDelegate()->sizeHint(option, cell).width() <= widths[c],
+                         qPrintable(cell.data().toString()));
+            }
+        }
     }
 
     void outerTabsShareAQuarterOfTheWidth_data() {
@@ -358,6 +410,7 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("content"); // UTF-8; empty: no file at all
         QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("details"); // the message's details area
         QTest::addColumn<QString>("balance"); // header row afterwards ("" none)
         QTest::addColumn<int>("detailRows");
         QTest::addColumn<QString>("dateCaption"); // detail column 0 afterwards
@@ -369,10 +422,12 @@ private slots:
         QTest::newRow("wrong extension")
             << "list.txt" << QByteArray::fromStdString(fiveRecordStatement())
             << "CSVファイルではありません\nlist.txt"
+            << ""
             << "123,456円" << 5 << "取引日"
             << "good.csv";
         QTest::newRow("bad record")
             << "bad.csv" << badRecord << "CSVファイルの形式・内容が違います\nbad.csv"
+            << "9行目: 02.レコード行の取引日付が違います"
             << "999円" << 0 << "取引日"
             << "bad.csv";
         QTest::newRow("bad record header")
@@ -381,16 +436,29 @@ private slots:
                    header().substr(0, header().find("取引日")) +
                    "日付,ID,入金,出金,メモ\r\n20240405,202404050000001,100,,a,,100\r\n")
             << "CSVファイルの形式・内容が違います\nshort.csv"
+            << "7行目: レコード見出し行の項目数が足りません"
             << "123,456円" << 0 << "日付"
             << "short.csv";
+        // The first transaction where the record header belongs is not taken for captions.
+        QTest::newRow("no record header")
+            << "nohead.csv"
+            << QByteArray::fromStdString(header().substr(0, header().find("取引日")) +
+                                         "20240405,202404050000001,100,,a,,100\r\n"
+                                         "20240406,202404060000002,100,,b,,200\r\n")
+            << "CSVファイルの形式・内容が違います\nnohead.csv"
+            << "7行目: レコード見出し行の位置に取引行があります"
+            << "123,456円" << 0 << "取引日"
+            << "nohead.csv";
         QTest::newRow("unreadable header")
             << "head.csv" << QByteArray("入出金明細\r\n現在高 1000円\r\n出力日時：x\r\n")
             << "CSVファイルの形式・内容が違います\nhead.csv"
+            << "2行目: ヘッダー行に「：」がありません"
             << "" << 5 << "取引日"
             << "head.csv";
         QTest::newRow("missing file")
             << "gone.csv" << QByteArray()
             << "ファイルを読み込めません\ngone.csv\nファイルが見つかりません"
+            << ""
             << "" << 5 << "取引日"
             << "gone.csv";
     }
@@ -398,6 +466,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QByteArray, content);
         QFETCH(QString, message);
+        QFETCH(QString, details);
         QFETCH(QString, balance);
         QFETCH(int, detailRows);
         QFETCH(QString, dateCaption);
@@ -415,6 +484,7 @@ private slots:
         form.LoadCsvFile(path);
 
         QCOMPARE(prompter.messages(), QStringList{message});
+        QCOMPARE(prompter.prompts.back().details, details);
         QCOMPARE(form.csvFileName1(), path);
         QCOMPARE(headerBalance(form), balance);
         QCOMPARE(table(form, 1)->model()->rowCount(), detailRows);

@@ -333,6 +333,48 @@ private slots:
         QCOMPARE(folderContents(m_temp->path()), before);
     }
 
+    // A file that fails after a good statement leaves that statement's rows on screen: a page
+    // of them carries that statement's name, and rows without a header row make no page.
+    void pageNamesTheStatementWhoseRowsItPrints_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("page");
+        QTest::newRow("header block fails")
+            << "badheader.csv" << QByteArray("入出金明細\r\n現在高 1000円\r\n") << false;
+        QTest::newRow("not a statement file")
+            << "notes.txt" << QByteArray::fromStdString(otherStatement()) << true;
+    }
+    void pageNamesTheStatementWhoseRowsItPrints() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(bool, page);
+        TCsvViewerForm& f = form();
+        f.LoadCsvFile(writeStatement(*m_statements, "print.csv", printStatement()));
+        f.LoadCsvFile(writeStatement(*m_statements, name, content.toStdString()));
+        QCOMPARE(m_prompter->prompts.size(), std::size_t(1));
+        QCOMPARE(table(f, 1)->model()->rowCount(), 5);
+        const auto before = folderContents(m_temp->path());
+
+        for (int innerPage : {0, 1}) {
+            clickTab(f, "PageControl1", innerPage);
+            f.btnPrintView1Click(); // as the menu entry does
+        }
+
+        if (!page) {
+            QVERIFY(m_opened.isEmpty());
+            QCOMPARE(folderContents(m_temp->path()), before);
+            QCOMPARE(m_prompter->prompts.size(), std::size_t(1));
+            return;
+        }
+        QCOMPARE(m_opened.size(), 2);
+        const QStringList lines = pageLines(readFile(f.tempHtmlFileName1()));
+        QVERIFY(lines.contains(QStringLiteral("ファイル名：print.csv<br>")));
+        QVERIFY(!lines.join(u'\n').contains(name));
+        // The raw-file view still shows the file last asked for: that is how a user sees why
+        // it was refused.
+        QCOMPARE(f.csvFileName1(), m_statements->filePath(name));
+    }
+
     void iconIsWrittenOnceInIcoFormat() {
         TCsvViewerForm& f = form();
         f.LoadCsvFile(writeStatement(*m_statements, "print.csv", printStatement()));
@@ -465,6 +507,11 @@ private slots:
         QCOMPARE(m_form3->CheckBox1->text(), QStringLiteral("全項目 (0)"));
         QVERIFY(!m_form3->CheckBox1->isChecked());
         QVERIFY(m_form3->windowFlags().testFlag(Qt::Tool));
+        // A close box only: no minimise or maximise box.
+        QVERIFY(m_form3->windowFlags().testFlag(Qt::CustomizeWindowHint));
+        QVERIFY(m_form3->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+        QVERIFY(!(m_form3->windowFlags() &
+                  (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
         QVERIFY(m_form3->Button1->isDefault());
         QCOMPARE(m_form3->Button1->text(), QStringLiteral("次へ"));
         QCOMPARE(m_form3->Button2->text(), QStringLiteral("キャンセル"));
@@ -478,6 +525,7 @@ private slots:
             centre = d.frameGeometry().center();
             ownerCentre = f.frameGeometry().center();
             QCOMPARE(d.size(), chooserSize);
+            QCOMPARE(d.windowTitle(), QStringLiteral("print.csv"));
             // The count stands in the middle of the bar, whatever stands at its ends.
             QVERIFY(std::abs(d.Panel1Caption->geometry().center().x() - d.Panel1->width() / 2) <=
                     2);

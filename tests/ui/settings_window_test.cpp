@@ -3,6 +3,7 @@
 #include "shell/codec.h"
 #include "ui/Unit1.h"
 #include "ui/application.h"
+#include "ui/report_view.h"
 #include "ui_test_support.h"
 
 #include <QCheckBox>
@@ -17,6 +18,7 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cstdlib>
@@ -259,15 +261,26 @@ private slots:
 
         // The rest, byte for byte, from the key table.
         const int left = area.width() / 5, top = area.height() / 5;
-        auto widths = [](int count, int width) {
+        auto widths = [](const std::vector<int>& values) {
             QString keys;
-            for (int c = 0; c < count; ++c)
-                keys += QStringLiteral("Width%1=%2\r\n").arg(c).arg(width);
+            for (std::size_t c = 0; c < values.size(); ++c)
+                keys += QStringLiteral("Width%1=%2\r\n").arg(c).arg(values[c]);
             return keys;
         };
-        // The monthly table, never on screen, fills the same page as the detail table.
-        const int headerWidth = table(form, 0)->viewport()->width() / 6;
-        const int detailWidth = table(form, 1)->viewport()->width() / 7;
+        // The widths the tables start with; the monthly table, never on screen, fills the same
+        // page as the detail table.
+        auto view = [&form](int index) { return static_cast<ui::ReportView*>(table(form, index)); };
+        const std::vector<int> headerWidths =
+            view(0)->defaultColumnWidths(view(0)->viewport()->width());
+        const std::vector<int> detailWidths =
+            view(1)->defaultColumnWidths(view(1)->viewport()->width());
+        const std::vector<int> monthlyWidths =
+            view(2)->defaultColumnWidths(view(1)->viewport()->width());
+        for (int c = 0; c < 7; ++c) {
+            QCOMPARE(view(1)->columnWidth(c), detailWidths[std::size_t(c)]);
+            if (c < 6)
+                QCOMPARE(view(0)->columnWidth(c), headerWidths[std::size_t(c)]);
+        }
         const QString expected =
             QStringLiteral("[POSITION]\r\n"
                            "Flags=0\r\nShowCmd=1\r\nMaxX=-1\r\nMaxY=-1\r\n"
@@ -283,11 +296,13 @@ private slots:
                 .arg(top)
                 .arg(4 * left)
                 .arg(4 * top) +
-            QStringLiteral("[LISTVIEW0]\r\n") + widths(6, headerWidth) + QStringLiteral("\r\n") +
-            QStringLiteral("[LISTVIEW1]\r\n") + widths(7, detailWidth) + QStringLiteral("\r\n") +
-            QStringLiteral("[LISTVIEW2]\r\n") + widths(7, detailWidth) + QStringLiteral("\r\n");
+            QStringLiteral("[LISTVIEW0]\r\n") + widths(headerWidths) + QStringLiteral("\r\n") +
+            QStringLiteral("[LISTVIEW1]\r\n") + widths(detailWidths) + QStringLiteral("\r\n") +
+            QStringLiteral("[LISTVIEW2]\r\n") + widths(monthlyWidths) + QStringLiteral("\r\n");
         QCOMPARE(text.mid(program.size()), expected);
-        QVERIFY(headerWidth > 0 && detailWidth > 0);
+        for (const auto* list : {&headerWidths, &detailWidths, &monthlyWidths})
+            for (const int width : *list)
+                QVERIFY(width > 0);
     }
 
     void everyOptionSurvivesARestart_data() {
@@ -466,13 +481,14 @@ private slots:
         // An index without an entry selects none.
         QVERIFY(control<QListWidget>(form, "ListBox1")->selectedItems().isEmpty());
 
-        QTableView* detail = table(form, 1);
-        const int share = detail->viewport()->width() / 7;
+        auto* detail = static_cast<ui::ReportView*>(table(form, 1));
+        const std::vector<int> defaults = detail->defaultColumnWidths(detail->viewport()->width());
         QCOMPARE(detail->columnWidth(0), 80);
-        QCOMPARE(detail->columnWidth(1), share); // no width is negative
-        QCOMPARE(detail->columnWidth(2), share);
+        QCOMPARE(detail->columnWidth(1), defaults[1]); // no width is negative
+        QCOMPARE(detail->columnWidth(2), defaults[2]);
         QCOMPARE(detail->columnWidth(3), 0);
-        QCOMPARE(detail->columnWidth(4), share);
+        QCOMPARE(detail->columnWidth(4), defaults[4]);
+        const int share = defaults[1];
 
         QVERIFY(form.close());
         const QString text = readSettingsText();
@@ -640,9 +656,94 @@ private slots:
             ::link(QFile::encodeName(page).constData(), QFile::encodeName(witness).constData()), 0);
 
         QVERIFY(w->close());
+        QCOMPARE(prompter.messages(), QStringList{});
         QVERIFY(!QFile::exists(page));
         QVERIFY(!QFile::exists(icon));
         QCOMPARE(readBytes(witness), QByteArray("\xEF\xBB\xBF??\r\n??\r\n\r\n???\r\n"));
+    }
+
+    // The window never stays open over it, but the user hears once that the page's text
+    // could not be overwritten.
+    void aPageThatCannotBeWipedIsReportedAsTheWindowCloses() {
+        AnsweringPrompter prompter;
+        Window w = openWindow();
+        const QString page = w->tempHtmlFileName1();
+        // A folder in the page's place can be neither overwritten nor deleted as a file.
+        QVERIFY(QFile::remove(page));
+        QVERIFY(QDir().mkdir(page));
+        QVERIFY(w->close());
+        QCOMPARE(
+            prompter.messages(),
+            QStringList{QStringLiteral("印刷用表示の一時ファイルを上書き・削除できませんでした\n") +
+                        page});
+        QVERIFY(QFileInfo(page).isDir());
+        QDir(page).removeRecursively();
+    }
+
+    // "最新行↓を表示": the newest row is wholly in view once the window is on screen, however
+    // the statement came in, and whatever size the table takes before it is first painted.
+    void theNewestRowIsInViewAfterEveryKindOfLoad_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("commandLine");
+        const QString showBottom = QStringLiteral("[OPTION]\r\nShowTop=0\r\n");
+        // Columns wider than the window bring a horizontal scroll bar along.
+        QString wide = QStringLiteral("[LISTVIEW1]\r\n");
+        for (int c = 0; c < 7; ++c)
+            wide += QStringLiteral("Width%1=400\r\n").arg(c);
+        const QString maximised = QStringLiteral("[POSITION]\r\nState=2\r\n");
+        for (const bool commandLine : {true, false}) {
+            const char* how = commandLine ? "command line" : "open dialog";
+            QTest::addRow("%s", how) << showBottom << commandLine;
+            QTest::addRow("%s, wide columns", how) << showBottom + wide << commandLine;
+            QTest::addRow("%s, maximised", how) << showBottom + maximised << commandLine;
+            // Columns that just fill the empty table: the rows' scroll bar brings a horizontal
+            // one along once the window is on screen.
+            QTest::addRow("%s, columns filling the table", how)
+                << showBottom + QStringLiteral("%FILL%") << commandLine;
+        }
+    }
+    void theNewestRowIsInViewAfterEveryKindOfLoad() {
+        QFETCH(QString, stored);
+        QFETCH(bool, commandLine);
+        if (stored.contains(QStringLiteral("%FILL%"))) {
+            int client = 0;
+            {
+                Window probe = openWindow();
+                client = table(*probe.form, 1)->viewport()->width();
+            }
+            QString keys = QStringLiteral("[LISTVIEW1]\r\n");
+            for (int c = 0; c < 7; ++c)
+                keys += QStringLiteral("Width%1=%2\r\n")
+                            .arg(c)
+                            .arg(c < 6 ? client / 7 : client - 6 * (client / 7));
+            stored.replace(QStringLiteral("%FILL%"), keys);
+        }
+        writeSettings(stored);
+        AnsweringPrompter prompter;
+        QTemporaryDir dir;
+        const QString path = writeStatement(dir, "many.csv", manyRecordStatement(300));
+        if (!commandLine)
+            prompter.openAnswers.append(path);
+
+        Window w = makeWindow(commandLine ? QStringList{path} : QStringList{}, false);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
+        if (!commandLine)
+            w->btnOpenFile1Click();
+        QCoreApplication::processEvents();
+
+        QTableView* detail = table(*w.form, 1);
+        const int last = detail->model()->rowCount() - 1;
+        QCOMPARE(last, 299);
+        QCOMPARE(detail->currentIndex().row(), last);
+        const QRect row = detail->visualRect(detail->model()->index(last, 0));
+        QVERIFY2(detail->viewport()->rect().contains(QRect(0, row.top(), 1, row.height())),
+                 qPrintable(QStringLiteral("row %1..%2, viewport height %3")
+                                .arg(row.top())
+                                .arg(row.bottom())
+                                .arg(detail->viewport()->height())));
+        QCOMPARE(prompter.messages(), QStringList{});
+        w->close();
     }
 
     void temporaryPageWhenNoNewFileCanBeMade() {
@@ -701,7 +802,8 @@ private slots:
         QVERIFY(!w->close());
         QCOMPARE(prompter.questions().size(), 1);
         QVERIFY(prompter.questions().first().contains(settingsPath()));
-        QVERIFY(prompter.questions().first().endsWith(QStringLiteral("設定を保存せずに終了しますか？")));
+        QVERIFY(prompter.questions().first().endsWith(
+            QStringLiteral("設定を保存せずに終了しますか？")));
         QVERIFY(w->isVisible());
         QVERIFY(QFile::exists(page));
         QVERIFY(w->close());

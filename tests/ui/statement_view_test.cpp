@@ -3,6 +3,7 @@
 #include "ui/Unit1.h"
 #include "ui/application.h"
 #include "ui/report_view.h"
+#include "ui/theme.h"
 #include "ui_test_support.h"
 
 #include <QCheckBox>
@@ -50,6 +51,7 @@ private slots:
         allItems(form())->setEnabled(true);
     }
     void cleanup() {
+        ui::applyTheme(ui::StartupTheme);
         QCOMPARE(m_prompter->prompts.size(), std::size_t(0));
         m_window = {};
         m_prompter.reset();
@@ -188,6 +190,8 @@ private slots:
         QCOMPARE(selectedRows(detail), ticked);
         const QRect first = detail->visualRect(detail->model()->index(ticked.front(), 0));
         QVERIFY(detail->viewport()->rect().contains(first));
+        // The month's first row stands at the top, its other rows below it.
+        QCOMPARE(detail->rowAt(0), ticked.front());
     }
 
     void sortingTheDetailTable() {
@@ -318,6 +322,48 @@ private slots:
         if (view == 1)
             QCOMPARE(v->columnWidth(6),
                      metrics.horizontalAdvance(QStringLiteral("現在（貸付）高")) + 16);
+    }
+
+    // Whatever the style puts around a text (padding, tick box, row image, the grid line and a
+    // header's sort marker), a fitted column shows every text of its cells and caption whole.
+    void widthCommandCutsNoTextShort_data() {
+        QTest::addColumn<QString>("style");
+        QTest::addColumn<bool>("grid");
+        for (const QString& style : ui::themeNames())
+            for (const bool grid : {true, false})
+                QTest::addRow("%s%s", qPrintable(style), grid ? ", grid lines" : "")
+                    << style << grid;
+    }
+    void widthCommandCutsNoTextShort() {
+        QFETCH(QString, style);
+        QFETCH(bool, grid);
+        QVERIFY(ui::applyTheme(style));
+        form().findChild<QCheckBox*>(QStringLiteral("cbGridLine1"))->setChecked(grid);
+        form().LoadCsvFile(writeStatement(*m_dir, "many.csv", manyRecordStatement(120)));
+        // A marker beside a caption: descending by date, ascending by the months' receipts.
+        clickHeader(table(form(), 1), 0);
+        clickHeader(table(form(), 1), 0);
+        clickHeader(table(form(), 2), 1);
+        for (int index : {0, 1, 2}) {
+            auto* view = static_cast<ui::ReportView*>(table(form(), index));
+            QCOMPARE(view->showGrid(), grid);
+            form().pmWidthAdjust1Click(view);
+            const QStyleOptionViewItem option = view->cellOption();
+            for (int c = 0; c < view->model()->columnCount(); ++c) {
+                QVERIFY2(view->horizontalHeader()->sectionSizeHint(c) <= view->columnWidth(c),
+                         qPrintable(QStringLiteral("table %1, caption %2").arg(index).arg(c)));
+                for (int r = 0; r < view->model()->rowCount(); ++r) {
+                    const QModelIndex cell = view->model()->index(r, c);
+                    const int needed = view->itemDelegate()->sizeHint(option, cell).width();
+                    QVERIFY2(needed <= view->visualRect(cell).width(),
+                             qPrintable(QStringLiteral("table %1, %2: needs %3, has %4")
+                                            .arg(index)
+                                            .arg(cell.data().toString())
+                                            .arg(needed)
+                                            .arg(view->visualRect(cell).width())));
+                }
+            }
+        }
     }
 
     void widthsSurviveTheNextLoad() {

@@ -23,36 +23,40 @@ ScriptedPrompter::~ScriptedPrompter() {
 }
 
 void ScriptedPrompter::showMessage(QWidget*, const QString& text) {
-    prompts.push_back({Prompt::Message, text});
+    prompts.push_back({Prompt::Message, text, {}});
+}
+
+void ScriptedPrompter::showDetailedMessage(QWidget*, const QString& text, const QString& details) {
+    prompts.push_back({Prompt::Message, text, details});
 }
 
 QMessageBox::StandardButton ScriptedPrompter::ask(QWidget*, const QString& text,
                                                   QMessageBox::StandardButtons) {
-    prompts.push_back({Prompt::Question, text});
+    prompts.push_back({Prompt::Question, text, {}});
     return answers.isEmpty() ? QMessageBox::Yes : answers.takeFirst();
 }
 
 void ScriptedPrompter::showError(QWidget*, const QString& text) {
-    prompts.push_back({Prompt::Error, text});
+    prompts.push_back({Prompt::Error, text, {}});
 }
 
 QString ScriptedPrompter::getOpenFileName(QWidget*, const QString& folder, const QString& fileName,
                                           const QString& filter) {
-    prompts.push_back({Prompt::OpenDialog, folder});
+    prompts.push_back({Prompt::OpenDialog, folder, {}});
     lastFilter = filter;
     lastProposedName = fileName;
     return openAnswers.isEmpty() ? QString() : openAnswers.takeFirst();
 }
 
 QStringList ScriptedPrompter::getOpenFileNames(QWidget*, const QString& folder, const QString& filter) {
-    prompts.push_back({Prompt::OpenDialog, folder});
+    prompts.push_back({Prompt::OpenDialog, folder, {}});
     lastFilter = filter;
     return openManyAnswer;
 }
 
 QString ScriptedPrompter::getSaveFileName(QWidget*, const QString& folder, const QString& fileName,
                                           const QString& filter) {
-    prompts.push_back({Prompt::OpenDialog, folder});
+    prompts.push_back({Prompt::OpenDialog, folder, {}});
     lastSaveFolder = folder;
     lastProposedName = fileName;
     lastFilter = filter;

@@ -19,7 +19,8 @@ namespace testing_ui {
 
 struct Prompt {
     enum Kind { Message, Question, Error, OpenDialog } kind;
-    QString text; // for the open dialog: its folder
+    QString text;    // for the open dialog: its folder
+    QString details; // a message's details area
 };
 
 // Records every prompt, answers the questions with the buttons queued in `answers` (Yes when
@@ -31,6 +32,7 @@ public:
     ~ScriptedPrompter() override;
 
     void showMessage(QWidget* parent, const QString& text) override;
+    void showDetailedMessage(QWidget* parent, const QString& text, const QString& details) override;
     QMessageBox::StandardButton ask(QWidget* parent, const QString& text,
                                     QMessageBox::StandardButtons buttons) override;
     void showError(QWidget* parent, const QString& text) override;

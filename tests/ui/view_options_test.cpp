@@ -104,6 +104,17 @@ double contrast(const QColor& a, const QColor& b) {
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+// The strongest contrast of any pixel of `rect` in `image` with the rect's background, read
+// at its right end (where a menu entry has neither text nor picture).
+double strongestContrast(const QImage& image, const QRect& rect) {
+    const QColor background = image.pixelColor(rect.right() - 2, rect.center().y());
+    double strongest = 1;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            strongest = std::max(strongest, contrast(image.pixelColor(x, y), background));
+    return strongest;
+}
+
 // Runs `inspect` on the modal dialog once it is open, then presses Enter where the focus is;
 // `enterClosed` tells whether that closed it (if not, it is closed all the same).
 void whileOpen(QDialog* dialog, std::function<void()> inspect, bool* enterClosed = nullptr) {
@@ -361,6 +372,22 @@ private slots:
         QVERIFY2(contrast(text, ui::stripeColor()) >= 4.5, qPrintable(ui::stripeColor().name()));
         QVERIFY(contrast(text, palette.color(QPalette::Button)) >= 4.5);
         QVERIFY(contrast(text, palette.color(QPalette::Base)) >= 4.5);
+
+        // A disabled menu entry reads grey: its words stand out clearly less than an enabled
+        // entry's, and are still there to read.
+        QMenu menu;
+        QAction* enabled = menu.addAction(QStringLiteral("CSV読込み"));
+        QAction* disabled = menu.addAction(QStringLiteral("印刷用表示"));
+        disabled->setEnabled(false);
+        menu.popup(form().mapToGlobal(QPoint(10, 10)));
+        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        const QImage image = menu.grab().toImage();
+        const double on = strongestContrast(image, menu.actionGeometry(enabled));
+        const double off = strongestContrast(image, menu.actionGeometry(disabled));
+        menu.close();
+        QVERIFY2(on >= 4.5, qPrintable(QString::number(on)));
+        QVERIFY2(off <= on * 0.6, qPrintable(QStringLiteral("%1 against %2").arg(off).arg(on)));
+        QVERIFY2(off >= 1.8, qPrintable(QString::number(off)));
     }
 
     void theDarkStyleIsDarkAndTheOthersLight() {
@@ -563,8 +590,11 @@ private slots:
             QTRY_VERIFY(QFile::exists(marker));
             QVERIFY(m_prompter->prompts.empty());
         } else {
-            QCOMPARE(m_prompter->messages(),
-                     QStringList{"Open Failed 2\n指定されたファイルが見つかりません\nCalc.exe"});
+            QCOMPARE(
+                m_prompter->messages(),
+                QStringList{
+                    "Open Failed 2\n電卓が見つかりません（探したもの: gnome-calculator, kcalc, "
+                    "mate-calc, galculator, xcalc）\nCalc.exe"});
         }
     }
 

@@ -129,7 +129,11 @@ OpenResult startCalculator() {
         reapWhenDone(pid);
         return {};
     }
-    return fromExitCode(2);
+    // "Calc.exe" means nothing here: the message names the programs that were looked for.
+    std::u16string tried;
+    for (const char* name : Calculators)
+        tried += (tried.empty() ? u"" : u", ") + statement::fromUtf8(name);
+    return failure(2, u"電卓が見つかりません（探したもの: " + tried + u"）");
 }
 
 } // namespace

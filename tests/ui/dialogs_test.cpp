@@ -1,0 +1,214 @@
+// The program's real message boxes and open dialog, as the user meets them: Japanese buttons
+// and labels whatever the system's language, no pictures on the buttons, and the details area
+// of a message that has one.
+#include "ui/Unit1.h"
+#include "ui/application.h"
+#include "ui/prompter.h"
+#include "ui/translation.h"
+#include "ui_test_support.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+using namespace testing_ui;
+
+namespace {
+
+// What the user saw of a message box.
+struct SeenBox {
+    bool opened = false;
+    QString title;
+    QString text;
+    QStringList buttons; // captions without their mnemonic marks
+    bool anyButtonIcon = false;
+    QString details;
+};
+
+// A caption as it reads without its access key: "はい(&Y)" reads はい, "&Open" Open.
+QString withoutMnemonic(QString text) {
+    static const QRegularExpression key(QStringLiteral("\\(&\\w\\)$"));
+    return text.remove(key).remove(u'&');
+}
+
+// Runs `open`, which shows a modal dialog, and `inspect` on that dialog once it is up; then
+// closes it. A dialog that never opens leaves `inspect` unrun.
+void whileModal(const std::function<void()>& open, const std::function<void(QWidget*)>& inspect) {
+    QTimer::singleShot(0, [inspect] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        inspect(modal);
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->done(QDialog::Rejected);
+    });
+    open();
+}
+
+SeenBox seeBox(const std::function<void()>& open) {
+    SeenBox seen;
+    whileModal(open, [&seen](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (!box)
+            return;
+        seen.opened = true;
+        seen.title = box->windowTitle();
+        seen.text = box->text();
+        for (QAbstractButton* b : box->findChildren<QAbstractButton*>()) {
+            if (!b->isVisible())
+                continue;
+            seen.buttons.append(withoutMnemonic(b->text()));
+            seen.anyButtonIcon = seen.anyButtonIcon || !b->icon().isNull();
+        }
+        seen.details = box->detailedText();
+    });
+    return seen;
+}
+
+bool hasJapanese(const QString& text) {
+    for (const QChar c : text)
+        if (c.unicode() >= 0x3000)
+            return true;
+    return false;
+}
+
+} // namespace
+
+class DialogsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void qtsOwnTranslationIsFound() {
+        // Found whatever the system's language (the test runs as the system is set up).
+        QVERIFY(ui::installJapaneseTranslation(*QCoreApplication::instance()));
+        QCOMPARE(QLocale().language(), QLocale::Japanese);
+    }
+
+    void questionButtonsAreJapanese_data() {
+        QTest::addColumn<int>("buttons");
+        QTest::addColumn<QStringList>("captions");
+        QTest::newRow("yes/no") << int(QMessageBox::Yes | QMessageBox::No)
+                                << QStringList{QStringLiteral("はい"), QStringLiteral("いいえ")};
+        QTest::newRow("yes/no/cancel")
+            << int(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)
+            << QStringList{QStringLiteral("はい"), QStringLiteral("いいえ"),
+                           QStringLiteral("キャンセル")};
+    }
+    void questionButtonsAreJapanese() {
+        QFETCH(int, buttons);
+        QFETCH(QStringList, captions);
+        ui::DialogPrompter dialogs;
+        const SeenBox seen = seeBox([&] {
+            dialogs.ask(nullptr, QStringLiteral("終了してよいですか？"),
+                        QMessageBox::StandardButtons(buttons));
+        });
+        QVERIFY(seen.opened);
+        QCOMPARE(seen.title, ui::ProductTitle);
+        QCOMPARE(seen.text, QStringLiteral("終了してよいですか？"));
+        QStringList sorted = seen.buttons;
+        sorted.sort();
+        captions.sort();
+        QCOMPARE(sorted, captions);
+        QVERIFY(!seen.anyButtonIcon);
+    }
+
+    void theExitQuestionOfTheWindowIsJapanese() {
+        Window w = makeWindow();
+        w->findChild<QCheckBox*>(QStringLiteral("cbCloseQuery1"))->setChecked(true);
+        // Closing the box answers neither Yes nor No: the window stays.
+        const SeenBox seen = seeBox([&] { QVERIFY(!w->close()); });
+        QVERIFY(seen.opened);
+        QCOMPARE(seen.text, QStringLiteral("終了してよいですか？"));
+        QStringList sorted = seen.buttons;
+        sorted.sort();
+        QCOMPARE(sorted, (QStringList{QStringLiteral("いいえ"), QStringLiteral("はい")}));
+        QVERIFY(w->isVisible());
+        w->findChild<QCheckBox*>(QStringLiteral("cbCloseQuery1"))->setChecked(false);
+    }
+
+    void aPlainMessageHasOneOkButtonWithoutPicture() {
+        ui::DialogPrompter dialogs;
+        const SeenBox seen = seeBox(
+            [&] { dialogs.showMessage(nullptr, QStringLiteral("CSVファイルではありません")); });
+        QVERIFY(seen.opened);
+        QCOMPARE(seen.buttons, QStringList{QStringLiteral("OK")});
+        QVERIFY(!seen.anyButtonIcon);
+        QVERIFY(seen.details.isEmpty());
+    }
+
+    void aMessageWithDetailsShowsThemBehindItsDetailsButton() {
+        ui::DialogPrompter dialogs;
+        const SeenBox seen = seeBox([&] {
+            dialogs.showDetailedMessage(
+                nullptr, QStringLiteral("CSVファイルの形式・内容が違います\nbad.csv"),
+                QStringLiteral("9行目: 02.レコード行の取引日付が違います"));
+        });
+        QVERIFY(seen.opened);
+        QCOMPARE(seen.text, QStringLiteral("CSVファイルの形式・内容が違います\nbad.csv"));
+        QCOMPARE(seen.details, QStringLiteral("9行目: 02.レコード行の取引日付が違います"));
+        QVERIFY(seen.buttons.contains(QStringLiteral("OK")));
+        bool detailsButton = false;
+        for (const QString& caption : seen.buttons)
+            detailsButton = detailsButton || caption.startsWith(QStringLiteral("詳細を表示"));
+        QVERIFY2(detailsButton, qPrintable(seen.buttons.join(u'|')));
+        QVERIFY(!seen.anyButtonIcon);
+    }
+
+    void theOpenDialogIsJapanese() {
+        QTemporaryDir dir;
+        ui::DialogPrompter dialogs;
+        QStringList labels;
+        QString title;
+        bool anyButtonIcon = false;
+        whileModal(
+            [&] {
+                dialogs.getOpenFileName(nullptr, dir.path(), QString(),
+                                        QStringLiteral("CSVファイル (*.csv)"));
+            },
+            [&](QWidget* modal) {
+                auto* dialog = qobject_cast<QFileDialog*>(modal);
+                if (!dialog)
+                    return;
+                title = dialog->windowTitle();
+                for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>())
+                    if (qobject_cast<QDialogButtonBox*>(b->parentWidget()))
+                        anyButtonIcon = anyButtonIcon || !b->icon().isNull();
+                for (const auto label :
+                     {QFileDialog::LookIn, QFileDialog::FileName, QFileDialog::FileType,
+                      QFileDialog::Accept, QFileDialog::Reject})
+                    labels.append(withoutMnemonic(dialog->labelText(label)));
+            });
+        QCOMPARE(labels.size(), 5);
+        for (const QString& label : labels)
+            QVERIFY2(hasJapanese(label), qPrintable(label));
+        QVERIFY2(hasJapanese(title), qPrintable(title));
+        QVERIFY(!anyButtonIcon);
+    }
+
+    void dialogCaptionsAreNotDecoratedWithTheProgramsName() {
+        // Qt appends the application's display name to the caption of every window it has;
+        // the dialogs' captions are the file name alone.
+        Window w = makeWindow();
+        QVERIFY(QGuiApplication::applicationDisplayName() != ui::ProductTitle);
+        QCOMPARE(w->windowTitle(), ui::ProductTitle);
+    }
+};
+
+int main(int argc, char** argv) {
+    testing_ui::isolateUserFolders();
+    ui::Application app(argc, argv);
+    DialogsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "dialogs_test.moc"
