@@ -4,7 +4,6 @@
 #include "ui/qt_text.h"
 
 #include "statement/breakdown.h"
-#include "statement/text.h"
 #include "ui/breakdown_page.h"
 #include "ui/chart_page.h"
 #include "ui/filter_bar.h"
@@ -14,6 +13,8 @@
 
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 
@@ -44,9 +45,10 @@ void TCsvViewerForm::createFindPages() {
             [this] { btnPrintView1Click(); });
     connect(m_chartPage, &ui::ChartPage::monthClicked, this, &TCsvViewerForm::chartMonthClicked);
     connect(m_model1, &ui::StatementModel::rowsReplaced, this, [this] {
-        m_chartPage->setSuggestedName(
-            toQString(statement::fileNameOf(toU16(CsvFileName1))).section(u'.', 0, 0) +
-            QStringLiteral("_グラフ.png"));
+        // Beside the statement, named after it.
+        const QFileInfo statementFile(CsvFileName1);
+        m_chartPage->setSuggestedName(statementFile.dir().filePath(
+            statementFile.completeBaseName() + QStringLiteral("_グラフ.png")));
     });
 }
 

@@ -3,11 +3,13 @@
 
 #include "statement/loader.h"
 #include "statement/sorting.h"
+#include "statement/text.h"
 #include "ui/filter_bar.h"
 #include "ui/report_view.h"
 #include "ui/statement_model.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QRadioButton>
@@ -85,6 +87,9 @@ BreakdownPage::BreakdownPage(const statement::Table& detail, const FilterBar* fi
     topLayout->addWidget(m_byKind);
     topLayout->addWidget(m_byCounterparty);
     topLayout->addStretch(1);
+    m_note = new QLabel(top);
+    m_note->setObjectName(QStringLiteral("BreakdownNote1"));
+    topLayout->addWidget(m_note);
     layout->addWidget(top);
 
     m_view = new ReportView(this);
@@ -174,6 +179,10 @@ void BreakdownPage::rebuild() {
         statement::setSortMarkers(t, m_sortState);
     });
     m_print->setEnabled(!m_table.empty());
+    m_note->setText(positions ? QStringLiteral("明細の絞込み結果 (%1 件) の内訳")
+                                    .arg(toQString(statement::formatNumber(
+                                        std::int64_t(positions->size()))))
+                              : QString());
 }
 
 void BreakdownPage::columnClick(int column) {

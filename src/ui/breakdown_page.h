@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+class QLabel;
 class QPushButton;
 class QRadioButton;
 
@@ -66,6 +67,7 @@ private:
     QRadioButton* m_byKind = nullptr;
     QRadioButton* m_byCounterparty = nullptr;
     QPushButton* m_print = nullptr;
+    QLabel* m_note = nullptr; // says when the rows are the filter's
     statement::BreakdownBy m_by = statement::BreakdownBy::Kind;
     statement::CaptionWords m_words;
     int m_sortState = 0;

@@ -19,9 +19,10 @@
 #include <QFileDialog>
 #include <QLineSeries>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QToolTip>
-#include <QVBoxLayout>
+#include <QBoxLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -33,6 +34,7 @@ namespace {
 
 constexpr std::size_t DateColumn = 0, ReceivedColumn = 2, PaidColumn = 3, BalanceColumn = 6;
 constexpr std::size_t MonthlyReceivedColumn = 2, MonthlyPaidColumn = 4;
+constexpr qreal DayMsecs = 86400000.0;
 
 // yyyymmdd of a "yyyy/mm/dd" caption; 0 when it holds no date.
 int dayOf(std::u16string_view text) {
@@ -78,6 +80,28 @@ QCategoryAxis* yenAxis(double low, double high, const QString& title) {
                      v);
     axis->setRange(ticks.low, ticks.high);
     return axis;
+}
+
+// Little room goes to margins, so that the labels still fit on a small window.
+QChart* makeChart(const QString& title) {
+    auto* chart = new QChart;
+    chart->setTitle(title);
+    chart->setMargins(QMargins(4, 2, 8, 2));
+    chart->setBackgroundRoundness(0);
+    return chart;
+}
+
+// "2024/03" as 3月 when every month is of one year, else as 2024年3月.
+QStringList monthLabels(const QStringList& months) {
+    const bool oneYear = std::all_of(months.begin(), months.end(), [&](const QString& m) {
+        return m.left(4) == months.front().left(4);
+    });
+    QStringList labels;
+    for (const QString& m : months) {
+        const QString month = QString::number(m.mid(5, 2).toInt()) + QStringLiteral("月");
+        labels.append(oneYear ? month : m.left(4) + QStringLiteral("年") + month);
+    }
+    return labels;
 }
 
 void replaceChart(QChartView* view, QChart* chart) {
@@ -158,7 +182,7 @@ ChartPage::ChartPage(const statement::Table& detail, const statement::Table& mon
     : QWidget(parent), m_detail(detail), m_monthly(monthly),
       m_words(statement::captionWords(statement::Wording::InOut)) {
     setObjectName(QStringLiteral("TabSheet4"));
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QBoxLayout(QBoxLayout::TopToBottom, this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
     for (QChartView** view : {&m_balanceView, &m_monthlyView}) {
@@ -168,6 +192,12 @@ ChartPage::ChartPage(const statement::Table& detail, const statement::Table& mon
         connect(*view, &QWidget::customContextMenuRequested, this,
                 [this, v = *view](const QPoint& pos) { showMenu(v->mapToGlobal(pos)); });
         layout->addWidget(*view, 1);
+    }
+    // Hover and clicks are read from the pointer's place in the plot, so that the value shows
+    // anywhere over a day or a month, not only on the thin line or inside a bar.
+    for (QChartView* view : {m_balanceView, m_monthlyView}) {
+        view->viewport()->setMouseTracking(true);
+        view->viewport()->installEventFilter(this);
     }
     m_balanceView->setObjectName(QStringLiteral("BalanceChart1"));
     m_monthlyView->setObjectName(QStringLiteral("MonthlyChart1"));
@@ -203,6 +233,14 @@ void ChartPage::showEvent(QShowEvent* event) {
         rebuild();
 }
 
+void ChartPage::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // Side by side on a wide page, so that neither chart is squeezed flat.
+    if (auto* box = qobject_cast<QBoxLayout*>(layout()))
+        box->setDirection(width() > height() * 2 ? QBoxLayout::LeftToRight
+                                                  : QBoxLayout::TopToBottom);
+}
+
 void ChartPage::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if ((event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) &&
@@ -215,8 +253,7 @@ void ChartPage::rebuild() {
     m_data = makeChartData(m_detail, m_monthly);
 
     // The balance.
-    auto* balanceChart = new QChart;
-    balanceChart->setTitle(QStringLiteral("残高の推移"));
+    auto* balanceChart = makeChart(QStringLiteral("残高の推移"));
     balanceChart->legend()->hide();
     m_balance = new QLineSeries;
     m_balance->setName(QStringLiteral("残高"));
@@ -228,38 +265,39 @@ void ChartPage::rebuild() {
             steps.append(QPointF(m_data.balance[i].x(), m_data.balance[i - 1].y()));
         steps.append(m_data.balance[i]);
     }
+    // The last day's balance holds to the day's end.
+    if (!m_data.balance.empty())
+        steps.append(QPointF(m_data.balance.back().x() + DayMsecs, m_data.balance.back().y()));
     m_balance->replace(steps);
     balanceChart->addSeries(m_balance);
     auto* days = new QDateTimeAxis;
-    days->setFormat(QStringLiteral("yyyy/MM/dd"));
-    days->setTitleText(QStringLiteral("日付"));
-    days->setTickCount(6);
+    days->setTickCount(5);
     double low = 0, high = 1;
     if (!m_data.balance.empty()) {
         days->setRange(QDateTime::fromMSecsSinceEpoch(qint64(m_data.balance.front().x())),
-                       QDateTime::fromMSecsSinceEpoch(
-                           qint64(std::max(m_data.balance.back().x(),
-                                           m_data.balance.front().x() + 86400000.0))));
+                       QDateTime::fromMSecsSinceEpoch(qint64(m_data.balance.back().x() + DayMsecs)));
         const auto [lo, hi] = std::minmax_element(
             m_data.balance.begin(), m_data.balance.end(),
             [](const QPointF& a, const QPointF& b) { return a.y() < b.y(); });
         low = std::min(0.0, lo->y());
         high = hi->y();
+        // Short labels in the Japanese manner: days within a year, months beyond.
+        const qreal span = m_data.balance.back().x() - m_data.balance.front().x();
+        days->setFormat(span <= 366 * DayMsecs ? QStringLiteral("M月d日")
+                                               : QStringLiteral("yyyy年M月"));
     }
     QCategoryAxis* balanceAxis = yenAxis(low, high, QStringLiteral("残高（円）"));
     balanceChart->addAxis(days, Qt::AlignBottom);
     balanceChart->addAxis(balanceAxis, Qt::AlignLeft);
     m_balance->attachAxis(days);
     m_balance->attachAxis(balanceAxis);
-    connect(m_balance, &QLineSeries::hovered, this, &ChartPage::balanceHovered);
     replaceChart(m_balanceView, balanceChart);
 
     // The months.
     const QString in = toQString(m_words.in) + QStringLiteral("金額");
     const QString out = toQString(m_words.out) + QStringLiteral("金額");
-    auto* monthlyChart = new QChart;
-    monthlyChart->setTitle(QStringLiteral("月ごとの%1・%2").arg(toQString(m_words.in),
-                                                           toQString(m_words.out)));
+    auto* monthlyChart = makeChart(
+        QStringLiteral("月ごとの%1・%2").arg(toQString(m_words.in), toQString(m_words.out)));
     m_receipts = new QBarSet(in);
     m_payments = new QBarSet(out);
     for (std::size_t i = 0; i < m_data.receipts.size(); ++i) {
@@ -280,8 +318,7 @@ void ChartPage::rebuild() {
     monthlyChart->addSeries(m_averageIn);
     monthlyChart->addSeries(m_averageOut);
     auto* monthAxis = new QBarCategoryAxis;
-    monthAxis->append(m_data.months);
-    monthAxis->setTitleText(QStringLiteral("年月"));
+    monthAxis->append(monthLabels(m_data.months));
     std::int64_t top = std::max(m_data.averageReceipts, m_data.averagePayments);
     for (std::size_t i = 0; i < m_data.receipts.size(); ++i)
         top = std::max({top, m_data.receipts[i], m_data.payments[i]});
@@ -293,12 +330,6 @@ void ChartPage::rebuild() {
         series->attachAxis(amountAxis);
     }
     monthlyChart->legend()->setAlignment(Qt::AlignBottom);
-    connect(bars, &QBarSeries::hovered, this,
-            [this](bool status, int index, QBarSet* set) { barHovered(status, index, set); });
-    connect(bars, &QBarSeries::clicked, this, [this](int index, QBarSet*) {
-        if (index >= 0 && index < m_data.months.size())
-            emit monthClicked(m_data.months[index]);
-    });
     replaceChart(m_monthlyView, monthlyChart);
     applyTheme();
 }
@@ -343,31 +374,76 @@ void ChartPage::applyTheme() {
     m_theming = false;
 }
 
-void ChartPage::barHovered(bool status, int index, QBarSet* set) {
-    if (!status || index < 0 || index >= m_data.months.size()) {
-        QToolTip::hideText();
-        return;
+bool ChartPage::eventFilter(QObject* watched, QEvent* event) {
+    const bool balance = watched == m_balanceView->viewport();
+    const bool monthly = watched == m_monthlyView->viewport();
+    if (!balance && !monthly)
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseMove: {
+        const QPoint pos = static_cast<QMouseEvent*>(event)->position().toPoint();
+        const QString text = balance ? balanceTip(pos) : monthTip(pos);
+        if (text.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(static_cast<QWidget*>(watched)->mapToGlobal(pos), text,
+                               static_cast<QWidget*>(watched));
+        break;
     }
-    QToolTip::showText(QCursor::pos(), QStringLiteral("%1　%2　%3").arg(
-                                           m_data.months[index], set->label(), yenText(set->at(index))),
-                       this);
+    case QEvent::Leave:
+        QToolTip::hideText();
+        break;
+    case QEvent::MouseButtonRelease:
+        if (monthly && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            const int month = monthAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+            if (month >= 0)
+                emit monthClicked(m_data.months[month]);
+        }
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
-void ChartPage::balanceHovered(const QPointF& point, bool state) {
-    if (!state || m_data.balance.empty()) {
-        QToolTip::hideText();
-        return;
-    }
-    // The day whose balance holds at the pointer: the last day at or before it.
-    auto it = std::upper_bound(m_data.balance.begin(), m_data.balance.end(), point.x(),
-                               [](qreal x, const QPointF& p) { return x < p.x(); });
-    if (it != m_data.balance.begin())
-        --it;
+int ChartPage::monthAt(const QPoint& viewportPos) const {
+    QChart* chart = monthlyChart();
+    if (m_data.months.isEmpty() || chart->series().isEmpty())
+        return -1;
+    const QPointF scene = m_monthlyView->mapToScene(viewportPos);
+    if (!chart->plotArea().contains(chart->mapFromScene(scene)))
+        return -1;
+    const QPointF value = chart->mapToValue(chart->mapFromScene(scene), chart->series().front());
+    const int month = int(std::lround(value.x()));
+    return month >= 0 && month < m_data.months.size() ? month : -1;
+}
+
+QString ChartPage::monthTip(const QPoint& viewportPos) const {
+    const int month = monthAt(viewportPos);
+    if (month < 0)
+        return {};
+    return QStringLiteral("%1\n%2　%3\n%4　%5")
+        .arg(m_data.months[month], m_receipts->label(), yenText(m_receipts->at(month)),
+             m_payments->label(), yenText(m_payments->at(month)));
+}
+
+QString ChartPage::balanceTip(const QPoint& viewportPos) const {
+    QChart* chart = balanceChart();
+    if (m_data.balance.empty() || !m_balance)
+        return {};
+    const QPointF local = chart->mapFromScene(m_balanceView->mapToScene(viewportPos));
+    if (!chart->plotArea().contains(local))
+        return {};
+    const qreal x = chart->mapToValue(local, m_balance).x();
+    // The day whose balance holds at the pointer: the last day with rows at or before it.
+    auto it = std::upper_bound(m_data.balance.begin(), m_data.balance.end(), x,
+                               [](qreal v, const QPointF& p) { return v < p.x(); });
+    if (it == m_data.balance.begin())
+        return {};
+    --it;
     const QDate day = QDateTime::fromMSecsSinceEpoch(qint64(it->x())).date();
-    QToolTip::showText(QCursor::pos(),
-                       QStringLiteral("%1　残高 %2").arg(day.toString(QStringLiteral("yyyy/MM/dd")),
-                                                        yenText(it->y())),
-                       this);
+    return QStringLiteral("%1\n残高 %2").arg(day.toString(QStringLiteral("yyyy/MM/dd")),
+                                              yenText(it->y()));
 }
 
 bool ChartPage::savePng(const QString& path) {

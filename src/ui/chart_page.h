@@ -63,18 +63,21 @@ public:
     bool darkTheme() const { return m_dark; }
 
 signals:
-    // A month's bars were clicked ("yyyy/mm").
+    // A month's bars were clicked ("yyyy/mm"): anywhere in the month's column of the plot.
     void monthClicked(const QString& month);
 
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void applyTheme();
     void showMenu(const QPoint& globalPos);
-    void barHovered(bool status, int index, QBarSet* set);
-    void balanceHovered(const QPointF& point, bool state);
+    int monthAt(const QPoint& viewportPos) const; // -1 outside the months
+    QString monthTip(const QPoint& viewportPos) const;
+    QString balanceTip(const QPoint& viewportPos) const;
 
     const statement::Table& m_detail;
     const statement::Table& m_monthly;

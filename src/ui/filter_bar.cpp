@@ -48,7 +48,7 @@ FilterBar::FilterBar(StatementModel* model, QWidget* parent) : QWidget(parent), 
 
     m_text = new QLineEdit(this);
     m_text->setObjectName(QStringLiteral("edFilterText1"));
-    m_text->setPlaceholderText(QStringLiteral("🔍 絞込み（詳細１・詳細２・ID）"));
+    m_text->setPlaceholderText(QStringLiteral("絞込み（詳細１・詳細２・ID の文字で）"));
     m_text->setClearButtonEnabled(true);
     m_text->setMinimumWidth(220);
     layout->addWidget(m_text, 2);

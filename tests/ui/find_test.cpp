@@ -12,8 +12,12 @@
 #include "statement/loader.h"
 
 #include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QToolTip>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDirIterator>
 #include <QListWidget>
 #include <QStandardPaths>
@@ -232,6 +236,27 @@ private slots:
         QVERIFY(!html.contains(QStringLiteral("202401050000001")));
     }
 
+    void theBreakdownPrintsThroughThePrintView() {
+        QStringList opened;
+        form().setPageOpener([&opened](const std::u16string& target) {
+            opened.append(QString::fromStdU16String(target));
+            return shell::OpenResult{true, 0, {}};
+        });
+        typeText(bar()->searchField(), QStringLiteral("ﾃﾞﾝｷ"));
+        clickTab(form(), "PageControl1", 2);
+        auto* print = form().findChild<QPushButton*>(QStringLiteral("btnPrintView3"));
+        QVERIFY(print->isEnabled());
+        QTest::mouseClick(print, Qt::LeftButton);
+        QCOMPARE(opened.size(), 1);
+        QFile page(form().tempHtmlFileName1());
+        QVERIFY(page.open(QIODevice::ReadOnly));
+        const QString html = QString::fromUtf8(page.readAll());
+        QVERIFY(html.contains(QStringLiteral("払出割合")));
+        QVERIFY(html.contains(QStringLiteral("15,000")));
+        QVERIFY(!html.contains(QStringLiteral("給与")));
+        QVERIFY(!html.contains(QStringLiteral("202401050000001"))); // not the detail table
+    }
+
     void theFilterTextIsNotStored() {
         typeText(bar()->searchField(), QStringLiteral("ﾃﾞﾝｷ"));
         QVERIFY(form().close());
@@ -350,6 +375,39 @@ private slots:
         clickTab(form(), "PageControl1", 3);
         QCOMPARE(charts()->data().months, (QStringList{"2024/01", "2024/02", "2024/03"}));
         QCOMPARE(charts()->paymentsSet()->at(2), 109200.0);
+    }
+
+    void hoveringShowsTheValues() {
+        clickTab(form(), "PageControl1", 3);
+        QTest::qWait(50); // the charts' layout settles
+        // Over February's bars.
+        {
+            auto* view = form().findChild<QChartView*>(QStringLiteral("MonthlyChart1"));
+            QChart* chart = charts()->monthlyChart();
+            const QPoint at = view->mapFromScene(
+                chart->mapToPosition(QPointF(1.125, 2000), chart->series().front()));
+            QTest::mouseMove(view->viewport(), at);
+            QTRY_VERIFY(QToolTip::isVisible());
+            QCOMPARE(QToolTip::text(),
+                     QStringLiteral("2024/02\n受入金額　30,000円\n払出金額　7,300円"));
+            // A click there acts as a double-click on February in the monthly table.
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+            QCOMPARE(form().findChild<QTabWidget*>(QStringLiteral("PageControl1"))->currentIndex(),
+                     0);
+            QCOMPARE(tickedIds(form().detailTable()), QStringLiteral("456"));
+        }
+        clickTab(form(), "PageControl1", 3);
+        QTest::qWait(50);
+        // Over the balance in the middle of 2024/02/12, after the row of the 10th.
+        {
+            auto* view = form().findChild<QChartView*>(QStringLiteral("BalanceChart1"));
+            QChart* chart = charts()->balanceChart();
+            const qreal x = qreal(QDateTime(QDate(2024, 2, 12), QTime(12, 0)).toMSecsSinceEpoch());
+            const QPoint at =
+                view->mapFromScene(chart->mapToPosition(QPointF(x, 100000), charts()->balanceSeries()));
+            QTest::mouseMove(view->viewport(), at);
+            QTRY_COMPARE(QToolTip::text(), QStringLiteral("2024/02/10\n残高 319,000円"));
+        }
     }
 
     void aClickOnAMonthActsLikeItsDoubleClick() {
