@@ -130,10 +130,13 @@ int main(int argc, char** argv) {
         QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
         QCoreApplication::sendEvent(filter->searchField(), &press);
     };
+    timeIt("filter field focus (index)", [&] {
+        QFocusEvent focus(QEvent::FocusIn, Qt::MouseFocusReason);
+        QCoreApplication::sendEvent(filter->searchField(), &focus);
+    });
     const QString typed = QStringLiteral("ﾔﾏﾀﾞ");
     for (int i = 0; i < typed.size(); ++i) {
-        const QByteArray label = i == 0 ? QByteArray("filter keystroke 1 (index)")
-                                        : "filter keystroke " + QByteArray::number(i + 1);
+        const QByteArray label = "filter keystroke " + QByteArray::number(i + 1);
         timeIt(label.constData(), [&] { key(Qt::Key_unknown, typed.mid(i, 1)); });
     }
     std::printf("ui_bench: %d rows match %s\n", detail->model()->rowCount(),

@@ -35,6 +35,10 @@ namespace {
 constexpr std::size_t DateColumn = 0, ReceivedColumn = 2, PaidColumn = 3, BalanceColumn = 6;
 constexpr std::size_t MonthlyReceivedColumn = 2, MonthlyPaidColumn = 4;
 constexpr qreal DayMsecs = 86400000.0;
+// More bars than this would each be thinner than a pixel: the latest months are shown.
+constexpr qsizetype MaxBarMonths = 60;
+// A line of more points than this is thinned to what a screen can show.
+constexpr qsizetype MaxLinePoints = 4000;
 
 // yyyymmdd of a "yyyy/mm/dd" caption; 0 when it holds no date.
 int dayOf(std::u16string_view text) {
@@ -48,10 +52,26 @@ int dayOf(std::u16string_view text) {
     return digits == 8 ? day : 0;
 }
 
-qreal dayMsecs(int day) {
-    const QDate date(day / 10000, day / 100 % 100, day % 100);
-    return qreal(QDateTime(date, QTime(0, 0)).toMSecsSinceEpoch());
-}
+// A day's noon in local time, in milliseconds since the epoch: the zone's offset is read once,
+// as reading it per day would cost more than the rest of the chart; at noon an hour of
+// daylight saving never moves a point into another day.
+class DayClock {
+public:
+    qreal at(int day) {
+        const QDate date(day / 10000, day / 100 % 100, day % 100);
+        if (!m_offsetKnown) {
+            m_offsetMsecs = qreal(QDateTime(date, QTime(12, 0)).offsetFromUtc()) * 1000;
+            m_offsetKnown = true;
+        }
+        return qreal(date.toJulianDay() - EpochJulianDay) * DayMsecs + DayMsecs / 2 -
+               m_offsetMsecs;
+    }
+
+private:
+    static constexpr qint64 EpochJulianDay = 2440588; // 1970-01-01
+    qreal m_offsetMsecs = 0;
+    bool m_offsetKnown = false;
+};
 
 // Round steps (1, 2 or 5 times a power of ten) that cover [low, high] in about five steps.
 struct Ticks {
@@ -104,6 +124,36 @@ QStringList monthLabels(const QStringList& months) {
     return labels;
 }
 
+// Keeps, of every slice of the time axis, the first, lowest, highest and last point, in their
+// order: the line looks the same at screen resolution, its extremes and its end unchanged.
+QList<QPointF> thinLine(const QList<QPointF>& points) {
+    if (points.size() <= MaxLinePoints)
+        return points;
+    const qsizetype slices = MaxLinePoints / 4;
+    const qreal from = points.front().x();
+    const qreal width = (points.back().x() - from) / qreal(slices) + 1;
+    QList<QPointF> thin;
+    thin.reserve(MaxLinePoints + 1);
+    qsizetype i = 0;
+    while (i < points.size()) {
+        const qsizetype slice = qsizetype((points[i].x() - from) / width);
+        qsizetype end = i, low = i, high = i;
+        while (end < points.size() && qsizetype((points[end].x() - from) / width) == slice) {
+            if (points[end].y() < points[low].y())
+                low = end;
+            if (points[end].y() > points[high].y())
+                high = end;
+            ++end;
+        }
+        qsizetype keep[] = {i, std::min(low, high), std::max(low, high), end - 1};
+        for (qsizetype k = 0; k < 4; ++k)
+            if (k == 0 || keep[k] != keep[k - 1])
+                thin.append(points[keep[k]]);
+        i = end;
+    }
+    return thin;
+}
+
 void replaceChart(QChartView* view, QChart* chart) {
     QChart* old = view->chart();
     view->setChart(chart);
@@ -141,12 +191,13 @@ ChartData makeChartData(const statement::Table& detail, const statement::Table& 
         std::stable_sort(points.begin(), points.end(),
                          [](const Point& a, const Point& b) { return a.day < b.day; });
     int lastDay = 0;
+    DayClock clock;
     for (const Point& p : points) {
         if (p.day == lastDay) {
             data.balance.back().setY(qreal(p.balance));
             continue;
         }
-        data.balance.emplace_back(dayMsecs(p.day), qreal(p.balance));
+        data.balance.emplace_back(clock.at(p.day), qreal(p.balance));
         lastDay = p.day;
     }
 
@@ -265,10 +316,10 @@ void ChartPage::rebuild() {
             steps.append(QPointF(m_data.balance[i].x(), m_data.balance[i - 1].y()));
         steps.append(m_data.balance[i]);
     }
-    // The last day's balance holds to the day's end.
+    // The last day's balance is drawn for a day.
     if (!m_data.balance.empty())
         steps.append(QPointF(m_data.balance.back().x() + DayMsecs, m_data.balance.back().y()));
-    m_balance->replace(steps);
+    m_balance->replace(thinLine(steps));
     balanceChart->addSeries(m_balance);
     auto* days = new QDateTimeAxis;
     days->setTickCount(5);
@@ -296,11 +347,16 @@ void ChartPage::rebuild() {
     // The months.
     const QString in = toQString(m_words.in) + QStringLiteral("金額");
     const QString out = toQString(m_words.out) + QStringLiteral("金額");
-    auto* monthlyChart = makeChart(
-        QStringLiteral("月ごとの%1・%2").arg(toQString(m_words.in), toQString(m_words.out)));
+    m_firstBarMonth = std::max<qsizetype>(0, m_data.months.size() - MaxBarMonths);
+    QString title =
+        QStringLiteral("月ごとの%1・%2").arg(toQString(m_words.in), toQString(m_words.out));
+    if (m_firstBarMonth > 0)
+        title += QStringLiteral("（最近 %1 か月）").arg(MaxBarMonths);
+    auto* monthlyChart = makeChart(title);
     m_receipts = new QBarSet(in);
     m_payments = new QBarSet(out);
-    for (std::size_t i = 0; i < m_data.receipts.size(); ++i) {
+    const QStringList barMonths = m_data.months.mid(m_firstBarMonth);
+    for (std::size_t i = std::size_t(m_firstBarMonth); i < m_data.receipts.size(); ++i) {
         m_receipts->append(qreal(m_data.receipts[i]));
         m_payments->append(qreal(m_data.payments[i]));
     }
@@ -312,15 +368,15 @@ void ChartPage::rebuild() {
     m_averageIn->setName(QStringLiteral("%1平均").arg(toQString(m_words.in)));
     m_averageOut = new QLineSeries;
     m_averageOut->setName(QStringLiteral("%1平均").arg(toQString(m_words.out)));
-    const qreal right = qreal(std::max<qsizetype>(m_data.months.size(), 1)) - 0.5;
+    const qreal right = qreal(std::max<qsizetype>(barMonths.size(), 1)) - 0.5;
     m_averageIn->append({{-0.5, qreal(m_data.averageReceipts)}, {right, qreal(m_data.averageReceipts)}});
     m_averageOut->append({{-0.5, qreal(m_data.averagePayments)}, {right, qreal(m_data.averagePayments)}});
     monthlyChart->addSeries(m_averageIn);
     monthlyChart->addSeries(m_averageOut);
     auto* monthAxis = new QBarCategoryAxis;
-    monthAxis->append(monthLabels(m_data.months));
+    monthAxis->append(monthLabels(barMonths));
     std::int64_t top = std::max(m_data.averageReceipts, m_data.averagePayments);
-    for (std::size_t i = 0; i < m_data.receipts.size(); ++i)
+    for (std::size_t i = std::size_t(m_firstBarMonth); i < m_data.receipts.size(); ++i)
         top = std::max({top, m_data.receipts[i], m_data.payments[i]});
     QCategoryAxis* amountAxis = yenAxis(0, double(top), QStringLiteral("金額（円）"));
     monthlyChart->addAxis(monthAxis, Qt::AlignBottom);
@@ -414,8 +470,8 @@ int ChartPage::monthAt(const QPoint& viewportPos) const {
     if (!chart->plotArea().contains(chart->mapFromScene(scene)))
         return -1;
     const QPointF value = chart->mapToValue(chart->mapFromScene(scene), chart->series().front());
-    const int month = int(std::lround(value.x()));
-    return month >= 0 && month < m_data.months.size() ? month : -1;
+    const qsizetype month = m_firstBarMonth + qsizetype(std::lround(value.x()));
+    return month >= m_firstBarMonth && month < m_data.months.size() ? int(month) : -1;
 }
 
 QString ChartPage::monthTip(const QPoint& viewportPos) const {
@@ -423,8 +479,8 @@ QString ChartPage::monthTip(const QPoint& viewportPos) const {
     if (month < 0)
         return {};
     return QStringLiteral("%1\n%2　%3\n%4　%5")
-        .arg(m_data.months[month], m_receipts->label(), yenText(m_receipts->at(month)),
-             m_payments->label(), yenText(m_payments->at(month)));
+        .arg(m_data.months[month], m_receipts->label(), yenText(double(m_data.receipts[month])),
+             m_payments->label(), yenText(double(m_data.payments[month])));
 }
 
 QString ChartPage::balanceTip(const QPoint& viewportPos) const {

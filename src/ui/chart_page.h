@@ -22,7 +22,7 @@ namespace ui {
 
 // What the charts show, read from the tables.
 struct ChartData {
-    // The balance at the end of each day that has rows, in date order: x is the day's start
+    // The balance at the end of each day that has rows, in date order: x is the day's noon
     // in milliseconds since the epoch (local time), y the balance in yen.
     std::vector<QPointF> balance;
     QStringList months; // "yyyy/mm", in order
@@ -55,6 +55,7 @@ public:
 
     // The series on screen, for their users and tests.
     QLineSeries* balanceSeries() const { return m_balance; }
+    // One bar per month, the latest 60 months when there are more.
     QBarSet* receiptsSet() const { return m_receipts; }
     QBarSet* paymentsSet() const { return m_payments; }
     const ChartData& data() const { return m_data; }
@@ -91,6 +92,7 @@ private:
     QLineSeries* m_averageIn = nullptr;
     QLineSeries* m_averageOut = nullptr;
     QString m_suggestedName;
+    qsizetype m_firstBarMonth = 0; // the month of the first bar
     bool m_stale = true;
     bool m_dark = false;
     bool m_theming = false;

@@ -8,6 +8,7 @@
 #include "ui/statement_model.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -109,6 +110,9 @@ FilterBar::FilterBar(StatementModel* model, QWidget* parent) : QWidget(parent), 
 
     for (QLineEdit* edit : {m_text, m_fromDay, m_toDay, m_minAmount, m_maxAmount})
         connect(edit, &QLineEdit::textChanged, this, &FilterBar::apply);
+    // The search texts are made when the user comes to the field, so that the first keystroke
+    // is as quick as the others.
+    m_text->installEventFilter(this);
     connect(m_side, &QComboBox::currentIndexChanged, this, &FilterBar::apply);
     connect(m_more, &QToolButton::toggled, this, &FilterBar::setExpanded);
     connect(m_check, &QPushButton::clicked, this, &FilterBar::checkRequested);
@@ -118,7 +122,15 @@ FilterBar::FilterBar(StatementModel* model, QWidget* parent) : QWidget(parent), 
         m_indexValid = false;
         if (m_active)
             apply();
+        else if (m_text->hasFocus())
+            rebuildIndex();
     });
+}
+
+bool FilterBar::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_text && event->type() == QEvent::FocusIn)
+        rebuildIndex();
+    return QWidget::eventFilter(watched, event);
 }
 
 const std::vector<std::uint32_t>* FilterBar::matchingPositions() const {

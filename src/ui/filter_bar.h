@@ -46,6 +46,9 @@ public:
 
     QLineEdit* searchField() const { return m_text; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 signals:
     // The matching rows changed (or the filter was cleared).
     void filterChanged();
