@@ -145,6 +145,13 @@ int main(int argc, char** argv) {
     timeIt("filter check the result", [&] {
         form.findChild<QPushButton*>(QStringLiteral("btnFilterCheck1"))->click();
     });
+    std::size_t ticked = 0;
+    for (std::size_t r = 0; r < form.detailTable().rowCount(); ++r)
+        ticked += form.detailTable().checked(r) ? 1 : 0;
+    if (ticked != std::size_t(detail->model()->rowCount())) {
+        std::fprintf(stderr, "ui_bench: the check did not tick the rows shown\n");
+        return 1;
+    }
     pages->setCurrentIndex(0);
     timeIt("filter keystroke clear", [&] { filter->searchField()->clear(); });
     if (detail->model()->rowCount() != int(rows)) {
