@@ -7,12 +7,20 @@
 #include "ui/Unit1.h"
 #include "ui/application.h"
 #include "ui/prompter.h"
+#include "ui/breakdown_page.h"
+#include "ui/chart_page.h"
+#include "ui/filter_bar.h"
 #include "ui/report_view.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -113,5 +121,51 @@ int main(int argc, char** argv) {
         timeIt(label.constData(), [&] { form.ListView1ColumnClick(c); });
     }
     timeIt("width fit of the detail table", [&] { form.pmWidthAdjust1Click(detail); });
+
+    // Finding: each keystroke in the search field re-filters and repaints the detail table.
+    auto* filter = form.findChild<ui::FilterBar*>();
+    auto* pages = form.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    pages->setCurrentIndex(0);
+    auto key = [&](Qt::Key code, const QString& text) {
+        QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(filter->searchField(), &press);
+    };
+    timeIt("filter field focus (index)", [&] {
+        QFocusEvent focus(QEvent::FocusIn, Qt::MouseFocusReason);
+        QCoreApplication::sendEvent(filter->searchField(), &focus);
+    });
+    const QString typed = QStringLiteral("ﾔﾏﾀﾞ");
+    for (int i = 0; i < typed.size(); ++i) {
+        const QByteArray label = "filter keystroke " + QByteArray::number(i + 1);
+        timeIt(label.constData(), [&] { key(Qt::Key_unknown, typed.mid(i, 1)); });
+    }
+    std::printf("ui_bench: %d rows match %s\n", detail->model()->rowCount(),
+                typed.toUtf8().constData());
+    timeIt("filter keystroke backspace", [&] { key(Qt::Key_Backspace, {}); });
+    timeIt("filter check the result", [&] {
+        form.findChild<QPushButton*>(QStringLiteral("btnFilterCheck1"))->click();
+    });
+    std::size_t ticked = 0;
+    for (std::size_t r = 0; r < form.detailTable().rowCount(); ++r)
+        ticked += form.detailTable().checked(r) ? 1 : 0;
+    if (ticked != std::size_t(detail->model()->rowCount())) {
+        std::fprintf(stderr, "ui_bench: the check did not tick the rows shown\n");
+        return 1;
+    }
+    pages->setCurrentIndex(0);
+    timeIt("filter keystroke clear", [&] { filter->searchField()->clear(); });
+    if (detail->model()->rowCount() != int(rows)) {
+        std::fprintf(stderr, "ui_bench: clearing the filter did not show every row\n");
+        return 1;
+    }
+
+    // The 内訳 and グラフ pages are built when they come into view.
+    auto* breakdown = form.findChild<ui::BreakdownPage*>();
+    auto* charts = form.findChild<ui::ChartPage*>();
+    timeIt("breakdown by kind", [&] { pages->setCurrentWidget(breakdown); });
+    timeIt("breakdown by counterparty", [&] {
+        form.findChild<QRadioButton*>(QStringLiteral("rbBreakdown2"))->setChecked(true);
+    });
+    timeIt("charts", [&] { pages->setCurrentWidget(charts); });
     return 0;
 }

@@ -49,7 +49,7 @@ echo "load benchmarks:"
 
 # The window's actions (bench/ui_bench, offscreen) on the same 100,000-row file, next to the
 # command line's detail listing of it. Targets: loading into the window within 2x that time,
-# every other action within 1x.
+# a keystroke in the filter within 1/4, every other action within 1x.
 if [ -x "$BIN/ui_bench" ]; then
     file=$DATA/statement-100000.csv
     cli_ms=$(best_of_3 "$BIN/hoshizora-cli" detail "$file" | awk '{ printf "%.1f", $1 * 1000 }')
@@ -59,8 +59,8 @@ if [ -x "$BIN/ui_bench" ]; then
         {
             name = $0; sub(/ +[0-9.]+ ms.*/, "", name)
             match($0, /[0-9.]+ ms/); ms = substr($0, RSTART, RLENGTH - 3) + 0
-            limit = name == "load into the window" ? 2 : 1
-            printf "  %-30s %8.1f ms   cli detail %7.1f ms   = %5.2fx  (target %dx) %s\n",
+            limit = name == "load into the window" ? 2 : name ~ /^filter keystroke/ ? 0.25 : 1
+            printf "  %-30s %8.1f ms   cli detail %7.1f ms   = %5.2fx  (target %gx) %s\n",
                    name, ms, cli, ms / cli, limit, ms <= limit * cli ? "ok" : "OVER"
         }'
 fi

@@ -10,6 +10,9 @@
 #include "statement/totals.h"
 #include "ui/application.h"
 #include "ui/column_widths.h"
+#include "ui/breakdown_page.h"
+#include "ui/chart_page.h"
+#include "ui/filter_bar.h"
 #include "ui/prompter.h"
 #include "ui/report_view.h"
 #include "ui/statement_model.h"
@@ -342,6 +345,8 @@ void TCsvViewerForm::BuildMonthlySummary() {
                                                          QItemSelectionModel::Rows);
     }
     btnPrintView2->setEnabled(true);
+    m_breakdownPage->markStale();
+    m_chartPage->markStale();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -424,15 +429,15 @@ void TCsvViewerForm::ListView1ItemChecked() {
 
 void TCsvViewerForm::applyTickSelection() {
     QItemSelection selection;
-    const int rows = int(m_table1.rowCount());
+    const int rows = m_model1->rowCount();
     const int lastColumn = m_model1->columnCount() - 1;
     for (int r = 0; r < rows;) {
-        if (!m_table1.checked(std::size_t(r))) {
+        if (!m_model1->ticked(r)) {
             ++r;
             continue;
         }
         int end = r;
-        while (end + 1 < rows && m_table1.checked(std::size_t(end + 1)))
+        while (end + 1 < rows && m_model1->ticked(end + 1))
             ++end;
         selection.append(
             QItemSelectionRange(m_model1->index(r, 0), m_model1->index(end, lastColumn)));
@@ -454,7 +459,7 @@ void TCsvViewerForm::cbAllItems1Click(bool checked) {
 void TCsvViewerForm::ListView1Click(const QModelIndex& index) {
     if (!index.isValid())
         return;
-    m_model1->setTick(index.row(), !m_table1.checked(std::size_t(index.row())));
+    m_model1->setTick(index.row(), !m_model1->ticked(index.row()));
 }
 
 void TCsvViewerForm::ListView2DblClick() {
@@ -471,12 +476,18 @@ void TCsvViewerForm::ListView2DblClick() {
         m_model1->changeTicks(
             [&](statement::Table& t) { first = statement::checkMonth(t, month); });
     }
+    showTickedDetail(first);
+}
+
+void TCsvViewerForm::showTickedDetail(std::optional<std::size_t> first) {
     if (PageControl1->currentWidget() == TabSheet1)
         ListView1ItemChecked();
     else
         PageControl1->setCurrentWidget(TabSheet1);
+    // A row the filter hides has no place on screen to scroll to.
     if (first)
-        ListView1->scrollRowToTop(int(*first));
+        if (const int row = m_model1->modelRow(*first); row >= 0)
+            ListView1->scrollRowToTop(row);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -513,6 +524,9 @@ void TCsvViewerForm::rbCaption1Click() {
     CaptionIn1 = toQString(words.in);
     CaptionOut1 = toQString(words.out);
     cbInOutItem1->setText(CaptionIn1 + QStringLiteral("行・") + CaptionOut1 + QStringLiteral("行"));
+    m_filterBar->setWords(words);
+    m_breakdownPage->setWords(words);
+    m_chartPage->setWords(words);
     if (!isVisible())
         return;
     m_model1->changeColumns([&words](std::vector<statement::Column>& columns) {
@@ -929,6 +943,7 @@ QWidget* TCsvViewerForm::createViewPage() {
 
     PageControl1->addTab(TabSheet1, QStringLiteral("明細"));
     PageControl1->addTab(TabSheet2, QStringLiteral("集計"));
+    createFindPages();
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] { PageControl1Change(); });
     return page;
 }

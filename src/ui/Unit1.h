@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,10 @@ class QRadioButton;
 class QTimer;
 
 namespace ui {
+class BreakdownPage;
 class ButtonGroup;
+class ChartPage;
+class FilterBar;
 class DetailView;
 class ReportView;
 class StatementModel;
@@ -75,6 +79,12 @@ public:
     void cbAllItems1Click(bool checked);
     void ListView1Click(const QModelIndex& index);
     void ListView2DblClick();
+    // Finding rows (Unit1_find.cpp): 「絞込み結果をチェック」 ticks exactly the rows the filter
+    // shows; a double-click on a breakdown row ticks its group's rows (all rows for the total);
+    // a click on a month's bars acts as a double-click on that month.
+    void checkFilterResult();
+    void breakdownGroupActivated(const std::u16string& key, bool total);
+    void chartMonthClicked(const QString& month);
     void BuildMonthlySummary();
 
     // Sorting by a header click; `column` counts from 0.
@@ -193,6 +203,8 @@ private:
 
     bool detailOnScreen() const;
     void applyTickSelection();
+    void showTickedDetail(std::optional<std::size_t> first);
+    void createFindPages(); // the filter bar and the 内訳 and グラフ pages (Unit1_find.cpp)
     void setStatusFileName(const QString& name);
     void showOuterPage(int index);
     void showMessage(const QString& text);
@@ -258,6 +270,9 @@ private:
     ui::ReportView* ListView2 = nullptr;
     QWidget* Panel3 = nullptr;
     QPushButton* btnPrintView2 = nullptr;
+    ui::FilterBar* m_filterBar = nullptr;
+    ui::BreakdownPage* m_breakdownPage = nullptr;
+    ui::ChartPage* m_chartPage = nullptr;
 
     QGroupBox* GroupBox3 = nullptr;
     ui::ButtonGroup* ButtonGroup2 = nullptr;

@@ -9,6 +9,7 @@
 #include "shell/zen_to_han.h"
 #include "statement/text.h"
 #include "ui/Unit3.h"
+#include "ui/breakdown_page.h"
 #include "ui/program_icon.h"
 #include "ui/prompter.h"
 #include "ui/report_view.h"
@@ -94,7 +95,24 @@ void TCsvViewerForm::btnPrintView1Click() {
     if (m_table1.empty() || m_table0.empty())
         return;
     const bool monthly = PageControl1->currentWidget() == TabSheet2;
-    const statement::Table& table = monthly ? m_table2 : m_table1;
+    const bool breakdown = PageControl1->currentWidget() == m_breakdownPage;
+    // While the filter hides rows, the page holds the rows on screen.
+    statement::Table shown;
+    const std::vector<std::uint32_t>* positions = m_model1->shownPositions();
+    if (!monthly && !breakdown && positions) {
+        shown.setCellCount(m_table1.cellCount());
+        shown.columns() = m_table1.columns();
+        std::vector<std::u16string_view> cells(m_table1.cellCount());
+        for (const std::uint32_t position : *positions) {
+            for (std::size_t c = 0; c < cells.size(); ++c)
+                cells[c] = m_table1.cell(position, c);
+            shown.appendRow(cells);
+        }
+    }
+    const statement::Table& table = monthly     ? m_table2
+                                    : breakdown ? m_breakdownPage->table()
+                                    : positions ? shown
+                                                : m_table1;
 
     // Without a name from start-up the page goes where start-up falls back to.
     if (TempHtmlFileName1.isEmpty()) {
@@ -145,13 +163,15 @@ void TCsvViewerForm::pmSelectColumn1Click(QWidget* sender) {
     for (QWidget* w = sender; w && !view; w = w->parentWidget()) {
         if (w == ListView1 || w == TabSheet1)
             view = ListView1;
+        else if (w == m_breakdownPage)
+            view = m_breakdownPage->view();
         else if (w == ListView2 || w == TabSheet2)
             view = ListView2;
         else if (w == ListView0)
             break;
     }
     if (!view)
-        view = PageControl1->currentWidget() == TabSheet2 ? ListView2 : ListView1;
+        view = currentTable();
     ui::StatementModel* model = view->statementModel();
     const std::vector<statement::Column>& columns = model->table().columns();
 

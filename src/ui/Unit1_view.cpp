@@ -7,6 +7,7 @@
 #include "statement/text.h"
 #include "statement/text_lines.h"
 #include "ui/Unit2.h"
+#include "ui/breakdown_page.h"
 #include "ui/image_list.h"
 #include "ui/prompter.h"
 #include "ui/report_view.h"
@@ -88,7 +89,8 @@ void TCsvViewerForm::cbInOutItem1Click() {
 
 void TCsvViewerForm::cbGridLine1Click() {
     const bool on = cbGridLine1->isChecked();
-    for (ui::ReportView* view : {ListView0, static_cast<ui::ReportView*>(ListView1), ListView2})
+    for (ui::ReportView* view : {ListView0, static_cast<ui::ReportView*>(ListView1), ListView2,
+                                 m_breakdownPage->view()})
         view->setShowGrid(on);
     if (on)
         for (QCheckBox* other : {cbAlterItem1, cbAlterColumn1, cbInOutItem1})
@@ -114,6 +116,7 @@ void TCsvViewerForm::applyShading() {
                                                         : Shading::None;
     m_model1->setShading(shading);
     m_model2->setShading(shading);
+    m_breakdownPage->model()->setShading(shading);
 }
 
 void TCsvViewerForm::ListBox1Click() {
@@ -166,7 +169,8 @@ void TCsvViewerForm::createPopupMenu1() {
     connect(PopupMenu1, &QMenu::aboutToShow, this, &TCsvViewerForm::PopupMenu1Popup);
 
     auto* trigger = new PopupTrigger(this);
-    for (ui::ReportView* view : {ListView0, static_cast<ui::ReportView*>(ListView1), ListView2}) {
+    for (ui::ReportView* view : {ListView0, static_cast<ui::ReportView*>(ListView1), ListView2,
+                                 m_breakdownPage->view()}) {
         trigger->watch(view->viewport(), view);
         trigger->watch(view, view);
     }
@@ -180,6 +184,8 @@ void TCsvViewerForm::popUpMenu1(QWidget* component, const QPoint& globalPos) {
 }
 
 ui::ReportView* TCsvViewerForm::currentTable() const {
+    if (PageControl1->currentWidget() == m_breakdownPage)
+        return m_breakdownPage->view();
     return PageControl1->currentIndex() == 1 ? ListView2 : ListView1;
 }
 

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QPalette>
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace ui {
@@ -32,7 +33,24 @@ StatementModel::StatementModel(statement::Table& table, Kind kind, QObject* pare
     : QAbstractTableModel(parent), m_table(table), m_kind(kind) {}
 
 int StatementModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(m_table.rowCount());
+    if (parent.isValid())
+        return 0;
+    return int(m_shown ? m_shown->size() : m_table.rowCount());
+}
+
+int StatementModel::modelRow(std::size_t position) const {
+    if (!m_shown)
+        return position < m_table.rowCount() ? int(position) : -1;
+    const auto it = std::lower_bound(m_shown->begin(), m_shown->end(), std::uint32_t(position));
+    return it != m_shown->end() && *it == position ? int(it - m_shown->begin()) : -1;
+}
+
+void StatementModel::setShownRows(std::optional<std::vector<std::uint32_t>> positions) {
+    if (!positions && !m_shown)
+        return;
+    beginResetModel();
+    m_shown = std::move(positions);
+    endResetModel();
 }
 
 int StatementModel::columnCount(const QModelIndex& parent) const {
@@ -42,7 +60,7 @@ int StatementModel::columnCount(const QModelIndex& parent) const {
 QVariant StatementModel::data(const QModelIndex& index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const auto row = std::size_t(index.row());
+    const std::size_t row = tablePosition(index.row());
     const auto column = std::size_t(index.column());
     switch (role) {
     case Qt::DisplayRole:
@@ -60,7 +78,11 @@ QVariant StatementModel::data(const QModelIndex& index, int role) const {
     case Qt::BackgroundRole:
         if (m_kind == Kind::Header || m_shading == statement::Shading::None)
             break;
-        switch (statement::cellShade(m_table, m_kind == Kind::Detail, m_shading, row, column)) {
+        // Stripes alternate over the rows on screen, hidden ones left out.
+        switch (statement::cellShade(m_table, m_kind == Kind::Detail, m_shading,
+                                     m_shading == statement::Shading::Rows ? std::size_t(index.row())
+                                                                           : row,
+                                     column)) {
         case statement::Shade::Stripe:
             return QBrush(stripeColor());
         case statement::Shade::Face:
@@ -119,8 +141,10 @@ void StatementModel::setColumns(std::vector<statement::Column> columns) {
 
 void StatementModel::changeRows(const std::function<void(statement::Table&)>& change) {
     beginResetModel();
+    m_shown.reset();
     change(m_table);
     endResetModel();
+    emit rowsReplaced();
 }
 
 void StatementModel::changeColumns(
@@ -142,10 +166,9 @@ void StatementModel::noteColumnWidth(int column, int width) {
 }
 
 void StatementModel::setTick(int row, bool checked) {
-    if (m_kind != Kind::Detail || row < 0 || row >= rowCount() ||
-        m_table.checked(std::size_t(row)) == checked)
+    if (m_kind != Kind::Detail || row < 0 || row >= rowCount() || ticked(row) == checked)
         return;
-    m_table.setChecked(std::size_t(row), checked);
+    m_table.setChecked(tablePosition(row), checked);
     const QModelIndex cell = index(row, 0);
     emit dataChanged(cell, cell, {Qt::CheckStateRole});
     emit ticksChanged();
@@ -174,14 +197,27 @@ void StatementModel::sortRows(const std::function<void(statement::Table&)>& sort
     std::unordered_map<std::uint32_t, int> newRow;
     std::vector<std::uint32_t> identity(std::size_t(before.size()));
     for (qsizetype i = 0; i < before.size(); ++i) {
-        identity[std::size_t(i)] = m_table.rowId(std::size_t(before[i].row()));
+        identity[std::size_t(i)] = m_table.rowId(tablePosition(before[i].row()));
         newRow.emplace(identity[std::size_t(i)], -1);
     }
+    // The shown rows are kept by identity across the sort.
+    std::vector<std::uint8_t> shownIds;
+    if (m_shown) {
+        shownIds.assign(m_table.rowCount(), 0);
+        for (const std::uint32_t position : *m_shown)
+            shownIds[m_table.rowId(position)] = 1;
+    }
     sort(m_table);
-    if (!before.isEmpty()) {
+    if (m_shown) {
+        m_shown->clear();
         for (std::size_t r = 0; r < m_table.rowCount(); ++r)
-            if (auto it = newRow.find(m_table.rowId(r)); it != newRow.end())
-                it->second = int(r);
+            if (shownIds[m_table.rowId(r)])
+                m_shown->push_back(std::uint32_t(r));
+    }
+    if (!before.isEmpty()) {
+        for (int r = 0; r < rowCount(); ++r)
+            if (auto it = newRow.find(m_table.rowId(tablePosition(r))); it != newRow.end())
+                it->second = r;
         QModelIndexList after;
         after.reserve(before.size());
         for (qsizetype i = 0; i < before.size(); ++i)

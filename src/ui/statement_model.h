@@ -7,7 +7,9 @@
 
 #include <QAbstractTableModel>
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace ui {
@@ -37,8 +39,21 @@ public:
 
     // Replaces the columns (captions, widths, alignments).
     void setColumns(std::vector<statement::Column> columns);
-    // Changes the rows inside one model reset.
+    // Changes the rows inside one model reset; every row is shown again.
     void changeRows(const std::function<void(statement::Table&)>& change);
+
+    // Shows only the rows at `positions` (ascending positions of the table's current order),
+    // without copying a cell; the model's rows are then those rows. nullopt shows every row.
+    // Rows and ticks of the table keep their positions; the model maps its rows onto them.
+    void setShownRows(std::optional<std::vector<std::uint32_t>> positions);
+    bool showsAllRows() const { return !m_shown; }
+    const std::vector<std::uint32_t>* shownPositions() const { return m_shown ? &*m_shown : nullptr; }
+    // The table position of a model row, and the model row of a table position (-1: hidden).
+    std::size_t tablePosition(int row) const {
+        return m_shown ? (*m_shown)[std::size_t(row)] : std::size_t(row);
+    }
+    int modelRow(std::size_t position) const;
+    bool ticked(int row) const { return m_table.checked(tablePosition(row)); }
     // Changes captions, alignments or markers of the columns; the view repaints them.
     void changeColumns(const std::function<void(std::vector<statement::Column>&)>& change);
     // Mirrors a width that the user or the program gave a column in the view.
@@ -49,7 +64,8 @@ public:
     void setAllTicks(bool checked);
     void changeTicks(const std::function<void(statement::Table&)>& change);
 
-    // Reorders the rows with `sort`; selections and the current row follow their rows.
+    // Reorders the rows with `sort`; selections, the current row and the shown rows follow
+    // their rows.
     void sortRows(const std::function<void(statement::Table&)>& sort);
 
     // The colouring option that Qt::BackgroundRole follows (the header table has none): the
@@ -60,11 +76,14 @@ public:
 signals:
     // Any tick changed, by the user or the program.
     void ticksChanged();
+    // The table's rows were replaced (a statement was loaded).
+    void rowsReplaced();
 
 private:
     void ticksDataChanged();
 
     statement::Table& m_table;
+    std::optional<std::vector<std::uint32_t>> m_shown; // table positions, ascending
     Kind m_kind;
     statement::Shading m_shading = statement::Shading::None;
 };

@@ -1,0 +1,97 @@
+// The main window's means of finding: the filter bar over the detail table, the 内訳 page and
+// the グラフ page, and what their clicks do to the ticks.
+#include "ui/Unit1.h"
+#include "ui/qt_text.h"
+
+#include "statement/breakdown.h"
+#include "ui/breakdown_page.h"
+#include "ui/chart_page.h"
+#include "ui/filter_bar.h"
+#include "ui/report_view.h"
+#include "ui/statement_model.h"
+#include "ui/widgets.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+
+using ui::toQString;
+using ui::toU16;
+
+void TCsvViewerForm::createFindPages() {
+    auto* sheet1Layout = qobject_cast<QBoxLayout*>(TabSheet1->layout());
+    m_filterBar = new ui::FilterBar(m_model1, TabSheet1);
+    sheet1Layout->insertWidget(0, m_filterBar);
+    // The result line stands between the table and the totals line.
+    sheet1Layout->insertWidget(sheet1Layout->indexOf(ListView1) + 1, m_filterBar->resultLine());
+
+    m_breakdownPage = new ui::BreakdownPage(m_table1, m_filterBar);
+    m_chartPage = new ui::ChartPage(m_table1, m_table2);
+    PageControl1->addTab(m_breakdownPage, QStringLiteral("内訳"));
+    PageControl1->addTab(m_chartPage, QStringLiteral("グラフ"));
+
+    connect(m_filterBar, &ui::FilterBar::filterChanged, this, [this] {
+        m_breakdownPage->markStale();
+        // The ticked rows keep their selection on the rows that stay in view.
+        applyTickSelection();
+    });
+    connect(m_filterBar, &ui::FilterBar::checkRequested, this, &TCsvViewerForm::checkFilterResult);
+    connect(m_breakdownPage, &ui::BreakdownPage::groupActivated, this,
+            &TCsvViewerForm::breakdownGroupActivated);
+    connect(m_breakdownPage->printButton(), &QPushButton::clicked, this,
+            [this] { btnPrintView1Click(); });
+    connect(m_chartPage, &ui::ChartPage::monthClicked, this, &TCsvViewerForm::chartMonthClicked);
+    connect(m_model1, &ui::StatementModel::rowsReplaced, this, [this] {
+        // Beside the statement, named after it.
+        const QFileInfo statementFile(CsvFileName1);
+        m_chartPage->setSuggestedName(statementFile.dir().filePath(
+            statementFile.completeBaseName() + QStringLiteral("_グラフ.png")));
+    });
+}
+
+void TCsvViewerForm::checkFilterResult() {
+    const std::vector<std::uint32_t>* shown = m_model1->shownPositions();
+    if (!shown)
+        return;
+    cbAllItems1->setChecked(false);
+    m_model1->changeTicks([shown](statement::Table& t) {
+        t.setAllChecked(false);
+        for (const std::uint32_t position : *shown)
+            t.setChecked(position, true);
+    });
+    showTickedDetail(shown->empty() ? std::nullopt : std::optional<std::size_t>(shown->front()));
+}
+
+void TCsvViewerForm::breakdownGroupActivated(const std::u16string& key, bool total) {
+    const std::vector<std::uint32_t>* shown = m_model1->shownPositions();
+    if (total && shown) {
+        checkFilterResult();
+        return;
+    }
+    std::optional<std::size_t> first;
+    if (total) {
+        cbAllItems1->setChecked(true);
+    } else {
+        cbAllItems1->setChecked(false);
+        const statement::BreakdownBy by = m_breakdownPage->by();
+        m_model1->changeTicks(
+            [&](statement::Table& t) { first = statement::checkBreakdownKey(t, by, key, shown); });
+    }
+    showTickedDetail(first);
+}
+
+void TCsvViewerForm::chartMonthClicked(const QString& month) {
+    const std::u16string key = toU16(month);
+    for (std::size_t r = 0; r < m_table2.rowCount(); ++r) {
+        if (m_table2.caption(r) != key)
+            continue;
+        ListView2->selectionModel()->setCurrentIndex(
+            m_model2->index(int(r), 0),
+            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        ListView2DblClick();
+        return;
+    }
+}

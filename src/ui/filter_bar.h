@@ -1,0 +1,84 @@
+// Finding transactions in the detail table: one search field, and on demand a date range, an
+// amount range and one side of the money. Rows that do not match are hidden as the user types;
+// a line under the table gives the matching rows' counts and sums.
+#pragma once
+
+#include "statement/filter.h"
+#include "statement/wording.h"
+
+#include <QWidget>
+
+#include <cstdint>
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+namespace ui {
+
+class StatementModel;
+
+class FilterBar : public QWidget {
+    Q_OBJECT
+public:
+    // Filters the rows `model` shows; the model's table is the detail table.
+    explicit FilterBar(StatementModel* model, QWidget* parent = nullptr);
+
+    // The line under the table; hidden while the filter is empty.
+    QLabel* resultLine() const { return m_resultLine; }
+
+    bool active() const { return m_active; }
+    // Positions of the matching rows in the table's current order (all rows while inactive).
+    const std::vector<std::uint32_t>* matchingPositions() const;
+    const statement::RowFilter& filter() const { return m_filter; }
+
+    // The receipt and payment words of the side choice and the result line.
+    void setWords(const statement::CaptionWords& words);
+
+    // Empties every field: every row is shown again.
+    void clear();
+    // Opens or closes the conditions beside the search field.
+    void setExpanded(bool expanded);
+    bool expanded() const;
+
+    QLineEdit* searchField() const { return m_text; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+signals:
+    // The matching rows changed (or the filter was cleared).
+    void filterChanged();
+    // 「絞込み結果をチェック」 was pressed.
+    void checkRequested();
+
+private:
+    void readFields();
+    void apply();
+    void updateResultLine();
+    void rebuildIndex();
+
+    StatementModel* m_model;
+    statement::FilterIndex m_index;
+    bool m_indexValid = false;
+    statement::RowFilter m_filter;
+    bool m_active = false;
+    statement::CaptionWords m_words;
+
+    QLineEdit* m_text = nullptr;
+    QToolButton* m_more = nullptr;
+    QWidget* m_conditions = nullptr;
+    QLineEdit* m_fromDay = nullptr;
+    QLineEdit* m_toDay = nullptr;
+    QLineEdit* m_minAmount = nullptr;
+    QLineEdit* m_maxAmount = nullptr;
+    QComboBox* m_side = nullptr;
+    QPushButton* m_check = nullptr;
+    QPushButton* m_clear = nullptr;
+    QLabel* m_resultLine = nullptr;
+};
+
+} // namespace ui

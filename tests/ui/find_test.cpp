@@ -1,0 +1,455 @@
+// Finding rows in the window: the filter bar over the detail table, 「絞込み結果をチェック」,
+// the print view of the rows shown, the 内訳 page and the グラフ page.
+#include "ui/Unit1.h"
+#include "ui/application.h"
+#include "ui/breakdown_page.h"
+#include "ui/chart_page.h"
+#include "ui/filter_bar.h"
+#include "ui/report_view.h"
+#include "ui_test_support.h"
+
+#include "shell/codec.h"
+#include "statement/loader.h"
+
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QToolTip>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDirIterator>
+#include <QListWidget>
+#include <QStandardPaths>
+#include <QFile>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+
+using namespace testing_ui;
+
+namespace {
+
+// Eight rows over three months, the bank's half-width kana in the detail texts.
+std::string yearStatement() {
+    return header("全期間", "\"207,300\"") +
+           "20240105,202401050000001,,\"5,000\",ﾘﾖｳｷﾝ,ﾃﾞﾝｷ,\"95,000\"\r\n"
+           "20240110,202401100000002,,\"1,200\",ｶｰﾄﾞ,ｺﾝﾋﾞﾆ,\"93,800\"\r\n"
+           "20240125,202401250000003,\"200,000\",,給与,ｶｲｼﾔ,\"293,800\"\r\n"
+           "20240205,202402050000004,,\"4,800\",ﾘﾖｳｷﾝ,ﾃﾞﾝｷ,\"289,000\"\r\n"
+           "20240210,202402100000005,\"30,000\",,振込,ﾐﾅﾓﾘ,\"319,000\"\r\n"
+           "20240215,202402150000006,,\"2,500\",ｶｰﾄﾞ,ＡＢＣストア,\"316,500\"\r\n"
+           "20240305,202403050000007,,\"5,200\",ﾘﾖｳｷﾝ,ﾃﾞﾝｷ,\"311,300\"\r\n"
+           "20240320,202403200000008,,\"104,000\",振込,ﾐﾅﾓﾘ,\"207,300\"\r\n";
+}
+
+// Types `text` into a field key by key, as a user (or an input method) does.
+void typeText(QWidget* field, const QString& text) {
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(field, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(field, &release);
+    }
+}
+
+// The last digit of each row's ID that the detail table shows, in its order ("147").
+QString shownIds(QTableView* view) {
+    QString ids;
+    for (int r = 0; r < view->model()->rowCount(); ++r)
+        ids += cellText(view, r, 1).right(1);
+    return ids;
+}
+
+// The same for the ticked rows of the table, hidden or not, in ID order.
+QString tickedIds(const statement::Table& detail) {
+    QString ids;
+    for (std::size_t r = 0; r < detail.rowCount(); ++r)
+        if (detail.checked(r))
+            ids += QString::fromStdU16String(std::u16string(detail.cell(r, 1))).right(1);
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+} // namespace
+
+class FindTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_prompter = std::make_unique<ScriptedPrompter>();
+        m_window = makeWindow();
+        form().LoadCsvFile(writeStatement(*m_dir, "2024.csv", yearStatement()));
+        QCOMPARE(form().detailTable().rowCount(), std::size_t(8));
+        bar()->setExpanded(true);
+    }
+    void cleanup() {
+        QCOMPARE(m_prompter->prompts.size(), std::size_t(0));
+        m_window = {};
+        m_prompter.reset();
+    }
+
+    void theBarStartsAsOneSearchField() {
+        auto w = makeWindow();
+        auto* filter = w->findChild<ui::FilterBar*>();
+        QVERIFY(filter->searchField()->isVisible());
+        QVERIFY(!filter->expanded());
+        QVERIFY(!w->findChild<QLineEdit*>(QStringLiteral("edFilterFrom1"))->isVisible());
+        QVERIFY(!w->findChild<QPushButton*>(QStringLiteral("btnFilterCheck1"))->isVisible());
+        QVERIFY(!filter->resultLine()->isVisible());
+    }
+
+    void typingHidesRowsAsYouType() {
+        QTableView* detail = table(form(), 1);
+        QLineEdit* search = bar()->searchField();
+        typeText(search, QStringLiteral("ﾐ"));
+        QCOMPARE(shownIds(detail), QStringLiteral("58"));
+        QCOMPARE(bar()->resultLine()->text(),
+                 QStringLiteral("絞込み 2 件：　受入計 (1) 30,000　払出計 (1) 104,000"));
+        search->clear();
+        QCOMPARE(shownIds(detail), QStringLiteral("12345678"));
+        QVERIFY(!bar()->resultLine()->isVisible());
+        typeText(search, QStringLiteral("ﾃﾞ")); // a voiced kana is one character once folded
+        QCOMPARE(shownIds(detail), QStringLiteral("147"));
+        typeText(search, QStringLiteral("ﾝｷ"));
+        QCOMPARE(search->text(), QStringLiteral("ﾃﾞﾝｷ"));
+        QCOMPARE(shownIds(detail), QStringLiteral("147"));
+        QVERIFY(bar()->resultLine()->isVisible());
+        QCOMPARE(bar()->resultLine()->text(),
+                 QStringLiteral("絞込み 3 件：　受入計 (0) 0　払出計 (3) 15,000"));
+        typeText(search, QStringLiteral("x"));
+        QCOMPARE(shownIds(detail), QString());
+        QCOMPARE(bar()->resultLine()->text(),
+                 QStringLiteral("絞込み 0 件：　受入計 (0) 0　払出計 (0) 0"));
+    }
+
+    void matchingRules_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("min");
+        QTest::addColumn<QString>("max");
+        QTest::addColumn<int>("side");
+        QTest::addColumn<QString>("ids");
+        QTest::newRow("full-width kana finds half-width") << "カード" << "" << "" << "" << "" << 0 << "26";
+        QTest::newRow("hiragana finds katakana") << "でんき" << "" << "" << "" << "" << 0 << "147";
+        QTest::newRow("small kana as the bank writes it") << "リョウキン" << "" << "" << "" << "" << 0 << "147";
+        QTest::newRow("ASCII finds full-width letters") << "abc" << "" << "" << "" << "" << 0 << "6";
+        QTest::newRow("the ID") << "0000005" << "" << "" << "" << "" << 0 << "5";
+        QTest::newRow("every word must occur") << "ﾐﾅﾓﾘ 振込" << "" << "" << "" << "" << 0 << "58";
+        QTest::newRow("date range") << "" << "2024/02/01" << "2024-2-29" << "" << "" << 0 << "456";
+        QTest::newRow("from a day on") << "" << "20240305" << "" << "" << "" << 0 << "78";
+        QTest::newRow("amount range") << "" << "" << "" << "２，５００" << "5000" << 0 << "146";
+        QTest::newRow("receipts only") << "" << "" << "" << "" << "" << 1 << "35";
+        QTest::newRow("payments only") << "" << "" << "" << "" << "" << 2 << "124678";
+        QTest::newRow("text, date and side together")
+            << "ﾐﾅﾓﾘ" << "2024/03/01" << "" << "" << "" << 2 << "8";
+        QTest::newRow("an unreadable day is no limit") << "" << "someday" << "" << "" << "" << 0
+                                                       << "12345678";
+    }
+    void matchingRules() {
+        QFETCH(QString, text);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QString, min);
+        QFETCH(QString, max);
+        QFETCH(int, side);
+        QFETCH(QString, ids);
+        const std::pair<const char*, QString> fields[] = {{"edFilterText1", text},
+                                                          {"edFilterFrom1", from},
+                                                          {"edFilterTo1", to},
+                                                          {"edFilterMin1", min},
+                                                          {"edFilterMax1", max}};
+        for (const auto& [name, value] : fields) {
+            auto* edit = form().findChild<QLineEdit*>(QString::fromLatin1(name));
+            QVERIFY(edit->isVisible());
+            typeText(edit, value);
+        }
+        form().findChild<QComboBox*>(QStringLiteral("cbFilterSide1"))->setCurrentIndex(side);
+        QCOMPARE(shownIds(table(form(), 1)), ids);
+    }
+
+    void checkingTheResultTicksExactlyTheShownRows() {
+        QCheckBox* all = form().findChild<QCheckBox*>(QStringLiteral("cbAllItems1"));
+        QTest::mouseClick(all, Qt::LeftButton); // every row ticked first
+        typeText(bar()->searchField(), QStringLiteral("ﾃﾞﾝｷ"));
+        auto* check = form().findChild<QPushButton*>(QStringLiteral("btnFilterCheck1"));
+        QVERIFY(check->isVisible());
+        QTest::mouseClick(check, Qt::LeftButton);
+        QCOMPARE(tickedIds(form().detailTable()), QStringLiteral("147"));
+        QVERIFY(!all->isChecked());
+        QCOMPARE(totalsLine(form()), QStringLiteral("受入計 (0) 0　払出計 (3) 15,000"));
+        QVERIFY(bar()->resultLine()->text().endsWith(totalsLine(form())));
+        QCOMPARE(selectedRows(table(form(), 1)), (QList<int>{0, 1, 2}));
+
+        // Clearing shows every row again; the ticks stay.
+        QTest::mouseClick(form().findChild<QPushButton*>(QStringLiteral("btnFilterClear1")),
+                          Qt::LeftButton);
+        QCOMPARE(bar()->searchField()->text(), QString());
+        QCOMPARE(shownIds(table(form(), 1)), QStringLiteral("12345678"));
+        QVERIFY(!bar()->resultLine()->isVisible());
+        QCOMPARE(tickedRows(form()), (QList<int>{0, 3, 6}));
+        QCOMPARE(selectedRows(table(form(), 1)), (QList<int>{0, 3, 6}));
+    }
+
+    void clicksAndSortingWhileFiltered() {
+        QTableView* detail = table(form(), 1);
+        typeText(bar()->searchField(), QStringLiteral("ﾃﾞﾝｷ"));
+        clickRow(detail, 1); // the second shown row: ID ...4
+        QCOMPARE(tickedIds(form().detailTable()), QStringLiteral("4"));
+        QCOMPARE(totalsLine(form()), QStringLiteral("受入計 (0) 0　払出計 (1) 4,800"));
+        clickHeader(detail, 3); // by the paid amount, ascending
+        QCOMPARE(shownIds(detail), QStringLiteral("417"));
+        QCOMPARE(selectedRows(detail), QList<int>{0});
+        clickRow(detail, 2);
+        QCOMPARE(tickedIds(form().detailTable()), QStringLiteral("47"));
+        // The month double-click ticks the month's rows, the hidden ones too.
+        doubleClickRow(table(form(), 2), 0);
+        QCOMPARE(tickedIds(form().detailTable()), QStringLiteral("123"));
+        QCOMPARE(selectedRows(detail), QList<int>{1});
+    }
+
+    void thePrintViewPrintsTheRowsShown() {
+        QStringList opened;
+        form().setPageOpener([&opened](const std::u16string& target) {
+            opened.append(QString::fromStdU16String(target));
+            return shell::OpenResult{true, 0, {}};
+        });
+        typeText(bar()->searchField(), QStringLiteral("ｶｰﾄﾞ"));
+        QTest::mouseClick(form().findChild<QPushButton*>(QStringLiteral("btnPrintView1")),
+                          Qt::LeftButton);
+        QCOMPARE(opened.size(), 1);
+        QFile page(form().tempHtmlFileName1());
+        QVERIFY(page.open(QIODevice::ReadOnly));
+        const QString html = QString::fromUtf8(page.readAll());
+        QVERIFY(html.contains(QStringLiteral("202401100000002")));
+        QVERIFY(html.contains(QStringLiteral("202402150000006")));
+        QVERIFY(!html.contains(QStringLiteral("202401050000001")));
+    }
+
+    void theBreakdownPrintsThroughThePrintView() {
+        QStringList opened;
+        form().setPageOpener([&opened](const std::u16string& target) {
+            opened.append(QString::fromStdU16String(target));
+            return shell::OpenResult{true, 0, {}};
+        });
+        typeText(bar()->searchField(), QStringLiteral("ﾃﾞﾝｷ"));
+        clickTab(form(), "PageControl1", 2);
+        auto* print = form().findChild<QPushButton*>(QStringLiteral("btnPrintView3"));
+        QVERIFY(print->isEnabled());
+        QTest::mouseClick(print, Qt::LeftButton);
+        QCOMPARE(opened.size(), 1);
+        QFile page(form().tempHtmlFileName1());
+        QVERIFY(page.open(QIODevice::ReadOnly));
+        const QString html = QString::fromUtf8(page.readAll());
+        QVERIFY(html.contains(QStringLiteral("払出割合")));
+        QVERIFY(html.contains(QStringLiteral("15,000")));
+        QVERIFY(!html.contains(QStringLiteral("給与")));
+        QVERIFY(!html.contains(QStringLiteral("202401050000001"))); // not the detail table
+    }
+
+    void theFilterTextIsNotStored() {
+        typeText(bar()->searchField(), QStringLiteral("ﾃﾞﾝｷ"));
+        QVERIFY(form().close());
+        QDirIterator it(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation),
+                        {QStringLiteral("*.ini")}, QDir::Files, QDirIterator::Subdirectories);
+        int files = 0;
+        for (; it.hasNext(); ++files) {
+            QFile file(it.next());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QByteArray bytes = file.readAll();
+            const QString text = QString::fromStdU16String(
+                shell::decodeAnsi(std::string_view(bytes.data(), std::size_t(bytes.size()))));
+            QVERIFY(text.contains(QStringLiteral("2024.csv"))); // the settings were written
+            QVERIFY(!text.contains(QStringLiteral("ﾃﾞﾝｷ")));
+        }
+        QCOMPARE(files, 1);
+    }
+
+    // ------------------------------------------------------------------------------------------
+    // 内訳
+
+    void breakdownSumsAgreeWithTheMonthlyTotals_data() {
+        QTest::addColumn<int>("by");
+        QTest::newRow("by kind") << 1;
+        QTest::newRow("by counterparty") << 2;
+    }
+    void breakdownSumsAgreeWithTheMonthlyTotals() {
+        QFETCH(int, by);
+        clickTab(form(), "PageControl1", 2);
+        ui::BreakdownPage* page = breakdown();
+        QVERIFY(page->isVisible());
+        QTest::mouseClick(form().findChild<QRadioButton*>(QStringLiteral("rbBreakdown%1").arg(by)),
+                          Qt::LeftButton);
+        const statement::Table& sums = page->table();
+        const statement::Table& monthly = form().monthlyTable();
+        QVERIFY(sums.rowCount() > 1);
+        const std::size_t total = sums.rowCount() - 1;
+        const std::size_t monthlyTotal = monthly.rowCount() - 2;
+        QVERIFY(sums.caption(total).starts_with(u"合計"));
+        QVERIFY(monthly.caption(monthlyTotal).starts_with(u"合計"));
+        for (std::size_t c = 1; c <= 4; ++c) {
+            std::int64_t groups = 0;
+            for (std::size_t r = 0; r < total; ++r)
+                groups += statement::MoneyStrToInt(sums.cell(r, c));
+            QCOMPARE(groups, statement::MoneyStrToInt(sums.cell(total, c)));
+            QCOMPARE(statement::MoneyStrToInt(sums.cell(total, c)),
+                     statement::MoneyStrToInt(monthly.cell(monthlyTotal, c)));
+        }
+    }
+
+    void breakdownFollowsTheFilterAndItsDoubleClickTicksTheGroup() {
+        typeText(bar()->searchField(), QStringLiteral("ﾃﾞﾝｷ"));
+        clickTab(form(), "PageControl1", 2);
+        QTableView* view = breakdown()->view();
+        QCOMPARE(view->model()->rowCount(), 2); // ﾘﾖｳｷﾝ and the total
+        QCOMPARE(cellText(view, 0, 0), QStringLiteral("ﾘﾖｳｷﾝ"));
+        QCOMPARE(cellText(view, 0, 4), QStringLiteral("15,000"));
+
+        // Without the filter the group is wider; a double-click ticks it and shows 明細.
+        QTest::mouseClick(form().findChild<QPushButton*>(QStringLiteral("btnFilterClear1")),
+                          Qt::LeftButton);
+        int row = -1;
+        for (int r = 0; r < view->model()->rowCount(); ++r)
+            if (cellText(view, r, 0) == QStringLiteral("振込"))
+                row = r;
+        QVERIFY(row >= 0);
+        QCOMPARE(cellText(view, row, 2), QStringLiteral("30,000"));
+        QCOMPARE(cellText(view, row, 4), QStringLiteral("104,000"));
+        doubleClickRow(view, row);
+        QCOMPARE(form().findChild<QTabWidget*>(QStringLiteral("PageControl1"))->currentIndex(), 0);
+        QCOMPARE(tickedIds(form().detailTable()), QStringLiteral("58"));
+        QCOMPARE(totalsLine(form()), QStringLiteral("受入計 (1) 30,000　払出計 (1) 104,000"));
+    }
+
+    void breakdownSortsByAHeaderClick() {
+        clickTab(form(), "PageControl1", 2);
+        QTableView* view = breakdown()->view();
+        clickHeader(view, 1); // receipt counts, ascending
+        QList<qint64> counts;
+        for (int r = 0; r < view->model()->rowCount(); ++r)
+            counts.append(statement::MoneyStrToInt(cellText(view, r, 1).toStdU16String()));
+        QVERIFY(std::is_sorted(counts.begin(), counts.end()));
+        QCOMPARE(breakdown()->table().columns()[1].imageIndex, statement::ImageSortAscending);
+        clickHeader(view, 1);
+        QCOMPARE(breakdown()->table().columns()[1].imageIndex, statement::ImageSortDescending);
+        QVERIFY(cellText(view, 0, 0).startsWith(QStringLiteral("合計")));
+    }
+
+    // ------------------------------------------------------------------------------------------
+    // グラフ
+
+    void chartsShowTheTables() {
+        clickTab(form(), "PageControl1", 3);
+        ui::ChartPage* page = charts();
+        QVERIFY(page->isVisible());
+        const ui::ChartData& data = page->data();
+        // The balance ends at the last row's balance, which is the header's 現在高.
+        QCOMPARE(data.balance.back().y(), 207300.0);
+        QCOMPARE(page->balanceSeries()->points().back().y(), 207300.0);
+        QCOMPARE(data.balance.size(), std::size_t(8));
+        const statement::Table& monthly = form().monthlyTable();
+        QCOMPARE(data.months, (QStringList{"2024/01", "2024/02", "2024/03"}));
+        for (int m = 0; m < 3; ++m) {
+            QCOMPARE(qint64(page->receiptsSet()->at(m)),
+                     statement::MoneyStrToInt(monthly.cell(std::size_t(m), 2)));
+            QCOMPARE(qint64(page->paymentsSet()->at(m)),
+                     statement::MoneyStrToInt(monthly.cell(std::size_t(m), 4)));
+        }
+        QCOMPARE(page->receiptsSet()->label(), QStringLiteral("受入金額"));
+        form().findChild<QRadioButton*>(QStringLiteral("rbCaption2"))->setChecked(true);
+        QCOMPARE(charts()->receiptsSet()->label(), QStringLiteral("入金金額"));
+    }
+
+    void chartsFollowTheMonthlyTableWhateverItsOrder() {
+        clickHeader(table(form(), 2), 4); // the monthly table by its paid sums
+        clickTab(form(), "PageControl1", 3);
+        QCOMPARE(charts()->data().months, (QStringList{"2024/01", "2024/02", "2024/03"}));
+        QCOMPARE(charts()->paymentsSet()->at(2), 109200.0);
+    }
+
+    void hoveringShowsTheValues() {
+        clickTab(form(), "PageControl1", 3);
+        QTest::qWait(50); // the charts' layout settles
+        // Over February's bars.
+        {
+            auto* view = form().findChild<QChartView*>(QStringLiteral("MonthlyChart1"));
+            QChart* chart = charts()->monthlyChart();
+            const QPoint at = view->mapFromScene(
+                chart->mapToPosition(QPointF(1.125, 2000), chart->series().front()));
+            QTest::mouseMove(view->viewport(), at);
+            QTRY_VERIFY(QToolTip::isVisible());
+            QCOMPARE(QToolTip::text(),
+                     QStringLiteral("2024/02\n受入金額　30,000円\n払出金額　7,300円"));
+            // A click there acts as a double-click on February in the monthly table.
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+            QCOMPARE(form().findChild<QTabWidget*>(QStringLiteral("PageControl1"))->currentIndex(),
+                     0);
+            QCOMPARE(tickedIds(form().detailTable()), QStringLiteral("456"));
+        }
+        clickTab(form(), "PageControl1", 3);
+        QTest::qWait(50);
+        // Over the balance in the middle of 2024/02/12, after the row of the 10th.
+        {
+            auto* view = form().findChild<QChartView*>(QStringLiteral("BalanceChart1"));
+            QChart* chart = charts()->balanceChart();
+            const qreal x = qreal(QDateTime(QDate(2024, 2, 12), QTime(12, 0)).toMSecsSinceEpoch());
+            const QPoint at =
+                view->mapFromScene(chart->mapToPosition(QPointF(x, 100000), charts()->balanceSeries()));
+            QTest::mouseMove(view->viewport(), at);
+            QTRY_COMPARE(QToolTip::text(), QStringLiteral("2024/02/10\n残高 319,000円"));
+        }
+    }
+
+    void aClickOnAMonthActsLikeItsDoubleClick() {
+        clickTab(form(), "PageControl1", 3);
+        form().chartMonthClicked(QStringLiteral("2024/02"));
+        QCOMPARE(form().findChild<QTabWidget*>(QStringLiteral("PageControl1"))->currentIndex(), 0);
+        QCOMPARE(tickedIds(form().detailTable()), QStringLiteral("456"));
+    }
+
+    void chartsFollowTheThemeAndSaveAsPng() {
+        clickTab(form(), "PageControl1", 3);
+        auto* styles = form().findChild<QListWidget*>(QStringLiteral("ListBox1"));
+        styles->setCurrentRow(1); // Windows11 Polar Dark
+        QCoreApplication::processEvents();
+        QVERIFY(charts()->darkTheme());
+        styles->setCurrentRow(0);
+        QCoreApplication::processEvents();
+        QVERIFY(!charts()->darkTheme());
+        const QString path = m_dir->filePath(QStringLiteral("chart.png"));
+        QVERIFY(charts()->savePng(path));
+        const QImage image(path);
+        QVERIFY(!image.isNull());
+        QCOMPARE(image.size(), charts()->grab().size());
+        QVERIFY(!charts()->savePng(m_dir->filePath(QStringLiteral("missing/chart.png"))));
+    }
+
+private:
+    TCsvViewerForm& form() { return *m_window.form; }
+    ui::FilterBar* bar() { return form().findChild<ui::FilterBar*>(); }
+    ui::BreakdownPage* breakdown() { return form().findChild<ui::BreakdownPage*>(); }
+    ui::ChartPage* charts() { return form().findChild<ui::ChartPage*>(); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ScriptedPrompter> m_prompter;
+    Window m_window;
+};
+
+int main(int argc, char** argv) {
+    testing_ui::isolateUserFolders();
+    ui::Application app(argc, argv);
+    FindTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "find_test.moc"
