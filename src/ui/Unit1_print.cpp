@@ -4,6 +4,7 @@
 
 #include "printview/page_writer.h"
 #include "shell/files.h"
+#include "shell/native_path.h"
 #include "shell/system_info.h"
 #include "shell/temp_files.h"
 #include "shell/zen_to_han.h"
@@ -119,7 +120,7 @@ void TCsvViewerForm::btnPrintView1Click() {
     options.now = localNow();
     options.executableFileName = std::u16string(statement::fileNameOf(shell::executablePath()));
     options.statementFileName =
-        std::u16string(statement::fileNameOf(CsvFileName1.toStdU16String()));
+        shell::displayPath(statement::fileNameOf(CsvFileName1.toStdU16String()));
     options.computerName = shell::computerName();
     options.userName = shell::userName();
     options.iconPath = TempIconFileName1.toStdU16String();
@@ -156,7 +157,8 @@ void TCsvViewerForm::pmSelectColumn1Click(QWidget* sender) {
     m_form3->clearEntries();
     for (const statement::Column& column : columns)
         m_form3->addEntry(toQString(column.caption), column.printTag == 0);
-    m_form3->setWindowTitle(toQString(statement::fileNameOf(CsvFileName1.toStdU16String())));
+    m_form3->setWindowTitle(
+        toQString(shell::displayPath(statement::fileNameOf(CsvFileName1.toStdU16String()))));
     m_form3->CheckBox1->setText(QStringLiteral("全項目 (%1)").arg(columns.size()));
     if (m_form3->exec() != QDialog::Accepted)
         return;
