@@ -3,7 +3,9 @@ BUILD ?= build
 FILE ?= samples/sample.csv
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure build run test bench format clean
+FUZZ_SECONDS ?= 600
+
+.PHONY: all deps configure build run test test-asan fuzz bench format clean
 
 all: build
 
@@ -22,6 +24,14 @@ run: build
 test: build
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
+# The whole suite built with AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer.
+test-asan:
+	@scripts/test-asan.sh
+
+# Each fuzz target of fuzz/ for FUZZ_SECONDS (clang and libFuzzer are installed when missing).
+fuzz:
+	@scripts/fuzz.sh $(FUZZ_SECONDS)
+
 bench: build
 	@scripts/bench.sh
 
@@ -29,4 +39,4 @@ format:
 	@find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
-	@rm -rf $(BUILD)
+	@rm -rf $(BUILD) build-asan build-fuzz

@@ -1,9 +1,16 @@
 #!/bin/sh
 # Installs the Debian packages that building, testing and running need; quiet when all are there.
+# "scripts/install-deps.sh fuzz" also installs clang with libFuzzer for the fuzz targets.
 set -e
 PACKAGES="build-essential cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev
 qt6-base-dev qt6-base-dev-tools libgl-dev libxkbcommon-dev
 xvfb xauth fonts-noto-cjk xdg-utils"
+for extra in "$@"; do
+    case $extra in
+    fuzz) PACKAGES="$PACKAGES clang libclang-rt-14-dev" ;;
+    *) echo "install-deps.sh: unknown group $extra" >&2; exit 2 ;;
+    esac
+done
 
 missing=""
 for p in $PACKAGES; do
