@@ -3,7 +3,9 @@ BUILD ?= build
 FILE ?= samples/sample.csv
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure build run test bench format clean install uninstall
+FUZZ_SECONDS ?= 600
+
+.PHONY: all deps configure build run test test-asan fuzz bench format clean install uninstall
 
 all: build
 
@@ -32,6 +34,14 @@ uninstall:
 	@cmake -DPREFIX="$(PREFIX)" -DHOSHIZORA_MANIFEST_FOLDER="$(abspath $(BUILD))/uninstall" \
 	    -P cmake/uninstall.cmake
 
+# The whole suite built with AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer.
+test-asan:
+	@scripts/test-asan.sh
+
+# Each fuzz target of fuzz/ for FUZZ_SECONDS (clang and libFuzzer are installed when missing).
+fuzz:
+	@scripts/fuzz.sh $(FUZZ_SECONDS)
+
 bench: build
 	@scripts/bench.sh
 
@@ -39,4 +49,4 @@ format:
 	@find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
-	@rm -rf $(BUILD)
+	@rm -rf $(BUILD) build-asan build-fuzz

@@ -9,7 +9,7 @@ BIN=$BUILD/bin
 DATA=$BUILD/bench-data
 mkdir -p "$DATA"
 
-for rows in 100000 1000000; do
+for rows in 100 100000 1000000; do
     [ -f "$DATA/statement-$rows.csv" ] || "$BIN/gen-statement" "$rows" "$DATA/statement-$rows.csv"
 done
 
@@ -88,3 +88,21 @@ detail=$(best_of_3 "$BIN/hoshizora-cli" detail "$DATA/statement-1000000.csv" | a
 best_of_3 "$BIN/hoshizora-cli" join "$DATA/join-2x500000" -o "$DATA/joined-1000000.csv" | awk -v d="$detail" '{
     printf "  %-30s %7.3f s   cli detail of 1,000,000 %7.3f s = %5.2fx  (target 2x) %s   peak %6.1f MiB\n",
            "two files of 500,000 rows", $1, d, $1 / d, $1 <= 2 * d ? "ok" : "OVER", $2 / 1024 }'
+
+# The window program from its start to its first painted frame with the statement loaded
+# (hoshizora --quit-after-load, offscreen), best of three; peak memory against the file's size.
+if [ -x "$BIN/hoshizora" ]; then
+    echo "window start to first frame (hoshizora --quit-after-load):"
+    for rows in 100 100000 1000000; do
+        file=$DATA/statement-$rows.csv
+        bytes=$(wc -c <"$file")
+        for _ in 1 2 3; do
+            QT_QPA_PLATFORM=offscreen "$BIN/hoshizora" --quit-after-load "$file" 2>&1 >/dev/null |
+                grep '^hoshizora: first frame'
+        done | awk -v rows="$rows" -v b="$bytes" '
+            { ms = $4; mib = $8; if (NR == 1 || ms < best) best = ms; if (mib > peak) peak = mib }
+            END { printf "  %8d rows %7.1f MiB  first frame %8.1f ms   peak %7.1f MiB = %.2fx file\n",
+                         rows, b / 1048576, best, peak, peak * 1048576 / b }'
+    done
+    LIMITS=1 scripts/bad_inputs.sh "$BIN"
+fi

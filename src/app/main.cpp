@@ -1,5 +1,6 @@
 // ミナモリ: the window program.
 #include "shell/console.h"
+#include "shell/process_stats.h"
 #include "shell/shell_link.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
@@ -15,8 +16,11 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <memory>
+#include <new>
+#include <vector>
 
 namespace {
 
@@ -98,28 +102,78 @@ bool saveScreenshots(TCsvViewerForm& form, const QString& folder) {
     return ok;
 }
 
+// "--quit-after-load FILE": the window loads FILE, paints once and ends, and the time from the
+// start to the first painted frame and the peak memory go to the error stream. Messages go
+// there too, so that nothing waits for a person.
+constexpr char QuitAfterLoad[] = "--quit-after-load";
+
+void reportMeasure(const char* what, const QElapsedTimer& sinceStart) {
+    std::fprintf(stderr, "hoshizora: %s %.1f ms, peak memory %.1f MiB\n", what,
+                 double(sinceStart.nsecsElapsed()) / 1e6,
+                 double(shell::peakMemoryBytes()) / (1024.0 * 1024.0));
+}
+
+// Reports once the first paint of the window has been done.
+class FirstFrameWatch : public QObject {
+public:
+    FirstFrameWatch(QWidget* window, const QElapsedTimer& sinceStart)
+        : m_window(window), m_sinceStart(sinceStart) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!m_seen && event->type() == QEvent::Paint && widget && widget->window() == m_window) {
+            m_seen = true;
+            // Runs after the painting of this round and its flush to the screen.
+            QTimer::singleShot(0, this, [this] {
+                reportMeasure("first frame", m_sinceStart);
+                QCoreApplication::exit(0);
+            });
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+    const QElapsedTimer& m_sinceStart;
+    bool m_seen = false;
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
+    QElapsedTimer sinceStart;
+    sinceStart.start();
     ui::Application app(argc, argv);
     // Shell links and the recycle bin need the shell's objects on this thread.
     shell::initializeShellObjects();
 
+    std::vector<std::u16string> arguments = shell::commandLineArguments(argc, argv);
+    const bool quitAfterLoad = argc > 1 && std::strcmp(argv[1], QuitAfterLoad) == 0;
+    if (quitAfterLoad)
+        arguments.erase(arguments.begin());
+
     // Screenshot mode: the window opens on the file, its pages are saved, and the program ends.
     const QString screenshots = qEnvironmentVariable("HOSHIZORA_SCREENSHOTS");
     ConsolePrompter console;
-    if (!screenshots.isEmpty())
+    if (!screenshots.isEmpty() || quitAfterLoad)
         ui::setPrompter(&console);
 
     std::unique_ptr<TCsvViewerForm> form;
     try {
-        form = std::make_unique<TCsvViewerForm>(shell::commandLineArguments(argc, argv));
+        form = std::make_unique<TCsvViewerForm>(std::move(arguments));
+    } catch (const std::bad_alloc&) {
+        ui::showExceptionBox(QStringLiteral("メモリが足りません"));
+        return 1;
     } catch (const std::exception& e) {
         ui::showExceptionBox(QString::fromUtf8(e.what()));
         return 1;
     }
-    if (form->startupAborted())
+    if (form->startupAborted()) {
+        if (quitAfterLoad)
+            reportMeasure("no window, ended after", sinceStart);
         return 0;
+    }
     // The text viewer, sized from the window as the settings have placed it; the window owns it.
     form->setForm2(new TForm2(form.get()));
     // The print-column chooser, right after it; the window owns it.
@@ -130,6 +184,9 @@ int main(int argc, char** argv) {
         settle();
         return saveScreenshots(*form, screenshots) ? 0 : 1;
     }
+    FirstFrameWatch firstFrame(form.get(), sinceStart);
+    if (quitAfterLoad)
+        app.installEventFilter(&firstFrame);
     if (form->terminateRequested())
         QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); });
     return app.exec();

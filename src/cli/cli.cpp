@@ -2,6 +2,7 @@
 
 #include "cli/html_command.h"
 #include "cli/join_command.h"
+#include "shell/native_path.h"
 #include "shell/statement_file.h"
 #include "statement/breakdown.h"
 #include "statement/export.h"
@@ -105,14 +106,14 @@ void writeTable(std::ostream& out, const statement::Table& table,
 
 int readStatement(const std::u16string& path, std::ostream& err, statement::LoadResult& load,
                   statement::StatementParser::RowConsumer consumer) {
-    const std::string name = toUtf8(statement::fileNameOf(path));
+    const std::string name = toUtf8(shell::displayPath(statement::fileNameOf(path)));
     if (!statement::hasCsvExtension(path)) {
         err << "CSVファイルではありません\n" << name << "\n";
         return 2;
     }
     shell::StatementFile file = shell::loadStatementFile(path, std::move(consumer));
     if (!file.readOk) {
-        err << "ファイルを読み込めません\n" << toUtf8(path) << "\n" << toUtf8(file.readError) << "\n";
+        err << "ファイルを読み込めません\n" << toUtf8(shell::displayPath(path)) << "\n" << toUtf8(file.readError) << "\n";
         return 2;
     }
     load = std::move(file.load);

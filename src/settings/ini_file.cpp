@@ -161,6 +161,10 @@ bool IniFile::readBool(std::u16string_view section, std::u16string_view key, boo
 
 void IniFile::writeString(std::u16string_view section, std::u16string_view key,
                           std::u16string_view value) {
+    // A line break in a value would end its line and let the rest read as other keys and
+    // sections; such a value is not kept, and the reader's default applies to its key.
+    if (value.find_first_of(u"\r\n") != std::u16string_view::npos)
+        value = {};
     Section& s = sectionFor(section);
     for (Entry& e : s.entries)
         if (sameName(e.key, key)) {

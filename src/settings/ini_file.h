@@ -40,7 +40,7 @@ public:
     bool readBool(std::u16string_view section, std::u16string_view key, bool fallback) const;
 
     // A new key goes to the end of its section (a new section to the end of the file); an
-    // existing key keeps its place.
+    // existing key keeps its place. A value holding CR or LF is written empty.
     void writeString(std::u16string_view section, std::u16string_view key, std::u16string_view value);
     void writeInteger(std::u16string_view section, std::u16string_view key, std::int64_t value);
     void writeBool(std::u16string_view section, std::u16string_view key, bool value);

@@ -2,6 +2,9 @@
 
 #include "statement/text.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace settings {
 
 namespace {
@@ -12,6 +15,12 @@ constexpr char16_t Option[] = u"OPTION";
 
 std::u16string tableSection(int table) { return u"LISTVIEW" + statement::toDecimal(table); }
 std::u16string widthKey(int column) { return u"Width" + statement::toDecimal(column); }
+
+// Four times a stored coordinate, held within the integers the file can carry: the stored
+// value may be anything a hand could write.
+int fourTimes(int value) {
+    return static_cast<int>(std::clamp<std::int64_t>(4 * std::int64_t(value), INT32_MIN, INT32_MAX));
+}
 
 } // namespace
 
@@ -24,8 +33,8 @@ Placement readPlacement(const IniFile& ini, const Placement& current, int workAr
     p.maxY = ini.readInteger(Position, u"MaxY", current.maxY);
     p.top = ini.readInteger(Position, u"Top", workAreaHeight / 5);
     p.left = ini.readInteger(Position, u"Left", workAreaWidth / 5);
-    p.right = ini.readInteger(Position, u"Right", 4 * p.left);
-    p.bottom = ini.readInteger(Position, u"Bottom", 4 * p.top);
+    p.right = ini.readInteger(Position, u"Right", fourTimes(p.left));
+    p.bottom = ini.readInteger(Position, u"Bottom", fourTimes(p.top));
     return p;
 }
 

@@ -1,19 +1,26 @@
 #include "shell/statement_file.h"
 
 #include "shell/codec.h"
+#include "shell/native_path.h"
 #include "statement/text.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <system_error>
 
 namespace shell {
 
 namespace {
 
-// The reason a file could not be read, in the program's language.
+// Files are read in pieces of this size; no more of the file is held at once.
+constexpr std::size_t PieceSize = std::size_t(1) << 20;
+
+// The reason a file could not be read, in the program's language; the system's own wording
+// follows only where no reason of the program's fits.
 std::u16string readErrorText(int error) {
     switch (error) {
     case ENOENT:
@@ -24,20 +31,45 @@ std::u16string readErrorText(int error) {
         return u"ファイルにアクセスできません";
     case EISDIR:
         return u"フォルダーは読み込めません";
+    case ENAMETOOLONG:
+        return u"ファイル名が長すぎます";
+    case ELOOP:
+        return u"リンクの参照先をたどれません";
+    case ENOMEM:
+        return OutOfMemoryText;
+    case EIO:
+    case 0: // a read that failed without saying why
+        return u"ファイルの読み取り中にエラーが起きました";
     default:
-        return u"ファイルを読み込めません (" +
+        return u"システムのエラー " + statement::toDecimal(error) + u" (" +
                statement::fromUtf8(std::generic_category().message(error)) + u")";
     }
 }
 
-// Opens a file for reading with its size; false, with the reason, when it cannot be.
+// Opens a file for reading with its size; false, with the reason, when it cannot be. Only a
+// regular file is opened: a pipe or a device could keep the reader waiting or never end.
 bool openForReading(const std::u16string& path, std::ifstream& in, std::uintmax_t& size,
                     std::u16string& error) {
-    const std::filesystem::path fsPath(path);
+    const std::filesystem::path fsPath = nativePath(path);
     std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(fsPath, ec);
+    if (ec) {
+        error = readErrorText(ec.value());
+        return false;
+    }
+    if (status.type() == std::filesystem::file_type::directory) {
+        error = readErrorText(EISDIR);
+        return false;
+    }
+    if (status.type() != std::filesystem::file_type::regular) {
+        error = u"通常のファイルではありません (パイプや装置は読み込めません)";
+        return false;
+    }
     size = std::filesystem::file_size(fsPath, ec);
-    if (!ec)
+    if (!ec) {
+        errno = 0;
         in.open(fsPath, std::ios::binary);
+    }
     if (ec || !in) {
         error = readErrorText(ec ? ec.value() : errno);
         return false;
@@ -50,52 +82,83 @@ bool openForReading(const std::u16string& path, std::ifstream& in, std::uintmax_
 StatementFile loadStatementFile(const std::u16string& path,
                                 statement::StatementParser::RowConsumer consumer) {
     StatementFile file;
-    std::ifstream in;
-    std::uintmax_t size = 0;
-    if (!openForReading(path, in, size, file.readError))
-        return file;
-
-    statement::StatementParser parser(static_cast<std::size_t>(size), std::move(consumer));
-    AnsiDecoder decoder;
-    std::string bytes(std::size_t(1) << 20, '\0');
-    std::u16string text;
-    while (!parser.failed()) {
-        in.read(bytes.data(), std::streamsize(bytes.size()));
-        const auto got = static_cast<std::size_t>(in.gcount());
-        if (in.bad()) {
-            file.readError = readErrorText(errno);
+    try {
+        std::ifstream in;
+        std::uintmax_t size = 0;
+        if (!openForReading(path, in, size, file.readError))
             return file;
+
+        statement::StatementParser parser(static_cast<std::size_t>(size), std::move(consumer));
+        AnsiDecoder decoder;
+        std::string bytes(PieceSize, '\0');
+        std::u16string text;
+        while (!parser.failed()) {
+            in.read(bytes.data(), std::streamsize(bytes.size()));
+            const auto got = static_cast<std::size_t>(in.gcount());
+            if (in.bad()) {
+                file.readError = readErrorText(errno);
+                return file;
+            }
+            // The end as the reader finds it: a file that shrinks or grows meanwhile is read
+            // up to wherever its end is then.
+            const bool last = got < bytes.size();
+            text.clear();
+            decoder.decode(std::string_view(bytes.data(), got), last, text);
+            parser.feed(text);
+            if (last)
+                break;
         }
-        const bool last = got < bytes.size();
-        text.clear();
-        decoder.decode(std::string_view(bytes.data(), got), last, text);
-        parser.feed(text);
-        if (last)
-            break;
+        file.readOk = true;
+        file.load = parser.finish();
+    } catch (const std::bad_alloc&) {
+        // Whatever was built is gone with the stack; the file counts as one that cannot be read.
+        file = StatementFile{};
+        file.readError = OutOfMemoryText;
     }
-    file.readOk = true;
-    file.load = parser.finish();
     return file;
 }
 
 bool readAnsiTextFile(const std::u16string& path, std::u16string& text, std::u16string& error) {
     text.clear();
     error.clear();
-    std::ifstream in;
-    std::uintmax_t size = 0;
-    if (!openForReading(path, in, size, error))
-        return false;
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    in.read(bytes.data(), std::streamsize(bytes.size()));
-    if (in.bad()) {
-        error = readErrorText(errno);
+    try {
+        std::ifstream in;
+        std::uintmax_t size = 0;
+        if (!openForReading(path, in, size, error))
+            return false;
+        if (size > MaxTextFileSize) {
+            error = u"ファイルが大きすぎます";
+            return false;
+        }
+        AnsiDecoder decoder;
+        std::string bytes(std::min<std::uintmax_t>(size, PieceSize) + 1, '\0');
+        text.reserve(static_cast<std::size_t>(size));
+        // Read up to the end as it is found, but no further than the limit.
+        for (std::uintmax_t total = 0;;) {
+            in.read(bytes.data(), std::streamsize(bytes.size()));
+            const auto got = static_cast<std::size_t>(in.gcount());
+            if (in.bad()) {
+                error = readErrorText(errno);
+                text.clear();
+                return false;
+            }
+            total += got;
+            if (total > MaxTextFileSize) {
+                error = u"ファイルが大きすぎます";
+                text.clear();
+                return false;
+            }
+            const bool last = got < bytes.size();
+            decoder.decode(std::string_view(bytes.data(), got), last, text);
+            if (last)
+                break;
+        }
+        return true;
+    } catch (const std::bad_alloc&) {
+        text = std::u16string();
+        error = OutOfMemoryText;
         return false;
     }
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    text.reserve(bytes.size());
-    AnsiDecoder decoder;
-    decoder.decode(bytes, true, text);
-    return true;
 }
 
 } // namespace shell

@@ -3,9 +3,15 @@
 
 #include "statement/loader.h"
 
+#include <cstdint>
 #include <string>
 
 namespace shell {
+
+// The reason given for a file whose reading ran out of memory.
+inline constexpr char16_t OutOfMemoryText[] = u"メモリが足りません";
+// The largest file that readAnsiTextFile reads whole.
+inline constexpr std::uintmax_t MaxTextFileSize = std::uintmax_t(256) << 20;
 
 struct StatementFile {
     bool readOk = false;
@@ -20,7 +26,7 @@ StatementFile loadStatementFile(const std::u16string& path,
                                 statement::StatementParser::RowConsumer consumer = {});
 
 // Reads a whole text file in the ANSI code page, as the statement loader decodes it. False,
-// with `error` saying why, when the file cannot be read.
+// with `error` saying why, when the file cannot be read or is larger than MaxTextFileSize.
 bool readAnsiTextFile(const std::u16string& path, std::u16string& text, std::u16string& error);
 
 } // namespace shell

@@ -3,6 +3,7 @@
 #include "statement/locale_ja.h"
 #include "statement/text.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace statement {
@@ -146,6 +147,8 @@ void StatementParser::feed(std::u16string_view text) {
         std::size_t end = i;
         while (end < text.size() && text[end] != u'\r' && text[end] != u'\n')
             ++end;
+        if (lineTooLong(m_line.size() + (end - i)))
+            return;
         if (end == text.size()) {
             m_line.append(text.substr(i));
             break;
@@ -167,6 +170,23 @@ void StatementParser::feed(std::u16string_view text) {
                 ++i;
         }
     }
+}
+
+bool StatementParser::lineTooLong(std::size_t length) {
+    const bool header = m_fileLine < std::size_t(RecordHeaderIndex);
+    if (length <= (header ? HeaderLineLimit : RecordLineLimit))
+        return false;
+    const std::size_t fileLine = m_fileLine;
+    m_line = std::u16string();
+    if (header) {
+        fail(FailureKind::HeaderBlock, u"ヘッダー行が長すぎます", fileLine);
+        return true;
+    }
+    // The header block is read as usual, so that the header table shows it.
+    if (!m_headerDone)
+        readHeaderBlock();
+    fail(FailureKind::LineTooLong, u"レコード行が長すぎます", fileLine);
+    return true;
 }
 
 void StatementParser::endLine(std::u16string_view line) {
@@ -244,8 +264,12 @@ void StatementParser::readHeaderBlock() {
                          {std::u16string(NoDateRangeLine), std::ptrdiff_t(-1)});
         }
     }
-    if (m_expectedUnits > 0 && !m_consumer)
-        m_result.detail.reserveRows(m_expectedUnits / 30 + 16, m_expectedUnits * 3 / 2);
+    if (m_expectedUnits > 0 && !m_consumer) {
+        // The hint comes from the file's size, which says little about its content (a sparse
+        // file of any size costs nothing on disk).
+        const std::size_t units = std::min(m_expectedUnits, ExpectedUnitsLimit);
+        m_result.detail.reserveRows(units / 30 + 16, units * 3 / 2);
+    }
     auto held = std::move(lines);
     lines.clear();
     for (std::size_t i = RecordHeaderIndex; i < held.size() && !failed(); ++i)

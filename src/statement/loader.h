@@ -27,7 +27,18 @@ enum class FailureKind {
     AmountsEmpty,     // 104
     BalanceNotNumber,
     BalanceEmpty,
+    LineTooLong,      // a line after the header block longer than RecordLineLimit
 };
+
+// The longest lines the loader reads, in UTF-16 units (one per byte of the file at most): a
+// line of the header block (lines 0 to 6; longer fails as HeaderBlock) and any later line.
+// The bank's header lines are a few hundred units and its record lines far below the limit;
+// a longer line is rejected as soon as it passes the limit, so memory stays bounded whatever
+// the file holds.
+inline constexpr std::size_t HeaderLineLimit = 4096;
+inline constexpr std::size_t RecordLineLimit = 65536;
+// The size hint is trusted up to this many units; beyond it the tables grow as they fill.
+inline constexpr std::size_t ExpectedUnitsLimit = std::size_t(1) << 27;
 
 struct LoadFailure {
     FailureKind kind;
@@ -90,6 +101,8 @@ public:
 
 private:
     void endLine(std::u16string_view line);
+    // Fails the load when the line being read, `length` units so far, passes its limit.
+    bool lineTooLong(std::size_t length);
     void takeLine(std::u16string_view line);
     void readHeaderBlock();
     void readRecordHeader(std::u16string_view line, std::size_t fileLine);

@@ -227,6 +227,14 @@ std::u16string fromUtf8(std::string_view text) {
                     }
                     c = (c << 6) | (t & 0x3F);
                 }
+                // An overlong form or an encoded surrogate is no character: its first byte
+                // becomes U+FFFD like any other invalid byte, so that the text written back
+                // as UTF-8 reads the same again.
+                static constexpr char32_t shortest[] = {0, 0, 0x80, 0x800, 0x10000};
+                if (len > 1 && (c < shortest[len] || (c >= 0xD800 && c <= 0xDFFF))) {
+                    c = 0xFFFD;
+                    len = 1;
+                }
             }
         }
         i += len;

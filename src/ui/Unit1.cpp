@@ -1,6 +1,7 @@
 #include "ui/Unit1.h"
 #include "ui/qt_text.h"
 
+#include "shell/native_path.h"
 #include "shell/shortcut.h"
 #include "shell/statement_file.h"
 #include "statement/loader.h"
@@ -41,6 +42,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <new>
 #include <optional>
 
 using ui::toQString;
@@ -55,8 +57,9 @@ constexpr int StatusFileWidth = 500;
 constexpr int Panel1Height = 66;
 constexpr int Panel2Height = 30;
 
+// The name shown for a path: bytes of a name that are no text show as U+FFFD.
 QString fileNameOf(const QString& path) {
-    return toQString(statement::fileNameOf(toU16(path)));
+    return toQString(shell::displayPath(statement::fileNameOf(toU16(path))));
 }
 
 // Sets a flag for the lifetime of a scope.
@@ -113,7 +116,14 @@ QStringList localFiles(const QMimeData* mime) {
     for (const QUrl& url : mime->urls()) {
         if (!url.isLocalFile())
             return {};
-        paths.append(QDir::toNativeSeparators(url.toLocalFile()));
+        QString path = url.toLocalFile();
+        // A name whose bytes are no UTF-8 text keeps them percent-encoded in the address; it is
+        // taken from there byte for byte rather than with replacement characters.
+        if (path.contains(QChar::ReplacementCharacter) && url.host().isEmpty())
+            path = toQString(shell::pathFromBytes(
+                QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1())
+                    .toStdString()));
+        paths.append(QDir::toNativeSeparators(path));
     }
     return paths;
 }
@@ -255,8 +265,17 @@ void TCsvViewerForm::LoadCsvFile(const QString& path) {
 
     setStatusFileName(name);
     m_model0->changeRows([](statement::Table& t) { t.clearRows(); });
-    if (!fillTablesFromFile(path, name))
+    try {
+        if (!fillTablesFromFile(path, name))
+            return;
+    } catch (const std::bad_alloc&) {
+        // Whatever part of the statement was taken in goes; the window stays as it is.
+        m_model0->changeRows([](statement::Table& t) { t.clearRows(); });
+        m_model1->changeRows([](statement::Table& t) { t.clearRows(); });
+        showMessage(QStringLiteral("ファイルを読み込めません\n") + name + u'\n' +
+                    toQString(shell::OutOfMemoryText));
         return;
+    }
     applyLoadedStatement(name);
     busy.restore();
     pmWidthAdjust1Click(ListView0);

@@ -4,6 +4,7 @@
 
 #include "printview/page_writer.h"
 #include "shell/files.h"
+#include "shell/native_path.h"
 #include "shell/system_info.h"
 #include "shell/temp_files.h"
 #include "shell/zen_to_han.h"

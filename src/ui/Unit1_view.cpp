@@ -3,6 +3,7 @@
 #include "ui/Unit1.h"
 #include "ui/qt_text.h"
 
+#include "shell/native_path.h"
 #include "shell/statement_file.h"
 #include "statement/text.h"
 #include "statement/text_lines.h"
@@ -258,7 +259,8 @@ void TCsvViewerForm::pmCsv1Click() {
         }
         text = {};
         Form2->setText(shown);
-        Form2->setWindowTitle(toQString(statement::fileNameOf(CsvFileName1.toStdU16String())));
+        Form2->setWindowTitle(
+            toQString(shell::displayPath(statement::fileNameOf(CsvFileName1.toStdU16String()))));
         Form2->setPanelCaption(
             toQString(statement::formatNumber(std::int64_t(lines.size())) + u" 行"));
     }
@@ -267,5 +269,6 @@ void TCsvViewerForm::pmCsv1Click() {
     if (!read)
         ui::prompter().showError(
             this, ui::exceptionBoxText(QStringLiteral("ファイル \"%1\" を開けません。%2")
-                                           .arg(CsvFileName1, toQString(error))));
+                                           .arg(toQString(shell::displayPath(toU16(CsvFileName1))),
+                                                toQString(error))));
 }

@@ -1,11 +1,17 @@
 #include "ui/prompter.h"
 
+#include "shell/native_path.h"
+#include "ui/qt_text.h"
+
 #include <QAbstractButton>
 #include <QDialogButtonBox>
-#include <QEvent>
 #include <QDir>
+#include <QEvent>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+
+#include <filesystem>
 
 namespace ui {
 
@@ -42,7 +48,57 @@ QMessageBox::StandardButton runBox(QWidget* parent, QMessageBox::Icon icon, cons
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
+// The open dialog, which also takes a file whose name it can only show with replacement
+// characters (Qt checks that such a name exists and finds nothing).
+class OpenFileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+    QString chosen() const { return m_chosen.isEmpty() ? selectedFiles().value(0) : m_chosen; }
+
+    void accept() override {
+        const QStringList files = selectedFiles();
+        if (files.size() == 1) {
+            const QString behind = fileBehindShownName(files.front());
+            if (behind != files.front()) {
+                m_chosen = behind;
+                QDialog::accept();
+                return;
+            }
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    QString m_chosen;
+};
+
 } // namespace
+
+QString fileBehindShownName(const QString& shown) {
+#ifdef Q_OS_WIN
+    return shown;
+#else
+    if (!shown.contains(QChar::ReplacementCharacter))
+        return shown;
+    std::error_code ec;
+    if (std::filesystem::exists(shell::nativePath(toU16(shown)), ec))
+        return shown;
+    const QFileInfo info(shown);
+    const QString folder = fileBehindShownName(info.path());
+    QString found;
+    int matches = 0;
+    namespace fs = std::filesystem;
+    for (fs::directory_iterator it(shell::nativePath(toU16(folder)), ec);
+         !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const std::string bytes = it->path().filename().native();
+        if (QFile::decodeName(QByteArray::fromStdString(bytes)) == info.fileName()) {
+            ++matches;
+            found = QDir(folder).filePath(toQString(shell::pathFromBytes(bytes)));
+        }
+    }
+    return matches == 1 ? found : shown;
+#endif
+}
 
 void DialogPrompter::showMessage(QWidget* parent, const QString& text) {
     runBox(parent, QMessageBox::NoIcon, text, QMessageBox::Ok);
@@ -69,7 +125,7 @@ QString DialogPrompter::getOpenFileName(QWidget* parent, const QString& folder,
     QString start = folder;
     while (!start.isEmpty() && !QFileInfo(start).isDir() && QFileInfo(start).path() != start)
         start = QFileInfo(start).path();
-    QFileDialog dialog(parent, QString(), start, filter);
+    OpenFileDialog dialog(parent, QString(), start, filter);
     // The dialog makes its buttons as it is shown.
     WordsOnlyButtons wordsOnly;
     dialog.installEventFilter(&wordsOnly);
@@ -77,9 +133,9 @@ QString DialogPrompter::getOpenFileName(QWidget* parent, const QString& folder,
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     if (!fileName.isEmpty())
         dialog.selectFile(fileName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (dialog.exec() != QDialog::Accepted || dialog.chosen().isEmpty())
         return {};
-    return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
+    return QDir::toNativeSeparators(dialog.chosen());
 }
 
 QStringList DialogPrompter::getOpenFileNames(QWidget* parent, const QString& folder, const QString& filter) {

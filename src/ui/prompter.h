@@ -61,6 +61,11 @@ Prompter& prompter();
 // Installs `p` (not owned; nullptr restores the dialogs) and returns the one it replaces.
 Prompter* setPrompter(Prompter* p);
 
+// The file that the open dialog shows as `shown`. Qt shows a name whose bytes are no UTF-8
+// text with replacement characters, a name that opens nothing; when exactly one entry of its
+// folder is shown that way, that entry's exact name. Otherwise `shown` itself.
+QString fileBehindShownName(const QString& shown);
+
 // The text of the error box: the message, with a full stop added when its last character
 // comes after the full stop in code order (so "…です。" gets one, "…." or "…)" does not).
 QString exceptionBoxText(const QString& message);

@@ -109,3 +109,18 @@ TEST(IniEncoding, UnicodeEncodingsRoundTrip) {
         EXPECT_EQ(settings::decodeUnicode(std::string_view(bytes).substr(bom), e), text);
     }
 }
+
+TEST(IniFile, AValueWithALineBreakIsWrittenEmptySoItCannotAddKeysOrSections) {
+    for (const char16_t* value : {u"/tmp/a\r\n[OPTION]\r\nSaveStatus=0\r\n.csv",
+                                  u"/tmp/a\n[LISTVIEW1]\nWidth0=1.csv", u"/tmp/a\r.csv",
+                                  u"\n"}) {
+        IniFile ini;
+        ini.writeString(u"OPTION", u"LastOpenFileName", value);
+        ini.writeBool(u"OPTION", u"SaveStatus", true);
+        const IniFile again = IniFile::parse(ini.toText());
+        EXPECT_EQ(again.sectionNames(), std::vector<std::u16string>{u"OPTION"});
+        EXPECT_EQ(again.value(u"OPTION", u"LastOpenFileName"), std::u16string());
+        EXPECT_TRUE(again.readBool(u"OPTION", u"SaveStatus", false));
+        EXPECT_EQ(again.toText(), u"[OPTION]\r\nLastOpenFileName=\r\nSaveStatus=1\r\n\r\n");
+    }
+}

@@ -46,6 +46,32 @@ TEST_F(SettingsFileTest, ANewFileIsWrittenInCodePage932WithoutAByteOrderMark) {
               "\r\n\r\n");
 }
 
+TEST_F(SettingsFileTest, AnAnsiValueKeepsItsBytesFromOneSaveToTheNext) {
+    // Bytes outside Shift_JIS that the code page still maps, in a name from another system.
+    const std::string name = "/tmp/\x80\xA0\xFD\xFE\xFF\x96\xBE\x8D\xD7.csv";
+    put(path("a.ini"), "[OPTION]\r\nLastOpenFileName=" + name + "\r\n\r\n");
+    for (int save = 0; save < 2; ++save) {
+        const shell::StoredIni stored = shell::readIniFile(path("a.ini"));
+        ASSERT_TRUE(shell::saveIniFile(path("a.ini"), stored.ini, stored.encoding));
+        EXPECT_EQ(bytesOf(path("a.ini")), "[OPTION]\r\nLastOpenFileName=" + name + "\r\n\r\n");
+    }
+}
+
+TEST_F(SettingsFileTest, AUtf8ValueWithInvalidBytesIsStableFromTheFirstSave) {
+    // Found by fuzz/ini_fuzz: an encoded surrogate in a UTF-8 file changed at every save.
+    put(path("a.ini"), "\xEF\xBB\xBF[OPTION]\r\nLastOpenFileName=/tmp/\xED\xA0\x80\xC0\xAF.csv\r\n");
+    std::u16string first;
+    for (int save = 0; save < 3; ++save) {
+        const shell::StoredIni stored = shell::readIniFile(path("a.ini"));
+        const std::u16string value = stored.ini.readString(u"OPTION", u"LastOpenFileName", u"");
+        if (save == 0)
+            first = value;
+        EXPECT_EQ(value, first) << "save " << save;
+        ASSERT_TRUE(shell::saveIniFile(path("a.ini"), stored.ini, stored.encoding));
+    }
+    EXPECT_EQ(first, u"/tmp/\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD.csv");
+}
+
 TEST_F(SettingsFileTest, AnExistingFileKeepsItsEncoding) {
     for (const auto& [name, bytes, encoding] :
          {std::tuple{"utf8.ini", std::string("\xEF\xBB\xBF[OPTION]\r\nCaption1=0\r\n"),

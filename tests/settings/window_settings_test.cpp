@@ -1,4 +1,7 @@
 #include "settings/window_settings.h"
+#include "statement/text.h"
+
+#include <climits>
 
 #include <gtest/gtest.h>
 
@@ -91,6 +94,19 @@ TEST(WindowSettings, PlacementDefaults) {
     EXPECT_EQ(readPlacement(IniFile::parse(u"[POSITION]\r\nLeft=100\r\nBottom=700\r\n"), current,
                             1920, 1040),
               (Placement{7, 1, -1, -1, 100, 208, 400, 700}));
+    // Four times a far Left or Top stays within the integers instead of overflowing.
+    struct Far {
+        const char16_t* text;
+        int right, bottom;
+    };
+    for (const Far& far : {Far{u"Left=536870912\r\nTop=-536870913", INT32_MAX, INT32_MIN},
+                           Far{u"Left=-2147483648\r\nTop=2147483647", INT32_MIN, INT32_MAX},
+                           Far{u"Left=536870911\r\nTop=-536870912", 2147483644, INT32_MIN}}) {
+        const Placement p = readPlacement(
+            IniFile::parse(u"[POSITION]\r\n" + std::u16string(far.text)), current, 1920, 1040);
+        EXPECT_EQ(p.right, far.right) << statement::toUtf8(far.text);
+        EXPECT_EQ(p.bottom, far.bottom) << statement::toUtf8(far.text);
+    }
 }
 
 TEST(WindowSettings, StoredValuesAsTheUserMayHaveEditedThem) {

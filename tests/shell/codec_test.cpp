@@ -94,4 +94,13 @@ TEST(Cp932Encode, RoundTripsTheCodePageAndMarksWhatItLacks) {
     EXPECT_EQ(shell::encodeAnsi(u""), "");
 }
 
+TEST(Cp932Encode, SingleBytesOutsideShiftJisComeBackAsTheSameBytes) {
+    // Windows decodes these bytes to characters of their own; writing those characters must
+    // give the bytes back, or a settings value holding them would change at every save.
+    const std::string bytes = "a\x80\xA0\xFD\xFE\xFF\x82\xA0\x80";
+    const std::u16string text = shell::decodeAnsi(bytes);
+    EXPECT_EQ(text, u"a\u0080\uF8F0\uF8F1\uF8F2\uF8F3\u3042\u0080");
+    EXPECT_EQ(shell::encodeAnsi(text), bytes);
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 #include "statement_fixture.h"
 
 #include "shell/codec.h"
+#include "shell/native_path.h"
 #include "shell/statement_file.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <new>
+#include <sys/stat.h>
 
 using fixture::u16;
 using fixture::u8;
@@ -51,14 +54,35 @@ TEST_F(StatementFileTest, ReadsACodePage932File) {
     EXPECT_EQ(u8(file.load.headerCells.at(0)), "1,234,567円");
 }
 
-// The file is read in pieces of 1 MiB; line 0, which is never read, pads the file so that the
-// byte of interest falls on the last byte of the first piece.
+// The file is read in pieces of 1 MiB. Filler records between the record header and the
+// records of the test pad the file so that the byte of interest falls on the last byte of the
+// first piece (no line may be long enough to do it alone).
 constexpr std::size_t Piece = std::size_t(1) << 20;
 
-std::string padded(const std::string& withoutPadding, std::size_t target, std::size_t at) {
-    std::string bytes = withoutPadding;
-    bytes.insert(0, at - target, 'x');
-    return bytes;
+struct Padded {
+    std::string bytes;
+    std::size_t fillers = 0; // records put before those of the test
+};
+
+Padded padded(const std::string& withoutPadding, std::size_t target, std::size_t at) {
+    const std::size_t recordsStart =
+        shell::encodeAnsi(u16(fixture::joinLines(fixture::headerLines(fixture::Period::Range))))
+            .size();
+    const std::string empty = "20240401,202404010000000,1,,,,1\r\n";
+    Padded p;
+    std::string fill;
+    for (std::size_t need = at - target; need > 0; ++p.fillers) {
+        std::size_t size = std::min<std::size_t>(need, 60000);
+        if (need - size > 0 && need - size < empty.size())
+            size = need - empty.size(); // leaves room for one more filler
+        std::string filler = empty;
+        filler.insert(28, size - empty.size(), 'x');
+        fill += filler;
+        need -= size;
+    }
+    p.bytes = withoutPadding;
+    p.bytes.insert(recordsStart, fill);
+    return p;
 }
 
 TEST_F(StatementFileTest, CharactersAndLineBreaksAcrossReadPieces) {
@@ -72,7 +96,7 @@ TEST_F(StatementFileTest, CharactersAndLineBreaksAcrossReadPieces) {
     ASSERT_NE(crlf, std::string::npos);
     struct Case {
         const char* name;
-        std::string bytes;
+        Padded file;
     } cases[] = {
         {"lead byte last in the piece", padded(bytes, kanji, Piece - 1)},
         {"trail byte first in the next piece", padded(bytes, kanji + 1, Piece - 1)},
@@ -81,11 +105,11 @@ TEST_F(StatementFileTest, CharactersAndLineBreaksAcrossReadPieces) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto file = load(write("big.csv", c.bytes));
+        const auto file = load(write("big.csv", c.file.bytes));
         ASSERT_TRUE(file.readOk);
         ASSERT_TRUE(file.load.ok()) << u8(file.load.failure->reason);
-        ASSERT_EQ(file.load.detail.rowCount(), 3u);
-        EXPECT_EQ(u8(file.load.detail.subItem(1, 3)), "境界漢字");
+        ASSERT_EQ(file.load.detail.rowCount(), 3u + c.file.fillers);
+        EXPECT_EQ(u8(file.load.detail.subItem(1 + c.file.fillers, 3)), "境界漢字");
     }
 }
 
@@ -93,13 +117,14 @@ TEST_F(StatementFileTest, LeadByteEndingTheFileIsKeptAsAnInvalidCharacter) {
     // A last line of one lead byte, ending exactly at the end of the first piece.
     const std::string bytes =
         shell::encodeAnsi(u16(fixture::statementText(fixture::threeRecords()))) + "\x82";
-    for (const std::string& content : {bytes, padded(bytes, bytes.size(), Piece)}) {
-        SCOPED_TRACE(content.size());
-        const auto file = load(write("tail.csv", content));
+    for (const Padded& content : {Padded{bytes, 0}, padded(bytes, bytes.size(), Piece)}) {
+        SCOPED_TRACE(content.bytes.size());
+        const auto file = load(write("tail.csv", content.bytes));
         ASSERT_TRUE(file.readOk);
         ASSERT_FALSE(file.load.ok());
         EXPECT_EQ(file.load.failure->kind, statement::FailureKind::FieldCount);
-        EXPECT_EQ(file.load.failure->line, fixture::firstRecordLine(fixture::Period::Range) + 3);
+        EXPECT_EQ(file.load.failure->line,
+                  fixture::firstRecordLine(fixture::Period::Range) + 3 + content.fillers);
     }
 }
 
@@ -118,7 +143,14 @@ TEST_F(StatementFileTest, UnreadablePathsGiveAReasonInJapanese) {
         {"missing", m_dir / "none.csv", "ファイルが見つかりません"},
         {"missing folder", m_dir / "none" / "a.csv", "ファイルが見つかりません"},
         {"folder", m_dir, "フォルダーは読み込めません"},
+        {"folder named like a statement", m_dir / "x.csv", "フォルダーは読み込めません"},
+        {"pipe named like a statement", m_dir / "fifo.csv",
+         "通常のファイルではありません (パイプや装置は読み込めません)"},
+        {"name too long", m_dir / (std::string(300, 'n') + ".csv"), "ファイル名が長すぎます"},
     };
+    fs::create_directory(m_dir / "x.csv");
+    // A pipe would keep a reader waiting for a writer that never comes.
+    ASSERT_EQ(mkfifo((m_dir / "fifo.csv").c_str(), 0600), 0);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const auto file = load(c.path);
@@ -126,6 +158,44 @@ TEST_F(StatementFileTest, UnreadablePathsGiveAReasonInJapanese) {
         EXPECT_EQ(u8(file.readError), c.reason);
         EXPECT_EQ(file.load.detail.rowCount(), 0u);
     }
+}
+
+TEST_F(StatementFileTest, ANameThatIsNoUtf8TextOpensWithItsExactBytes) {
+    // 明細.csv written by a Japanese Windows system: code page 932 bytes, not UTF-8.
+    const std::string bytes = "\x96\xBE\x8D\xD7 \"'.csv";
+    const fs::path onDisk = m_dir / bytes;
+    std::ofstream(onDisk, std::ios::binary)
+        << shell::encodeAnsi(u16(fixture::statementText(fixture::threeRecords())));
+    const std::u16string path = shell::pathFromBytes(onDisk.native());
+    EXPECT_EQ(shell::nativePathBytes(path), onDisk.native());
+    const auto file = shell::loadStatementFile(path);
+    ASSERT_TRUE(file.readOk) << u8(file.readError);
+    EXPECT_EQ(file.load.detail.rowCount(), 3u);
+    EXPECT_EQ(shell::displayPath(statement::fileNameOf(path)), u"\uFFFD\uFFFD\uFFFD\uFFFD \"'.csv");
+}
+
+TEST_F(StatementFileTest, ASparseFileOf100GigabytesIsRejectedWithoutReadingItAll) {
+    // A valid header block, then nothing but NUL bytes: one endless record line.
+    const fs::path path = write("sparse.csv", shell::encodeAnsi(u16(fixture::statementText({}))));
+    std::error_code ec;
+    fs::resize_file(path, std::uintmax_t(100) << 30, ec);
+    if (ec)
+        GTEST_SKIP() << "no sparse file of 100 GB here: " << ec.message();
+    const auto file = load(path);
+    ASSERT_TRUE(file.readOk) << u8(file.readError);
+    ASSERT_FALSE(file.load.ok());
+    EXPECT_EQ(file.load.failure->kind, statement::FailureKind::LineTooLong);
+    EXPECT_EQ(file.load.failure->line, fixture::firstRecordLine(fixture::Period::Range));
+}
+
+TEST_F(StatementFileTest, RunningOutOfMemoryIsAFileThatCannotBeRead) {
+    const fs::path path =
+        write("a.csv", shell::encodeAnsi(u16(fixture::statementText(fixture::threeRecords()))));
+    const auto file = shell::loadStatementFile(
+        path.u16string(), [](std::span<const std::u16string_view>) { throw std::bad_alloc(); });
+    EXPECT_FALSE(file.readOk);
+    EXPECT_EQ(u8(file.readError), "メモリが足りません");
+    EXPECT_EQ(file.load.detail.rowCount(), 0u);
 }
 
 TEST_F(StatementFileTest, WholeTextFilesAreDecodedAsTheLoaderDoes) {

@@ -623,3 +623,87 @@ TEST(Loader, FirstLineIsNeverRead) {
 }
 
 } // namespace
+
+namespace {
+
+struct LongLineCase {
+    const char* name;
+    std::size_t line;   // file line made long (Range layout: 0 to 6 header block, 7 the
+                        // record header, 8 on records)
+    std::size_t length; // its length in characters
+    bool endless;       // no line break after it, and nothing else follows
+    bool fails;
+    FailureKind kind;
+};
+
+void PrintTo(const LongLineCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LongLine : public testing::TestWithParam<LongLineCase> {};
+
+// Not blank, so that no normalising changes its length.
+std::string longText(std::size_t length) {
+    return std::string(length, 'x');
+}
+
+} // namespace
+
+TEST_P(LongLine, IsRejectedAsSoonAsItPassesItsLimit) {
+    const LongLineCase& c = GetParam();
+    auto lines = fixture::headerLines(Period::Range);
+    lines.push_back(fixture::record("20240401", "0000001", "100", "", "a", "b", "100"));
+    lines.push_back(fixture::record("20240402", "0000002", "", "5", "a", "b", "95"));
+    // The long line replaces line c.line; a record line stays a record whose detail text is long.
+    std::string& target = lines.at(c.line);
+    if (c.line >= 8)
+        target = fixture::record("20240401", "0000001", "100", "", longText(c.length - 36), "b",
+                                 "100");
+    else if (c.line == 0)
+        target = longText(c.length);
+    else
+        target += longText(c.length - statement::fromUtf8(target).size());
+    ASSERT_EQ(statement::fromUtf8(target).size(), c.length);
+    if (c.endless)
+        lines.resize(c.line + 1);
+    std::string utf8 = fixture::joinLines(lines);
+    if (c.endless)
+        utf8.resize(utf8.size() - 2);
+    const std::u16string text = u16(utf8);
+
+    // Whole, and in pieces that stop short of every line break.
+    statement::StatementParser parser;
+    for (std::size_t at = 0; at < text.size(); at += 1000)
+        parser.feed(std::u16string_view(text).substr(at, 1000));
+    for (const LoadResult& r : {statement::loadStatement(text), parser.finish()}) {
+        if (!c.fails) {
+            EXPECT_TRUE(r.ok()) << (r.failure ? u8(r.failure->reason) : "");
+            continue;
+        }
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.failure->kind, c.kind);
+        EXPECT_EQ(r.failure->line, c.line);
+        EXPECT_EQ(r.detail.rowCount(), 0u);
+        // A long record line leaves the header block read, as any other record failure does.
+        EXPECT_EQ(r.headerCells.empty(), c.kind == FailureKind::HeaderBlock);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Loader, LongLine,
+    testing::Values(
+        LongLineCase{"FirstLineAtTheHeaderLimit", 0, statement::HeaderLineLimit, false, false, {}},
+        LongLineCase{"FirstLineOverTheHeaderLimit", 0, statement::HeaderLineLimit + 1, false, true,
+                     FailureKind::HeaderBlock},
+        LongLineCase{"EndlessFirstLine", 0, 3 * statement::RecordLineLimit, true, true,
+                     FailureKind::HeaderBlock},
+        LongLineCase{"DateLineOverTheHeaderLimit", 2, statement::HeaderLineLimit + 1, false, true,
+                     FailureKind::HeaderBlock},
+        LongLineCase{"RecordHeaderOverTheRecordLimit", 7, statement::RecordLineLimit + 1, false,
+                     true, FailureKind::LineTooLong},
+        LongLineCase{"RecordAtTheRecordLimit", 8, statement::RecordLineLimit, false, false, {}},
+        LongLineCase{"RecordOverTheRecordLimit", 9, statement::RecordLineLimit + 1, false, true,
+                     FailureKind::LineTooLong},
+        LongLineCase{"EndlessRecord", 8, 5 * statement::RecordLineLimit, true, true,
+                     FailureKind::LineTooLong}),
+    [](const testing::TestParamInfo<LongLineCase>& info) { return std::string(info.param.name); });

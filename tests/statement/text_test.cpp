@@ -203,4 +203,25 @@ TEST(Utf8, RoundTripsBmpAndSupplementaryCharacters) {
     EXPECT_EQ(u16(text).size(), 14u); // the emoji takes two UTF-16 units
 }
 
+// Found by fuzz/ini_fuzz: a UTF-8 settings value holding an encoded surrogate read as a lone
+// surrogate, was written back as U+FFFD and so changed at the next save.
+TEST(Utf8, InvalidBytesBecomeReplacementsThatReadTheSameWhenWrittenBack) {
+    struct Case {
+        std::string bytes;
+        std::u16string text;
+    } cases[] = {
+        {"a\xED\xA0\x80" "b", u"a\uFFFD\uFFFD\uFFFD" u"b"}, // encoded surrogate U+D800
+        {"\xC0\xAF", u"\uFFFD\uFFFD"},                    // overlong "/"
+        {"\xE0\x80\xAF", u"\uFFFD\uFFFD\uFFFD"},           // overlong "/" in three bytes
+        {"\xF0\x82\x82\xAC", u"\uFFFD\uFFFD\uFFFD\uFFFD"}, // overlong euro sign
+        {"\xF4\x90\x80\x80", u"\uFFFD"},                   // beyond U+10FFFF: one
+        {"\xE6\x98", u"\uFFFD\uFFFD"},                    // cut short
+        {"\xED\x9F\xBF\xEE\x80\x80", u"\uD7FF\uE000"},      // either side of the surrogates
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(u16(c.bytes), c.text);
+        EXPECT_EQ(u16(u8(u16(c.bytes))), c.text);
+    }
+}
+
 } // namespace

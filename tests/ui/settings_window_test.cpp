@@ -792,6 +792,45 @@ private slots:
         QCOMPARE(storedValue(readSettingsText(), "OPTION", "LastOpenFileName"), stored);
     }
 
+    // A file name may hold line breaks; written raw, the rest of it would read as keys and
+    // sections of their own at the next start.
+    void aFileNameWithLineBreaksCannotAddKeysOrSections_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("CR LF") << QStringLiteral("a\r\n[OPTION]\r\nSaveStatus=0\r\nb.csv");
+        QTest::newRow("LF") << QStringLiteral("a\n[LISTVIEW1]\nWidth0=1\n.csv");
+        QTest::newRow("CR") << QStringLiteral("a\rShowTop=0\r.csv");
+    }
+    void aFileNameWithLineBreaksCannotAddKeysOrSections() {
+        QFETCH(QString, name);
+        AnsweringPrompter prompter;
+        const QTemporaryDir dir;
+        const QString path = writeStatement(dir, name, fiveRecordStatement());
+        QVERIFY(!path.isEmpty());
+        {
+            Window w = openWindow();
+            prompter.openAnswers = {path};
+            QTest::mouseClick(control<QPushButton>(*w.form, "btnOpenFile1"), Qt::LeftButton);
+            QCOMPARE(table(*w.form, 1)->model()->rowCount(), 5);
+            QVERIFY(w->close());
+        }
+        const QString text = readSettingsText();
+        QCOMPARE(sectionsOf(text),
+                 QStringList({"[PROGRAM]", "[POSITION]", "[OPTION]", "[LISTVIEW0]", "[LISTVIEW1]",
+                              "[LISTVIEW2]"}));
+        QCOMPARE(storedValue(text, "OPTION", "LastOpenFileName"), QString(""));
+        QCOMPARE(storedValue(text, "OPTION", "SaveStatus"), QStringLiteral("1"));
+        QCOMPARE(storedValue(text, "OPTION", "ShowTop"), QStringLiteral("1"));
+        QCOMPARE(text.count(QStringLiteral("SaveStatus=")), 1);
+        QCOMPARE(text.count(QStringLiteral("Width0=")), 3);
+
+        // The next start reads every option as it was saved, and no last file.
+        Window again = openWindow();
+        QVERIFY(control<QCheckBox>(*again.form, "cbSaveStatus1")->isChecked());
+        QVERIFY(control<QRadioButton>(*again.form, "rbShowTop1")->isChecked());
+        QCOMPARE(again->csvFileName1(), QString());
+        QVERIFY(again->close());
+    }
+
     void aSettingsFileThatCannotBeWrittenLetsTheUserChoose() {
         AnsweringPrompter prompter;
         prompter.answers << QMessageBox::No << QMessageBox::Yes;

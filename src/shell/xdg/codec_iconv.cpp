@@ -35,6 +35,14 @@ char16_t windowsSingleByte(unsigned char b) {
     }
 }
 
+// The byte of windowsSingleByte's character, 0 for any other character.
+unsigned char windowsSingleByteOf(char16_t c) {
+    for (const unsigned char b : {0x80, 0xA0, 0xFD, 0xFE, 0xFF})
+        if (windowsSingleByte(b) == c)
+            return b;
+    return 0;
+}
+
 const char* utf16Name() { return std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE"; }
 
 
@@ -174,21 +182,36 @@ std::string encodeAnsi(std::u16string_view text) {
     if (cd == iconv_t(-1))
         throw std::runtime_error("iconv cannot convert to CP932");
     std::string out(text.size() * 2, '\0');
-    char* in = reinterpret_cast<char*>(const_cast<char16_t*>(text.data()));
-    std::size_t inLeft = text.size() * sizeof(char16_t);
     char* outPtr = out.data();
     std::size_t outLeft = out.size();
-    while (inLeft > 0) {
-        if (iconv(cd, &in, &inLeft, &outPtr, &outLeft) != std::size_t(-1))
-            break;
-        if (errno != EILSEQ && errno != EINVAL)
-            break;
-        // One unit the code page lacks (a surrogate pair counts as two).
-        *outPtr++ = '?';
+    // Converts text[from, to) with iconv.
+    auto convert = [&](std::size_t from, std::size_t to) {
+        char* in = reinterpret_cast<char*>(const_cast<char16_t*>(text.data() + from));
+        std::size_t inLeft = (to - from) * sizeof(char16_t);
+        while (inLeft > 0) {
+            if (iconv(cd, &in, &inLeft, &outPtr, &outLeft) != std::size_t(-1))
+                break;
+            if (errno != EILSEQ && errno != EINVAL)
+                break;
+            // One unit the code page lacks (a surrogate pair counts as two).
+            *outPtr++ = '?';
+            --outLeft;
+            in += sizeof(char16_t);
+            inLeft -= sizeof(char16_t);
+        }
+    };
+    // The characters that Windows gives single bytes outside Shift_JIS go back to those bytes.
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const unsigned char byte = windowsSingleByteOf(text[i]);
+        if (byte == 0)
+            continue;
+        convert(start, i);
+        *outPtr++ = static_cast<char>(byte);
         --outLeft;
-        in += sizeof(char16_t);
-        inLeft -= sizeof(char16_t);
+        start = i + 1;
     }
+    convert(start, text.size());
     iconv_close(cd);
     out.resize(static_cast<std::size_t>(outPtr - out.data()));
     return out;

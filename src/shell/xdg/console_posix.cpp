@@ -1,13 +1,13 @@
 #include "shell/console.h"
 
-#include "statement/text.h"
+#include "shell/native_path.h"
 
 namespace shell {
 
 std::vector<std::u16string> commandLineArguments(int argc, char** argv) {
     std::vector<std::u16string> args;
     for (int i = 1; i < argc; ++i)
-        args.push_back(statement::fromUtf8(argv[i]));
+        args.push_back(pathFromBytes(argv[i]));
     return args;
 }
 

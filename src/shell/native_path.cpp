@@ -1,0 +1,111 @@
+#include "shell/native_path.h"
+
+#include "statement/text.h"
+
+#include <type_traits>
+
+namespace shell {
+
+namespace {
+
+constexpr char16_t Replacement = u'\uFFFD';
+
+bool isHighSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool isLowSurrogate(char32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+void appendUtf16(std::u16string& out, char32_t c) {
+    if (c < 0x10000) {
+        out.push_back(static_cast<char16_t>(c));
+    } else {
+        c -= 0x10000;
+        out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
+        out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
+    }
+}
+
+// The length of the valid UTF-8 sequence at the start of `s` and its code point; 0 when the
+// first byte begins none (overlong forms, surrogates and values past U+10FFFF are invalid).
+std::size_t validSequence(std::string_view s, char32_t& c) {
+    const auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+    const unsigned char first = b(0);
+    std::size_t length;
+    char32_t min;
+    if (first < 0x80) {
+        c = first;
+        return 1;
+    } else if (first >= 0xC2 && first <= 0xDF) {
+        length = 2, c = first & 0x1F, min = 0x80;
+    } else if (first >= 0xE0 && first <= 0xEF) {
+        length = 3, c = first & 0x0F, min = 0x800;
+    } else if (first >= 0xF0 && first <= 0xF4) {
+        length = 4, c = first & 0x07, min = 0x10000;
+    } else {
+        return 0;
+    }
+    if (s.size() < length)
+        return 0;
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((b(i) & 0xC0) != 0x80)
+            return 0;
+        c = (c << 6) | (b(i) & 0x3F);
+    }
+    if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+        return 0;
+    return length;
+}
+
+} // namespace
+
+std::u16string pathFromBytes(std::string_view bytes) {
+    std::u16string out;
+    out.reserve(bytes.size());
+    while (!bytes.empty()) {
+        char32_t c = 0;
+        std::size_t length = validSequence(bytes, c);
+        if (length == 0) {
+            c = 0xDC00 + static_cast<unsigned char>(bytes[0]);
+            length = 1;
+        }
+        appendUtf16(out, c);
+        bytes.remove_prefix(length);
+    }
+    return out;
+}
+
+std::string nativePathBytes(std::u16string_view path) {
+    // Runs of text go out as UTF-8 (a lone surrogate as U+FFFD); each kept byte as itself.
+    std::string out;
+    out.reserve(path.size());
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        if (isHighSurrogate(path[i]) && i + 1 < path.size() && isLowSurrogate(path[i + 1])) {
+            ++i;
+        } else if (path[i] >= 0xDC80 && path[i] <= 0xDCFF) {
+            out += statement::toUtf8(path.substr(start, i - start));
+            out.push_back(static_cast<char>(path[i] - 0xDC00));
+            start = i + 1;
+        }
+    }
+    out += statement::toUtf8(path.substr(start));
+    return out;
+}
+
+std::filesystem::path nativePath(std::u16string_view path) {
+    if constexpr (std::is_same_v<std::filesystem::path::value_type, char>)
+        return std::filesystem::path(nativePathBytes(path));
+    else
+        return std::filesystem::path(std::u16string(path));
+}
+
+std::u16string displayPath(std::u16string_view path) {
+    std::u16string out(path);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (isHighSurrogate(out[i]) && i + 1 < out.size() && isLowSurrogate(out[i + 1]))
+            ++i;
+        else if (isHighSurrogate(out[i]) || isLowSurrogate(out[i]))
+            out[i] = Replacement;
+    }
+    return out;
+}
+
+} // namespace shell
