@@ -12,7 +12,9 @@
 #include "ui/application.h"
 #include "ui/column_widths.h"
 #include "ui/breakdown_page.h"
+#if HOSHIZORA_CHARTS
 #include "ui/chart_page.h"
+#endif
 #include "ui/filter_bar.h"
 #include "ui/prompter.h"
 #include "ui/report_view.h"
@@ -365,7 +367,9 @@ void TCsvViewerForm::BuildMonthlySummary() {
     }
     btnPrintView2->setEnabled(true);
     m_breakdownPage->markStale();
+#if HOSHIZORA_CHARTS
     m_chartPage->markStale();
+#endif
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -545,7 +549,9 @@ void TCsvViewerForm::rbCaption1Click() {
     cbInOutItem1->setText(CaptionIn1 + QStringLiteral("行・") + CaptionOut1 + QStringLiteral("行"));
     m_filterBar->setWords(words);
     m_breakdownPage->setWords(words);
+#if HOSHIZORA_CHARTS
     m_chartPage->setWords(words);
+#endif
     if (!isVisible())
         return;
     m_model1->changeColumns([&words](std::vector<statement::Column>& columns) {

@@ -5,7 +5,9 @@
 
 #include "statement/breakdown.h"
 #include "ui/breakdown_page.h"
+#if HOSHIZORA_CHARTS
 #include "ui/chart_page.h"
+#endif
 #include "ui/filter_bar.h"
 #include "ui/report_view.h"
 #include "ui/statement_model.h"
@@ -29,9 +31,11 @@ void TCsvViewerForm::createFindPages() {
     sheet1Layout->insertWidget(sheet1Layout->indexOf(ListView1) + 1, m_filterBar->resultLine());
 
     m_breakdownPage = new ui::BreakdownPage(m_table1, m_filterBar);
-    m_chartPage = new ui::ChartPage(m_table1, m_table2);
     PageControl1->addTab(m_breakdownPage, QStringLiteral("内訳"));
+#if HOSHIZORA_CHARTS
+    m_chartPage = new ui::ChartPage(m_table1, m_table2);
     PageControl1->addTab(m_chartPage, QStringLiteral("グラフ"));
+#endif
 
     connect(m_filterBar, &ui::FilterBar::filterChanged, this, [this] {
         m_breakdownPage->markStale();
@@ -43,6 +47,7 @@ void TCsvViewerForm::createFindPages() {
             &TCsvViewerForm::breakdownGroupActivated);
     connect(m_breakdownPage->printButton(), &QPushButton::clicked, this,
             [this] { btnPrintView1Click(); });
+#if HOSHIZORA_CHARTS
     connect(m_chartPage, &ui::ChartPage::monthClicked, this, &TCsvViewerForm::chartMonthClicked);
     connect(m_model1, &ui::StatementModel::rowsReplaced, this, [this] {
         // Beside the statement, named after it.
@@ -50,6 +55,7 @@ void TCsvViewerForm::createFindPages() {
         m_chartPage->setSuggestedName(statementFile.dir().filePath(
             statementFile.completeBaseName() + QStringLiteral("_グラフ.png")));
     });
+#endif
 }
 
 void TCsvViewerForm::checkFilterResult() {
