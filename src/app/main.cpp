@@ -4,6 +4,7 @@
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
 #include "ui/application.h"
+#include "ui/gui_thread_setup.h"
 #include "ui/prompter.h"
 
 #include <QCheckBox>
@@ -100,6 +101,7 @@ bool saveScreenshots(TCsvViewerForm& form, const QString& folder) {
 } // namespace
 
 int main(int argc, char** argv) {
+    const ui::GuiThreadSetup guiThread;
     ui::Application app(argc, argv);
 
     // Screenshot mode: the window opens on the file, its pages are saved, and the program ends.
