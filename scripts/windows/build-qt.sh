@@ -15,6 +15,10 @@ cache=${HOSHIZORA_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/hoshizora}
 prefix="$cache/qt6-mingw-$QT_VERSION"
 jobs=${JOBS:-2}
 
+# One build at a time: a second caller waits for the first and then finds the cache.
+mkdir -p "$cache"
+exec 9>"$cache/qt6-mingw-$QT_VERSION.lock"
+flock 9
 if [ -f "$prefix/.complete" ]; then
     echo "$prefix"
     exit 0

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Runs the Windows build of hoshizora-cli under Wine, in the Japanese code page, on the sample
 # and the fixtures, and compares its output byte for byte with the Linux build's. The print
-# page differs only where it names the moment, the program file, its icon file and the
+# page differs only where it names the moment (twice), the program file, its icon file and the
 # computer: those are masked.
 # With HOSHIZORA_CLI_EXE the given .exe is used (test-windows.sh passes the Windows build's,
 # with its Wine prefix ready in WINE_READY); otherwise the command line is cross-built here
@@ -32,6 +32,7 @@ fi
 mask() {
     sed -e 's|^Generated .* By hoshizora-cli\(\.exe\)\? |Generated (moment) By hoshizora-cli |' \
         -e 's|<link rel="icon" type="image/vnd.microsoft.icon" href="[^"]*">|<link rel="icon">|' \
+        -e 's|^作表日時：.*<br>|作表日時：(moment)<br>|' \
         -e 's|^コンピュータ名：.*<br>|コンピュータ名：(computer)<br>|' "$1"
 }
 

@@ -5,10 +5,9 @@
 # build on the samples and fixtures. Called by `make test-windows` inside a virtual X server.
 set -eu
 cd "$(dirname "$0")/../.."
-top=$(pwd)
 winbuild=$(realpath "${WINBUILD:-build-windows}")
 build=${BUILD:-build}
-qt=$(scripts/windows/build-qt.sh | tail -1)
+qt=${HOSHIZORA_QT:-$(scripts/windows/build-qt.sh | tail -1)}
 wine_root="$winbuild/wine"
 . scripts/windows/wine-env.sh
 trap 'wineserver -k 2>/dev/null || true' EXIT
