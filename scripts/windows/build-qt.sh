@@ -41,7 +41,7 @@ start=$(date +%s)
 # dpkg-source applies Debian's patch series while unpacking.
 apt-get source --download-only "qt6-base=$DEB_VERSION" >/dev/null
 dpkg-source --no-check -x "qt6-base_$DEB_VERSION.dsc" qtbase >/dev/null
-patch -d qtbase -p1 < "$here/qtbase-directwrite3-needs-direct2d.patch"
+patch -d qtbase -p1 < "$here/qtbase-without-direct2d-and-opengl.patch"
 
 cmake -S qtbase -B build -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$here/mingw-w64-x86_64.cmake" \
