@@ -5,7 +5,8 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 FUZZ_SECONDS ?= 600
 
-.PHONY: all deps configure build run test test-asan fuzz bench format clean install uninstall
+.PHONY: all deps configure build run test test-asan fuzz bench format clean install uninstall \
+        windows test-windows
 
 all: build
 
@@ -41,6 +42,16 @@ test-asan:
 # Each fuzz target of fuzz/ for FUZZ_SECONDS (clang and libFuzzer are installed when missing).
 fuzz:
 	@scripts/fuzz.sh $(FUZZ_SECONDS)
+
+# The Windows program, cross-built with mingw-w64 (Qt is built once into ~/.cache/hoshizora),
+# and its tests under Wine.
+WINBUILD ?= build-windows
+windows: configure
+	@BUILD=$(BUILD) WINBUILD=$(WINBUILD) JOBS=$(JOBS) scripts/windows/build.sh
+
+test-windows: windows
+	@BUILD=$(BUILD) WINBUILD=$(WINBUILD) xvfb-run -a -s "-screen 0 1280x1024x24" \
+		scripts/windows/test-windows.sh
 
 bench: build
 	@scripts/bench.sh

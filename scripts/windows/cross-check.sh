@@ -1,39 +1,81 @@
 #!/bin/sh
-# Cross-builds the core, the Windows platform layer and hoshizora-cli with mingw-w64 and runs
-# the command line under Wine on the sample, in the Japanese code page; then runs the shell
-# helpers' check program (shell_check.cpp) there. Not part of `make test`: needs
-# `apt-get install g++-mingw-w64-x86-64 wine64`.
-set -e
+# Runs the Windows build of hoshizora-cli under Wine, in the Japanese code page, on the sample
+# and the fixtures, and compares its output byte for byte with the Linux build's. The print
+# page differs only where it names the moment (twice), the program file, its icon file and the
+# computer: those are masked.
+# With HOSHIZORA_CLI_EXE the given .exe is used (test-windows.sh passes the Windows build's,
+# with its Wine prefix ready in WINE_READY); otherwise the command line is cross-built here
+# (needs `apt-get install g++-mingw-w64-x86-64-posix wine64`).
+set -eu
 cd "$(dirname "$0")/../.."
+linux="${BUILD:-build}/bin/hoshizora-cli"
 out=$(mktemp -d)
-trap 'wineserver -k 2>/dev/null; rm -rf "$out"' EXIT
-for f in src/shell/win32/*.cpp src/shell/*.cpp src/statement/*.cpp src/settings/*.cpp \
-         src/printview/*.cpp src/support/*.cpp src/cli/*.cpp; do
-    x86_64-w64-mingw32-g++-posix -std=c++20 -O1 -Wall -Wextra -Isrc -c "$f" \
-        -o "$out/$(echo "$f" | tr / _).o"
+if [ -z "${WINE_READY:-}" ]; then
+    wine_root="$out/wine"
+    . scripts/windows/wine-env.sh
+    trap 'wineserver -k 2>/dev/null; rm -rf "$out"' EXIT
+else
+    trap 'rm -rf "$out"' EXIT
+fi
+exe=${HOSHIZORA_CLI_EXE:-}
+if [ -z "$exe" ]; then
+    for f in src/shell/win32/*.cpp src/shell/*.cpp src/statement/*.cpp src/settings/*.cpp \
+             src/printview/*.cpp src/support/*.cpp src/cli/*.cpp; do
+        x86_64-w64-mingw32-g++-posix -std=c++20 -O1 -Wall -Wextra -Isrc -c "$f" \
+            -o "$out/$(echo "$f" | tr / _).o"
+    done
+    x86_64-w64-mingw32-g++-posix -static "$out"/*.o -o "$out/hoshizora-cli.exe" \
+        -lshell32 -lole32 -luuid -lversion
+    exe="$out/hoshizora-cli.exe"
+fi
+
+mask() {
+    sed -e 's|^Generated .* By hoshizora-cli\(\.exe\)\? |Generated (moment) By hoshizora-cli |' \
+        -e 's|<link rel="icon" type="image/vnd.microsoft.icon" href="[^"]*">|<link rel="icon">|' \
+        -e 's|^作表日時：.*<br>|作表日時：(moment)<br>|' \
+        -e 's|^コンピュータ名：.*<br>|コンピュータ名：(computer)<br>|' "$1"
+}
+
+differ=0
+checks=0
+for file in samples/sample.csv tests/data/printview/statement.csv; do
+    winfile="Z:$(realpath "$file" | tr / '\\')"
+    while read -r args; do
+        checks=$((checks + 1))
+        # shellcheck disable=SC2086 # the arguments are split on purpose
+        set -- $args
+        cmd=$1
+        shift
+        if [ "$cmd" = html ]; then
+            wine "$exe" html "$winfile" "$@" -o "Z:$(echo "$out/w.html" | tr / '\\')" >/dev/null
+            "$linux" html "$file" "$@" -o "$out/l.html" >/dev/null
+            mask "$out/w.html" > "$out/windows.txt"
+            mask "$out/l.html" > "$out/linux.txt"
+        else
+            wine "$exe" "$cmd" "$winfile" "$@" > "$out/windows.txt"
+            "$linux" "$cmd" "$file" "$@" > "$out/linux.txt"
+        fi
+        if ! cmp -s "$out/windows.txt" "$out/linux.txt"; then
+            echo "cross-check: '$cmd $file $*' differs" >&2
+            diff "$out/linux.txt" "$out/windows.txt" | head -20 >&2 || true
+            differ=$((differ + 1))
+        fi
+    done <<ARGS
+header
+detail
+detail --sort 3 --wording 2
+detail --sort -6 --format csv
+summary
+summary --sort -2 --format csv
+totals
+totals --month 2025/02 --wording 2
+html
+html --summary --sort -3
+html --halfwidth --omit 2,5
+ARGS
 done
-x86_64-w64-mingw32-g++-posix -static "$out"/*.o -o "$out/hoshizora-cli.exe" -lshell32 -lole32 -luuid -lversion
-x86_64-w64-mingw32-g++-posix -std=c++20 -O1 -Wall -Wextra -Isrc -static scripts/windows/shell_check.cpp \
-    $(ls "$out"/*.o | grep -v '_cli_') -o "$out/shell_check.exe" -lshell32 -lole32 -luuid -lversion
-# Wine keeps its own home, so the recycle bin it uses is not the user's.
-export HOME="$out/home" XDG_DATA_HOME="$out/home/data" XDG_CONFIG_HOME="$out/home/config"
-mkdir -p "$HOME"
-export WINEDEBUG=-all WINEPREFIX="$out/wine" LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
-sample="Z:$(pwd | tr / '\\')\\samples\\sample.csv"
-wine "$out/hoshizora-cli.exe" summary "$sample" > "$out/windows.txt"
-"${BUILD:-build}/bin/hoshizora-cli" summary samples/sample.csv > "$out/linux.txt"
-if cmp -s "$out/windows.txt" "$out/linux.txt"; then
-    echo "cross-check: the Windows build gives the same summary as the Linux build"
-else
-    echo "cross-check: the summaries differ" >&2
-    diff "$out/windows.txt" "$out/linux.txt" >&2 || true
+if [ "$differ" -ne 0 ]; then
+    echo "cross-check: $differ of $checks outputs differ from the Linux build" >&2
     exit 1
 fi
-if wine "$out/shell_check.exe" > "$out/shell.txt"; then passed=yes; else passed=no; fi
-tr -d '\r' < "$out/shell.txt"
-if [ "$passed" = yes ]; then
-    echo "cross-check: the shell helpers work under Wine"
-else
-    echo "cross-check: the shell helpers failed under Wine" >&2
-    exit 1
-fi
+echo "cross-check: all $checks outputs are the same as the Linux build's"

@@ -6,6 +6,7 @@
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
 #include "ui/application.h"
+#include "ui/gui_thread_setup.h"
 #include "ui/prompter.h"
 
 #include <QCheckBox>
@@ -142,6 +143,7 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
+    const ui::GuiThreadSetup guiThread;
     QElapsedTimer sinceStart;
     sinceStart.start();
     ui::Application app(argc, argv);

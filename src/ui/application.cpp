@@ -42,9 +42,20 @@ void showExceptionBox(const QString& message) {
 }
 
 QFont windowFont() {
-    const QStringList families = QFontDatabase::families();
-    QFont font(families.contains(QStringLiteral("Meiryo UI")) ? QStringLiteral("Meiryo UI")
-                                                              : QStringLiteral("Noto Sans CJK JP"));
+    // The first of these that is installed; characters it lacks come from the next ones, and
+    // never from a serif face (which Wine, say, would otherwise pick for Latin text).
+    const QStringList wanted = {QStringLiteral("Meiryo UI"), QStringLiteral("Yu Gothic UI"),
+                                QStringLiteral("Noto Sans CJK JP"), QStringLiteral("MS UI Gothic"),
+                                QStringLiteral("Segoe UI")};
+    const QStringList installed = QFontDatabase::families();
+    QStringList families;
+    for (const QString& family : wanted)
+        if (installed.contains(family))
+            families.append(family);
+    QFont font(families.isEmpty() ? wanted.at(2) : families.front());
+    if (!families.isEmpty())
+        font.setFamilies(families);
+    font.setStyleHint(QFont::SansSerif);
     font.setPointSize(9);
     return font;
 }

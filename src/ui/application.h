@@ -20,7 +20,8 @@ public:
 // such as the window's creation).
 void showExceptionBox(const QString& message);
 
-// The window font: "Meiryo UI" where it is installed, otherwise Noto Sans CJK JP; 9 points.
+// The window font, 9 points: "Meiryo UI" where it is installed, else "Yu Gothic UI", Noto Sans
+// CJK JP or "MS UI Gothic", always a sans-serif face.
 QFont windowFont();
 
 } // namespace ui

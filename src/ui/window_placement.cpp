@@ -98,30 +98,11 @@ public:
             placeFrame();
     }
 
-    int state() const override {
-        const Qt::WindowStates s = m_window.windowState();
-        if (s & Qt::WindowMinimized)
-            return settings::StateMinimized;
-        if (s & (Qt::WindowMaximized | Qt::WindowFullScreen))
-            return settings::StateMaximized;
-        return settings::StateNormal;
-    }
+    int state() const override { return windowStateOf(m_window); }
 
-    void setState(int value) override {
-        // Setting a state creates the native window; Qt takes the geometry it has then as the
-        // normal geometry, which un-maximising returns to.
-        switch (value) {
-        case settings::StateMinimized:
-            m_window.setWindowState(Qt::WindowMinimized);
-            break;
-        case settings::StateMaximized:
-            m_window.setWindowState(Qt::WindowMaximized);
-            break;
-        default:
-            if (m_window.windowState() != Qt::WindowNoState)
-                m_window.setWindowState(Qt::WindowNoState);
-        }
-    }
+    // Setting a state creates the native window; Qt takes the geometry it has then as the
+    // normal geometry, which un-maximising returns to.
+    void setState(int value) override { setWindowStateOf(m_window, value); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {

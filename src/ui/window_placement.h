@@ -37,4 +37,9 @@ public:
 // The placement of `window`, a top-level widget; the object is a child of the window.
 WindowPlacement* attachWindowPlacement(QWidget& window);
 
+// The state of the placement record (0 normal, 1 minimised, 2 maximised) as Qt keeps it for
+// `window`, and setting it; every backend leaves the state to Qt.
+int windowStateOf(const QWidget& window);
+void setWindowStateOf(QWidget& window, int state);
+
 } // namespace ui

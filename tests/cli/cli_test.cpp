@@ -1,5 +1,7 @@
 #include "statement_fixture.h"
 
+#include "../common/scratch.h"
+
 #include "cli/cli.h"
 #include "shell/codec.h"
 
@@ -24,9 +26,8 @@ struct Result {
 class CliTest : public testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "hoshizora-cli-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
+        m_dir = testsupport::makeScratchFolder("hoshizora-cli");
+        ASSERT_FALSE(m_dir.empty());
         m_statement = write("明細.csv", fixture::statementText(fixture::threeRecords()));
     }
     void TearDown() override {

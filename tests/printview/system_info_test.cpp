@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <string>
 
@@ -28,6 +30,12 @@ TEST(SystemInfo, ComputerNameIsTheHostName) {
     std::string hostName;
     if (!std::getline(file, hostName))
         GTEST_SKIP() << "no /proc/sys/kernel/hostname here";
+#ifdef _WIN32
+    // Windows gives the NetBIOS name: in capitals, at most 15 characters.
+    hostName.resize(std::min<std::size_t>(hostName.size(), 15));
+    for (char& c : hostName)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+#endif
     EXPECT_EQ(statement::toUtf8(shell::computerName()), hostName);
 }
 

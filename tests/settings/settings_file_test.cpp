@@ -1,13 +1,17 @@
 #include "shell/files.h"
 #include "shell/settings_file.h"
 
+#include "../common/scratch.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -16,9 +20,8 @@ namespace {
 class SettingsFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/hoshizora-settings-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        m_dir = pattern;
+        m_dir = testsupport::makeScratchFolder("hoshizora-settings");
+        ASSERT_FALSE(m_dir.empty());
     }
     void TearDown() override { fs::remove_all(m_dir); }
 
@@ -108,6 +111,7 @@ TEST_F(SettingsFileTest, AMissingFileReadsAsEmpty) {
     EXPECT_TRUE(stored.ini.sectionNames().empty());
 }
 
+#ifndef _WIN32
 TEST_F(SettingsFileTest, ASaveKilledBeforeTheRenameLeavesTheOldFileWhole) {
     const std::u16string target = path("s.ini");
     put(target, "[OPTION]\r\nCaption1=1\r\n\r\n");
@@ -127,6 +131,7 @@ TEST_F(SettingsFileTest, ASaveKilledBeforeTheRenameLeavesTheOldFileWhole) {
     ASSERT_TRUE(shell::writeFileAtomically(target, "new"));
     EXPECT_EQ(bytesOf(target), "new");
 }
+#endif
 
 TEST_F(SettingsFileTest, ASaveIntoAMissingFolderFailsAndCreatesNothing) {
     const std::u16string target = path("missing/s.ini");
@@ -136,24 +141,38 @@ TEST_F(SettingsFileTest, ASaveIntoAMissingFolderFailsAndCreatesNothing) {
     EXPECT_TRUE(fs::is_directory(m_dir / "deep/er"));
 }
 
+#ifdef _WIN32
+// The roaming application-data folder, which Windows also names in %APPDATA%.
+TEST_F(SettingsFileTest, SettingsPathLiesInTheRoamingApplicationDataFolder) {
+    const char* appData = std::getenv("APPDATA");
+    ASSERT_NE(appData, nullptr);
+    EXPECT_EQ(shell::baseNameWithoutExtension(shell::executablePath()), u"settings_tests");
+    EXPECT_EQ(shell::SettingsFilePath(u"Velmora"),
+              (fs::path(appData) / "Velmora\\settings_tests\\settings_tests.ini").u16string());
+    const std::u16string exe = shell::executablePath();
+    ASSERT_EQ(exe.substr(exe.size() - 4), u".exe");
+    EXPECT_EQ(shell::fallbackSettingsFilePath(), exe.substr(0, exe.size() - 4) + u".ini");
+}
+#else
 TEST_F(SettingsFileTest, SettingsPathFollowsTheConfigurationFolderAndTheExecutableName) {
-    const char* old = std::getenv("XDG_CONFIG_HOME");
-    const std::string saved = old ? old : "";
-    ::setenv("XDG_CONFIG_HOME", m_dir.c_str(), 1);
+    const testsupport::ScopedEnvironment config("XDG_CONFIG_HOME", m_dir.string());
     const std::u16string base = shell::baseNameWithoutExtension(shell::executablePath());
     EXPECT_EQ(base, u"settings_tests");
     EXPECT_EQ(shell::SettingsFilePath(u"Velmora"),
               (m_dir / "Velmora/settings_tests/settings_tests.ini").u16string());
     EXPECT_EQ(shell::fallbackSettingsFilePath(), shell::executablePath() + u".ini");
-    if (old)
-        ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
-    else
-        ::unsetenv("XDG_CONFIG_HOME");
 }
+#endif
 
 TEST(PathPieces, JoinAndBaseName) {
+#ifdef _WIN32
+    EXPECT_EQ(shell::joinPath(u"C:\\a", u"b"), u"C:\\a\\b");
+    EXPECT_EQ(shell::joinPath(u"C:\\a\\", u"b"), u"C:\\a\\b");
+    EXPECT_EQ(shell::joinPath(u"C:/a/", u"b"), u"C:/a/b");
+#else
     EXPECT_EQ(shell::joinPath(u"/a", u"b"), u"/a/b");
     EXPECT_EQ(shell::joinPath(u"/a/", u"b"), u"/a/b");
+#endif
     EXPECT_EQ(shell::baseNameWithoutExtension(u"/x/Hoshizora.exe"), u"Hoshizora");
     EXPECT_EQ(shell::baseNameWithoutExtension(u"/x/hoshizora"), u"hoshizora");
     EXPECT_EQ(shell::baseNameWithoutExtension(u"/x/my.app.exe"), u"my.app");

@@ -1,15 +1,20 @@
 #include "shell/files.h"
 #include "shell/temp_files.h"
 
+#include "../common/scratch.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -18,19 +23,17 @@ namespace {
 class TempFilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/hoshizora-temp-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        m_dir = pattern;
-        const char* old = std::getenv("TMPDIR");
-        m_oldTmp = old ? old : "";
-        m_hadTmp = old != nullptr;
-        ::setenv("TMPDIR", m_dir.c_str(), 1);
+        m_dir = testsupport::makeScratchFolder("hoshizora-temp");
+        ASSERT_FALSE(m_dir.empty());
+        // The variable the system's temporary folder comes from.
+#ifdef _WIN32
+        m_tmp = std::make_unique<testsupport::ScopedEnvironment>("TMP", m_dir.string());
+#else
+        m_tmp = std::make_unique<testsupport::ScopedEnvironment>("TMPDIR", m_dir.string());
+#endif
     }
     void TearDown() override {
-        if (m_hadTmp)
-            ::setenv("TMPDIR", m_oldTmp.c_str(), 1);
-        else
-            ::unsetenv("TMPDIR");
+        m_tmp.reset();
         fs::remove_all(m_dir);
     }
     static std::string read(const fs::path& p) {
@@ -39,8 +42,7 @@ protected:
     }
 
     fs::path m_dir;
-    std::string m_oldTmp;
-    bool m_hadTmp = false;
+    std::unique_ptr<testsupport::ScopedEnvironment> m_tmp;
 };
 
 } // namespace
@@ -54,10 +56,12 @@ TEST_F(TempFilesTest, ANewTemporaryFileIsPrivateEmptyAndUnique) {
     EXPECT_EQ(pa.parent_path(), m_dir);
     EXPECT_EQ(pa.filename().string().substr(0, 3), "tmp");
     EXPECT_EQ(pa.extension(), ".tmp");
+    EXPECT_EQ(fs::file_size(pa), 0u);
+#ifndef _WIN32
     struct stat st {};
     ASSERT_EQ(::stat(pa.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
-    EXPECT_EQ(st.st_size, 0);
+#endif
 }
 
 TEST_F(TempFilesTest, RenamingNeverReplacesAnExistingFile) {
@@ -151,10 +155,12 @@ TEST_F(TempFilesTest, WipingLeavesAFolderOrALinkInThePagesPlaceAlone) {
     std::string bytes;
     EXPECT_FALSE(shell::readWholeFile(folder.u16string(), bytes));
 
+#ifndef _WIN32 // symbolic links need a privilege on Windows
     const fs::path target = m_dir / "precious.txt";
     std::ofstream(target) << "keep me\r\n";
     const fs::path link = m_dir / "link.html";
     fs::create_symlink(target, link);
     EXPECT_FALSE(shell::wipeAndDeleteFile(link.u16string()));
     EXPECT_EQ(read(target), "keep me\r\n");
+#endif
 }

@@ -1,5 +1,7 @@
 #include "statement_fixture.h"
 
+#include "../common/scratch.h"
+
 #include "shell/codec.h"
 #include "shell/native_path.h"
 #include "shell/statement_file.h"
@@ -21,9 +23,8 @@ namespace {
 class StatementFileTest : public testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "hoshizora-test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
+        m_dir = testsupport::makeScratchFolder("hoshizora-test");
+        ASSERT_FALSE(m_dir.empty());
     }
     void TearDown() override {
         std::error_code ec;
