@@ -15,16 +15,6 @@ constexpr std::u16string_view WholePeriod = u"全期間";
 constexpr std::u16string_view NoDateRangeLine = u"日付指定：-";
 constexpr std::size_t DateRangeLineIndex = 5;
 
-// Days since 1970-01-01 in the proleptic Gregorian calendar.
-std::int64_t daysFromCivil(int y, unsigned m, unsigned d) {
-    y -= m <= 2;
-    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
-}
-
 void appendPadded(std::u16string& out, int value, int width) {
     char16_t digits[8];
     for (int i = width - 1; i >= 0; --i) {
@@ -85,6 +75,15 @@ bool isDateAndId(std::u16string_view dateField, std::u16string_view idField) {
 }
 
 } // namespace
+
+std::int64_t daysFromCivil(int y, unsigned m, unsigned d) {
+    y -= m <= 2;
+    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = static_cast<unsigned>(y - era * 400);
+    const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
+}
 
 bool isValidDate(int year, int month, int day) {
     if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1)

@@ -75,6 +75,8 @@ std::int64_t MoneyStrToInt(std::u16string_view text);
 // "yyyy/mm/dd(aaa)" with the one-character Japanese weekday; the caller checks the date.
 void appendDateText(std::u16string& out, int year, int month, int day);
 bool isValidDate(int year, int month, int day);
+// Days since 1970-01-01 in the proleptic Gregorian calendar.
+std::int64_t daysFromCivil(int y, unsigned m, unsigned d);
 
 // The month key of a date text: its first seven characters ("yyyy/mm").
 inline std::u16string_view monthKey(std::u16string_view dateText) { return dateText.substr(0, 7); }

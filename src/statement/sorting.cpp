@@ -60,7 +60,19 @@ std::int64_t numberKey(const Table& t, std::size_t row, std::size_t column) {
 
 int numberCompare(std::int64_t a, std::int64_t b) { return a < b ? -1 : (a > b ? 1 : 0); }
 
-enum class Rule { Locale, Ordinal, Number };
+// "12.3%" as 123 and "-" as -1, so that the breakdown's shares order as numbers.
+std::int64_t percentKey(const Table& t, std::size_t row, std::size_t column) {
+    std::int64_t value = 0;
+    bool digits = false;
+    for (char16_t c : t.cell(row, column))
+        if (c >= u'0' && c <= u'9') {
+            value = value * 10 + (c - u'0');
+            digits = true;
+        }
+    return digits ? value : -1;
+}
+
+enum class Rule { Locale, Ordinal, Number, Percent };
 
 Rule detailRule(int position) {
     switch (position) {
@@ -77,6 +89,11 @@ Rule detailRule(int position) {
 
 Rule monthlyRule(int position) { return position == 1 ? Rule::Locale : Rule::Number; }
 
+// The breakdown: its detail text by language, the counts and sums as numbers, the share last.
+Rule breakdownRule(int position) {
+    return position == 1 ? Rule::Locale : position == 6 ? Rule::Percent : Rule::Number;
+}
+
 int compareRows(const Table& t, std::size_t a, std::size_t b, int state, Rule (*rule)(int)) {
     const int k = std::abs(state);
     if (k == 0 || std::size_t(k) > t.cellCount())
@@ -92,6 +109,9 @@ int compareRows(const Table& t, std::size_t a, std::size_t b, int state, Rule (*
         break;
     case Rule::Number:
         r = numberCompare(numberKey(t, a, column), numberKey(t, b, column));
+        break;
+    case Rule::Percent:
+        r = numberCompare(percentKey(t, a, column), percentKey(t, b, column));
         break;
     }
     return state < 0 ? -r : r;
@@ -129,11 +149,12 @@ void sortTable(Table& t, int state, Rule (*rule)(int)) {
         if (!std::is_sorted(order.begin(), order.end(), less))
             std::stable_sort(order.begin(), order.end(), less);
     };
-    if (rule(k) == Rule::Number) {
+    if (rule(k) == Rule::Number || rule(k) == Rule::Percent) {
         // Read every number once rather than at every comparison.
+        const auto key = rule(k) == Rule::Number ? numberKey : percentKey;
         std::vector<std::int64_t> keys(n);
         for (std::size_t r = 0; r < n; ++r)
-            keys[r] = numberKey(t, r, column);
+            keys[r] = key(t, r, column);
         sortOrder([&](std::uint32_t a, std::uint32_t b) {
             return descending ? keys[b] < keys[a] : keys[a] < keys[b];
         });
@@ -202,5 +223,6 @@ int ListView2Compare(const Table& monthly, std::size_t rowA, std::size_t rowB, i
 
 void sortDetailTable(Table& detail, int state) { sortTable(detail, state, detailRule); }
 void sortMonthlyTable(Table& monthly, int state) { sortTable(monthly, state, monthlyRule); }
+void sortBreakdownTable(Table& breakdown, int state) { sortTable(breakdown, state, breakdownRule); }
 
 } // namespace statement

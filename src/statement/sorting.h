@@ -23,6 +23,8 @@ int ListView2Compare(const Table& monthly, std::size_t rowA, std::size_t rowB, i
 // Sorts all rows by the table's comparison; rows that compare equal keep their order.
 void sortDetailTable(Table& detail, int state);
 void sortMonthlyTable(Table& monthly, int state);
+// The breakdown: its first column by language, the others as numbers (the share too).
+void sortBreakdownTable(Table& breakdown, int state);
 
 // Text comparisons used by the rules.
 int ordinalCompare(std::u16string_view a, std::u16string_view b);

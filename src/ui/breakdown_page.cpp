@@ -25,46 +25,7 @@ namespace {
 
 constexpr int BarHeight = 30;
 
-// "12.3%" as 123, "-" as -1, so that the shares order as numbers.
-std::int64_t shareKey(std::u16string_view text) {
-    std::int64_t value = 0;
-    bool digits = false;
-    for (char16_t c : text)
-        if (c >= u'0' && c <= u'9') {
-            value = value * 10 + (c - u'0');
-            digits = true;
-        }
-    return digits ? value : -1;
-}
-
 } // namespace
-
-void sortBreakdownTable(statement::Table& t, int state) {
-    const int k = std::abs(state);
-    const std::size_t n = t.rowCount();
-    if (k == 0 || std::size_t(k) > t.cellCount() || n < 2)
-        return;
-    const std::size_t column = std::size_t(k - 1);
-    const bool descending = state < 0;
-    std::vector<std::uint32_t> order(n);
-    std::iota(order.begin(), order.end(), 0u);
-    if (column == 0) {
-        std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-            const int r = statement::localeCompare(t.cell(a, 0), t.cell(b, 0));
-            return descending ? r > 0 : r < 0;
-        });
-    } else {
-        std::vector<std::int64_t> keys(n);
-        for (std::size_t r = 0; r < n; ++r)
-            keys[r] = column == statement::BreakdownColumnCount - 1
-                          ? shareKey(t.cell(r, column))
-                          : statement::MoneyStrToInt(t.cell(r, column));
-        std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-            return descending ? keys[b] < keys[a] : keys[a] < keys[b];
-        });
-    }
-    t.permute(order);
-}
 
 BreakdownPage::BreakdownPage(const statement::Table& detail, const FilterBar* filter,
                              QWidget* parent)
@@ -175,7 +136,7 @@ void BreakdownPage::rebuild() {
     const std::vector<std::uint32_t>* positions = m_filter ? m_filter->matchingPositions() : nullptr;
     m_model->changeRows([&](statement::Table& t) {
         statement::BuildBreakdown(m_detail, m_by, t, positions);
-        sortBreakdownTable(t, m_sortState);
+        statement::sortBreakdownTable(t, m_sortState);
         statement::setSortMarkers(t, m_sortState);
     });
     m_print->setEnabled(!m_table.empty());
@@ -189,7 +150,7 @@ void BreakdownPage::columnClick(int column) {
     m_sortState = statement::nextSortState(m_sortState, column + 1);
     m_model->changeColumns(
         [this](std::vector<statement::Column>&) { statement::setSortMarkers(m_table, m_sortState); });
-    m_model->sortRows([this](statement::Table& t) { sortBreakdownTable(t, m_sortState); });
+    m_model->sortRows([this](statement::Table& t) { statement::sortBreakdownTable(t, m_sortState); });
 }
 
 void BreakdownPage::activateCurrentRow() {

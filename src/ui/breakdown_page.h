@@ -74,8 +74,4 @@ private:
     bool m_stale = true;
 };
 
-// Sorts the breakdown rows by a sort state (see statement::nextSortState): the group by its
-// text in the Japanese order, the other columns by their numbers.
-void sortBreakdownTable(statement::Table& breakdown, int state);
-
 } // namespace ui

@@ -155,3 +155,22 @@ TEST(Filter, ParsesTypedDays) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FilterRows, BreakdownSortsByTextNumbersAndShare) {
+    statement::Table breakdown;
+    statement::BuildBreakdown(detail, statement::BreakdownBy::Kind, breakdown);
+    auto column = [&](std::size_t c) {
+        std::vector<std::string> cells;
+        for (std::size_t r = 0; r < breakdown.rowCount(); ++r)
+            cells.push_back(u8(breakdown.cell(r, c)));
+        return cells;
+    };
+    statement::sortBreakdownTable(breakdown, 6); // share, ascending as numbers ("100.0%" last)
+    EXPECT_EQ(column(5), (std::vector<std::string>{"0.0%", "0.0%", "10.1%", "89.9%", "100.0%"}));
+    statement::sortBreakdownTable(breakdown, -3); // received sum, descending
+    EXPECT_EQ(column(2), (std::vector<std::string>{"298,000", "248,000", "50,000", "0", "0"}));
+}
+
+} // namespace
