@@ -15,4 +15,8 @@ function(hoshizora_windows_resources target description)
   set(rc ${CMAKE_BINARY_DIR}/resources/${target}.rc)
   configure_file(${PROJECT_SOURCE_DIR}/resources/windows/program.rc.in ${rc} @ONLY)
   target_sources(${target} PRIVATE ${rc})
+  target_include_directories(${target} PRIVATE ${HOSHIZORA_GENERATED})
+  add_dependencies(${target} hoshizora_version_stamp)
+  # The stamp changes with every commit; the resource must follow it.
+  set_source_files_properties(${rc} PROPERTIES OBJECT_DEPENDS ${HOSHIZORA_GENERATED}/build_version.h)
 endfunction()

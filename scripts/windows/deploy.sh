@@ -52,3 +52,5 @@ if [ -f "$qt/plugins/platforms/qwindows.dll" ]; then
     cp /usr/share/qt6/translations/qtbase_ja.qm "$dist/translations/"
     printf '[Paths]\r\nPrefix=.\r\nPlugins=.\r\nTranslations=translations\r\n' > "$dist/qt.conf"
 fi
+# The download carries no debugging symbols (the mingw runtime's alone are 20 MB).
+find "$dist" \( -name '*.dll' -o -name '*.exe' \) -exec x86_64-w64-mingw32-strip --strip-unneeded {} +

@@ -40,6 +40,7 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -737,7 +738,12 @@ void TCsvViewerForm::createControls() {
             bar->addWidget(label);
             return label;
         };
-        m_statusPanel0 = panel("StatusPanel0", StatusClockWidth);
+        // Wide enough for the clock in whatever font the system gives.
+        m_statusPanel0 = panel(
+            "StatusPanel0",
+            std::max(StatusClockWidth,
+                     bar->fontMetrics().horizontalAdvance(QStringLiteral("0000/00/00  00:00:00")) +
+                         2 * bar->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 8));
         m_statusPanel1 = panel("StatusPanel1", StatusFileWidth);
     }
 

@@ -3,6 +3,7 @@
 #include "ui/Unit1.h"
 
 #include "printview/program_info.h"
+#include "ui/application.h"
 #include "shell/files.h"
 #include "shell/shell_link.h"
 #include "shell/special_folders.h"
@@ -64,7 +65,9 @@ void TCsvViewerForm::connectShortcutButtons() {
         QPushButton* button = buttons[i];
         button->setCursor(Qt::PointingHandCursor);
         button->setFocusPolicy(Qt::NoFocus);
-        connect(button, &QPushButton::clicked, this, handlers[i]);
+        // A link that cannot be written ends in the error box, raised from deep in the handler.
+        connect(button, &QPushButton::clicked, this,
+                [this, handler = handlers[i]] { ui::runGuarded([&] { (this->*handler)(); }); });
     }
 }
 

@@ -7,8 +7,6 @@
 
 #include <QFontDatabase>
 
-#include <exception>
-
 namespace ui {
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
@@ -20,21 +18,26 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
 
     installJapaneseTranslation(*this);
 
-    setFont(windowFont());
+    applyWindowFont();
     // The program starts in its own light style; the style list may change it later.
     if (!applyTheme(StartupTheme))
         showExceptionBox(QStringLiteral("スタイル '%1' を適用できません").arg(StartupTheme));
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (const std::exception& e) {
-        showExceptionBox(QString::fromUtf8(e.what()));
-    } catch (...) {
-        showExceptionBox(QStringLiteral("不明なエラーが発生しました"));
-    }
-    return false;
+    bool handled = false;
+    runGuarded([&] { handled = QApplication::notify(receiver, event); });
+    return handled;
+}
+
+void applyWindowFont() {
+    const QFont font = windowFont();
+    QApplication::setFont(font);
+    // Windows gives these their own fonts from the system's settings (under Wine item views got
+    // a serif face); the window uses one font throughout.
+    for (const char* className : {"QAbstractItemView", "QHeaderView", "QMenu", "QMenuBar",
+                                  "QMessageBox", "QTipLabel", "QStatusBar"})
+        QApplication::setFont(font, className);
 }
 
 void showExceptionBox(const QString& message) {
@@ -43,7 +46,7 @@ void showExceptionBox(const QString& message) {
 
 QFont windowFont() {
     // The first of these that is installed; characters it lacks come from the next ones, and
-    // never from a serif face (which Wine, say, would otherwise pick for Latin text).
+    // never from a serif face.
     const QStringList wanted = {QStringLiteral("Meiryo UI"), QStringLiteral("Yu Gothic UI"),
                                 QStringLiteral("Noto Sans CJK JP"), QStringLiteral("MS UI Gothic"),
                                 QStringLiteral("Segoe UI")};

@@ -56,7 +56,8 @@ FilterBar::FilterBar(StatementModel* model, QWidget* parent) : QWidget(parent), 
 
     m_more = new QToolButton(this);
     m_more->setObjectName(QStringLiteral("btnFilterMore1"));
-    m_more->setText(QStringLiteral("条件 ▸"));
+    // Triangles every Japanese font has (smaller ones are missing from some).
+    m_more->setText(QStringLiteral("条件 ▼"));
     m_more->setCheckable(true);
     m_more->setToolTip(QStringLiteral("日付・金額・受払の条件"));
     layout->addWidget(m_more);
@@ -164,7 +165,7 @@ void FilterBar::setExpanded(bool expanded) {
         const QSignalBlocker blocker(m_more);
         m_more->setChecked(expanded);
     }
-    m_more->setText(expanded ? QStringLiteral("条件 ◂") : QStringLiteral("条件 ▸"));
+    m_more->setText(expanded ? QStringLiteral("条件 ▲") : QStringLiteral("条件 ▼"));
     m_conditions->setVisible(expanded);
 }
 

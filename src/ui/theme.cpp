@@ -1,5 +1,7 @@
 #include "ui/theme.h"
 
+#include "ui/application.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QJsonDocument>
@@ -112,6 +114,7 @@ bool applyTheme(const QString& name) {
         s.stripe =
             s.systemPalette.color(QPalette::Base).lightness() < 128 ? DarkStripe : LightStripe;
         s.name = name;
+        applyWindowFont();
         return true;
     }
 
@@ -147,6 +150,7 @@ bool applyTheme(const QString& name) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::ApplicationPaletteChange);
     s.stripe = QColor(definition.value(QStringLiteral("stripe")).toString());
     s.name = name;
+    applyWindowFont();
     return true;
 }
 

@@ -11,9 +11,11 @@
 #include <fstream>
 #include <memory>
 #ifndef _WIN32
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 #endif
 
 namespace fs = std::filesystem;
@@ -106,6 +108,7 @@ TEST_F(TempFilesTest, WipingOverwritesInTheFilesOwnEncodingThenDeletes) {
     EXPECT_TRUE(shell::wipeAndDeleteFile((m_dir / "gone.html").u16string()));
 }
 
+#ifndef _WIN32
 // A page whose lines cannot be overwritten (here: no room to write) is still deleted, and the
 // caller learns that it was not wiped.
 TEST_F(TempFilesTest, APageThatCannotBeOverwrittenIsDeletedAndSaysSo) {
@@ -129,6 +132,7 @@ TEST_F(TempFilesTest, APageThatCannotBeOverwrittenIsDeletedAndSaysSo) {
     EXPECT_FALSE(fs::exists(page));
     EXPECT_NE(read(witness).find("secret"), std::string::npos);
 }
+#endif
 
 TEST_F(TempFilesTest, WipeOutcomes) {
     const fs::path page = m_dir / "page.html";

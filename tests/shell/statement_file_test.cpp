@@ -145,13 +145,17 @@ TEST_F(StatementFileTest, UnreadablePathsGiveAReasonInJapanese) {
         {"missing folder", m_dir / "none" / "a.csv", "ファイルが見つかりません"},
         {"folder", m_dir, "フォルダーは読み込めません"},
         {"folder named like a statement", m_dir / "x.csv", "フォルダーは読み込めません"},
+#ifndef _WIN32
         {"pipe named like a statement", m_dir / "fifo.csv",
          "通常のファイルではありません (パイプや装置は読み込めません)"},
+#endif
         {"name too long", m_dir / (std::string(300, 'n') + ".csv"), "ファイル名が長すぎます"},
     };
     fs::create_directory(m_dir / "x.csv");
+#ifndef _WIN32
     // A pipe would keep a reader waiting for a writer that never comes.
     ASSERT_EQ(mkfifo((m_dir / "fifo.csv").c_str(), 0600), 0);
+#endif
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const auto file = load(c.path);
@@ -161,6 +165,8 @@ TEST_F(StatementFileTest, UnreadablePathsGiveAReasonInJapanese) {
     }
 }
 
+#ifndef _WIN32
+// A name on Linux is bytes; on Windows it is UTF-16 and always converts.
 TEST_F(StatementFileTest, ANameThatIsNoUtf8TextOpensWithItsExactBytes) {
     // 明細.csv written by a Japanese Windows system: code page 932 bytes, not UTF-8.
     const std::string bytes = "\x96\xBE\x8D\xD7 \"'.csv";
@@ -174,6 +180,7 @@ TEST_F(StatementFileTest, ANameThatIsNoUtf8TextOpensWithItsExactBytes) {
     EXPECT_EQ(file.load.detail.rowCount(), 3u);
     EXPECT_EQ(shell::displayPath(statement::fileNameOf(path)), u"\uFFFD\uFFFD\uFFFD\uFFFD \"'.csv");
 }
+#endif
 
 TEST_F(StatementFileTest, ASparseFileOf100GigabytesIsRejectedWithoutReadingItAll) {
     // A valid header block, then nothing but NUL bytes: one endless record line.

@@ -67,7 +67,11 @@ void appendRepeated(const fs::path& path, const std::string& piece, std::size_t 
 }
 
 QString pathText(const fs::path& path) {
+#ifdef _WIN32
+    return QString::fromStdU16String(path.u16string());
+#else
     return ui::toQString(shell::pathFromBytes(path.native()));
+#endif
 }
 
 int rows(TCsvViewerForm& form, int index) {
@@ -121,9 +125,11 @@ private slots:
                                                       << int(Outcome::RecordFailed);
         QTest::newRow("folder named x.csv")
             << "folder" << unreadable("フォルダーは読み込めません") << int(Outcome::Unreadable);
+#ifndef _WIN32
         QTest::newRow("pipe named x.csv")
             << "fifo" << unreadable("通常のファイルではありません (パイプや装置は読み込めません)")
             << int(Outcome::Unreadable);
+#endif
         QTest::newRow("deleted after the dialog")
             << "deleted" << unreadable("ファイルが見つかりません") << int(Outcome::Unreadable);
     }
@@ -168,8 +174,10 @@ private slots:
                 QSKIP("no sparse file of 100 GB on this file system");
         } else if (input == "folder") {
             fs::create_directory(path);
+#ifndef _WIN32
         } else if (input == "fifo") {
             QCOMPARE(mkfifo(path.c_str(), 0600), 0);
+#endif
         } else if (input == "deleted") {
             writeBytes(m_root, name, ansi(fiveRecordStatement()));
         }
@@ -227,7 +235,9 @@ private slots:
         QCOMPARE(cellText(table(*w.form, 1), 0, 5), QStringLiteral("\uF8F1\uF8F0"));
     }
 
+#ifndef _WIN32
     // A name with blanks, quotes, Japanese and bytes that are no UTF-8 (明細 in code page 932).
+    // (Names on Windows are UTF-16 and always text.)
     void aNameThatIsNoTextLoadsByEveryWay_data() {
         QTest::addColumn<QString>("way");
         QTest::addColumn<QByteArray>("name");
@@ -270,6 +280,7 @@ private slots:
         QCOMPARE(form.csvFileName1(), pathText(path));
         QCOMPARE(statusFileName(form), shown);
     }
+#endif
 
     void aFileChangingWhileReadEitherLoadsOrIsRejected_data() {
         QTest::addColumn<bool>("growing");
