@@ -4,7 +4,7 @@
 # the running Debian release that `apt-get source` needs. Quiet when all are there.
 set -e
 PACKAGES="g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 ninja-build dpkg-dev
-qt6-translations-l10n googletest locales zip xvfb xauth"
+qt6-translations-l10n googletest locales zip xvfb xauth openbox"
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
 

@@ -10,36 +10,54 @@ build=${BUILD:-build}
 qt=${HOSHIZORA_QT:-$(scripts/windows/build-qt.sh | tail -1)}
 wine_root="$winbuild/wine"
 . scripts/windows/wine-env.sh
-trap 'wineserver -k 2>/dev/null || true' EXIT
+# A window manager, as on a desktop: without one Wine's windows are never activated or maximised.
+wm=""
+if [ -n "${DISPLAY:-}" ] && command -v openbox >/dev/null; then
+    openbox >/dev/null 2>&1 &
+    wm=$!
+fi
+trap 'wineserver -k 2>/dev/null || true; [ -z "$wm" ] || kill "$wm" 2>/dev/null || true' EXIT
 
-# The tests find Qt (with its test library) and the mingw runtime here, and the plug-ins
-# where the program finds them.
-export WINEPATH="$(winpath "$winbuild/dist");$(winpath "$qt/bin")"
-export QT_PLUGIN_PATH="$(winpath "$winbuild/dist")"
+# The tests run where the program runs: beside a copy of the download's folder, with the DLLs and
+# plug-ins deployed there (Qt looks for its platform plug-in beside the executable), and Qt's test
+# library.
+testbed="$winbuild/testbed"
+rm -rf "$testbed"
+cp -al "$winbuild/dist" "$testbed"
+cp "$qt/bin/Qt6Test.dll" "$testbed/"
+tests=$(cd "$winbuild/bin" && ls *_tests.exe *_test.exe 2>/dev/null | sed 's/\.exe$//')
+for t in $tests; do cp "$winbuild/bin/$t.exe" "$testbed/"; done
 
 failed=""
+# A test that waits on a window nobody answers fails after this many seconds.
+limit=${TEST_TIMEOUT:-900}
 run() {
     name=$1
-    shift
+    log="$wine_root/$name.log"
     printf '%-28s' "$name"
-    if (cd "$winbuild/bin" && wine "./$name.exe" "$@" > "$wine_root/$name.log" 2>&1); then
-        echo "passed ($(grep -aEo '^\[  PASSED  \] [0-9]+|^Totals: [0-9]+ passed' "$wine_root/$name.log" | head -1 | grep -Eo '[0-9]+' | head -1) tests)"
+    case "$name" in
+    *_tests) set -- --gtest_brief=1 ;;
+    # QtTest writes its report into a file: the standard output of a Windows program run by
+    # Wine from a script is not always the script's.
+    *) set -- -o "$(winpath "$wine_root")\\$name.txt,txt" ;;
+    esac
+    if (cd "$testbed" && timeout "$limit" wine "./$name.exe" "$@" > "$log" 2>&1); then
+        [ -f "$wine_root/$name.txt" ] && cat "$wine_root/$name.txt" >> "$log"
+        echo "passed ($(tr -d '\r' < "$log" | grep -aEo '^\[  PASSED  \] [0-9]+|^Totals: [0-9]+ passed' | head -1 | grep -Eo '[0-9]+' | head -1) tests)"
     else
+        [ -f "$wine_root/$name.txt" ] && cat "$wine_root/$name.txt" >> "$log"
         echo "FAILED"
-        tr -d '\r' < "$wine_root/$name.log" | grep -aE 'Failure|FAIL!|error|Expected|Which is|Value of|  Actual|Loc:' | head -40
+        tr -d '\r' < "$log" | grep -aE 'Failure|FAIL!|error|Expected|Which is|Value of|  Actual|Loc:|location' | head -40
         failed="$failed $name"
     fi
 }
 
-for t in statement_tests settings_tests shell_tests cli_tests printview_tests oracle_tests; do
-    run "$t" --gtest_brief=1
-done
-for t in $(cd "$winbuild/bin" && ls *_test.exe 2>/dev/null | sed 's/\.exe$//'); do
+for t in $tests; do
     run "$t"
 done
 
 # The command line must give the Linux build's output byte for byte.
-if HOSHIZORA_CLI_EXE="$winbuild/bin/hoshizora-cli.exe" BUILD="$build" \
+if HOSHIZORA_CLI_EXE="$testbed/hoshizora-cli.exe" BUILD="$build" \
         WINE_READY=1 scripts/windows/cross-check.sh; then :; else failed="$failed cross-check"; fi
 
 wineserver -w

@@ -51,6 +51,14 @@ std::u16string readErrorText(int error) {
 bool openForReading(const std::u16string& path, std::ifstream& in, std::uintmax_t& size,
                     std::u16string& error) {
     const std::filesystem::path fsPath = nativePath(path);
+    // No file system here takes a name longer than this (bytes on Linux, UTF-16 units on
+    // Windows), and Windows' C library says only "not found" for one.
+    constexpr std::size_t NameMax = 255;
+    for (const std::filesystem::path& part : fsPath)
+        if (part.native().size() > NameMax) {
+            error = readErrorText(ENAMETOOLONG);
+            return false;
+        }
     std::error_code ec;
     const std::filesystem::file_status status = std::filesystem::status(fsPath, ec);
     if (ec) {

@@ -35,7 +35,9 @@ void TCsvViewerForm::ButtonGroup2Items0Click() {
         showMessage(ui::toQString(support::helpFileNotFoundText(program)));
         return;
     }
-    openDocument(ui::toQString(shell::helpFileOpenArgument(found->u16string())));
+    // The folder comes from Qt with forward slashes; the shell gets the system's own form.
+    std::filesystem::path helpFile = *found;
+    openDocument(ui::toQString(shell::helpFileOpenArgument(helpFile.make_preferred().u16string())));
 }
 
 void TCsvViewerForm::ButtonGroup2Items1Click() {

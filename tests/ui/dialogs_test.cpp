@@ -165,6 +165,9 @@ private slots:
     }
 
     void theOpenDialogIsJapanese() {
+#ifdef _WIN32
+        QSKIP("Windows shows its own open dialog, in the system's language");
+#endif
         QTemporaryDir dir;
         ui::DialogPrompter dialogs;
         QStringList labels;

@@ -336,8 +336,8 @@ private slots:
         // Cancelled: nothing happens.
         QCOMPARE(prompter.prompts.size(), std::size_t(1));
         QCOMPARE(prompter.prompts[0].kind, Prompt::OpenDialog);
-        QCOMPARE(prompter.prompts[0].text,
-                 QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+        QCOMPARE(prompter.prompts[0].text, QDir::toNativeSeparators(QStandardPaths::writableLocation(
+                                               QStandardPaths::DesktopLocation)));
         QCOMPARE(prompter.lastFilter, QStringLiteral("CSVファイル (*.csv)"));
         QVERIFY(w->csvFileName1().isEmpty());
 
@@ -368,7 +368,7 @@ private slots:
         const QString path = writeStatement(*m_dir, "drop.csv", fiveRecordStatement());
         drop(*w.form, {path});
         QCOMPARE(tabs(*w.form, "PageControl0")->currentIndex(), 1);
-        QCOMPARE(w->csvFileName1(), path);
+        QCOMPARE(w->csvFileName1(), QDir::toNativeSeparators(path));
         QCOMPARE(table(*w.form, 1)->model()->rowCount(), 5);
         QVERIFY(allItems(*w.form)->isEnabled());
         QCOMPARE(prompter.messages(), QStringList{});

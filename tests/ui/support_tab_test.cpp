@@ -80,8 +80,13 @@ private slots:
         const QString help = dir.filePath(QStringLiteral("a/hoshizora.chm"));
         QVERIFY(touch(help));
         click(0);
+#ifdef _WIN32
+        // The Windows shell takes the path in double quotes, in its own separators.
+        QCOMPARE(m_opened, QStringList{u'"' + QDir::toNativeSeparators(help) + u'"'});
+#else
         // The opener takes the path as one argument, without the Windows shell's quotes.
         QCOMPARE(m_opened, QStringList{help});
+#endif
         QVERIFY(m_prompter->prompts.empty());
     }
 
@@ -223,7 +228,11 @@ private slots:
             {"October 04:00", utcMs(2026, 10, 25, 2, 0),
              "Peace For Ukraine\n25 жовтень 2026 неділя 04:00, Ukraine Standard Time"},
         };
-        for (const char* zone : {"Asia/Tokyo", "America/New_York", "Europe/Kyiv"})
+        // Kyiv under its older name where the system's zone table predates the new one (Qt on
+        // Windows maps the Windows zones to IANA names of 2021).
+        const char* kyiv =
+            QTimeZone("Europe/Kyiv").isValid() ? "Europe/Kyiv" : "Europe/Kiev";
+        for (const char* zone : {"Asia/Tokyo", "America/New_York", kyiv})
             for (const auto& edge : edges)
                 QTest::addRow("%s, %s", zone, edge.name)
                     << QByteArray(zone) << edge.utc << QString::fromUtf8(edge.expected);

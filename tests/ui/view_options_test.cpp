@@ -571,6 +571,9 @@ private slots:
         QTest::newRow("none") << false;
     }
     void calculator() {
+#ifdef _WIN32
+        QSKIP("On Windows the calculator is the system's own Calc.exe, found by the shell");
+#endif
         QFETCH(bool, installed);
         form().LoadCsvFile(writeStatement(*m_dir, "five.csv", fiveRecordStatement()));
         QTemporaryDir bin;

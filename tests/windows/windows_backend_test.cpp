@@ -1,22 +1,31 @@
 // The window program's Windows backends, on the real system (or Wine): the placement record
 // through Get/SetWindowPlacement, the session's end through WM_QUERYENDSESSION, the settings
-// file under %APPDATA% and COM on the GUI thread.
+// file under %APPDATA%, COM on the GUI thread and the launch shortcut buttons writing .lnk files
+// through the shell.
 #include "../ui/ui_test_support.h"
 
 #include "shell/files.h"
 #include "ui/Unit1.h"
 #include "ui/gui_thread_setup.h"
 #include "ui/window_placement.h"
+#include "ui/shell_open_ui.h"
+#include "ui/widgets.h"
+
+#include "shell/special_folders.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
 #include <QTest>
 #include <QWidget>
 
 #include <thread>
 
 #include <objbase.h>
+#include <shlobj.h>
 #include <windows.h>
 
 using namespace testing_ui;
@@ -28,6 +37,26 @@ WINDOWPLACEMENT systemPlacement(QWidget& window) {
     wp.length = sizeof wp;
     GetWindowPlacement(reinterpret_cast<HWND>(window.winId()), &wp);
     return wp;
+}
+
+// The target a shell link starts, read back through the shell's own link object.
+QString linkTarget(const QString& linkFile) {
+    IShellLinkW* link = nullptr;
+    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                reinterpret_cast<void**>(&link))))
+        return QStringLiteral("(no shell link object)");
+    QString target;
+    IPersistFile* file = nullptr;
+    if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
+        if (SUCCEEDED(file->Load(reinterpret_cast<LPCOLESTR>(linkFile.utf16()), STGM_READ))) {
+            wchar_t path[MAX_PATH] = {};
+            if (SUCCEEDED(link->GetPath(path, MAX_PATH, nullptr, SLGP_RAWPATH)))
+                target = QString::fromWCharArray(path);
+        }
+        file->Release();
+    }
+    link->Release();
+    return target;
 }
 
 QString settingsPath() {
@@ -136,6 +165,28 @@ private slots:
         // The close that follows the session's end asks nothing either.
         QVERIFY(w->close());
         QVERIFY(prompter.prompts.empty());
+    }
+
+    // The desktop button writes ミナモリ.lnk that starts this program. (Deleting it goes through
+    // the shell's recycle bin, which asks its own question.)
+    void theDesktopButtonWritesAShellLink() {
+        ScriptedPrompter prompter;
+        prompter.answers = {QMessageBox::No};
+        Window w = makeWindow();
+        const QString desktop = QDir::toNativeSeparators(
+            QDir::cleanPath(ui::GetSpecialFolder(shell::FolderDesktop)));
+        const QString link = desktop + QStringLiteral("\\ミナモリ.lnk");
+        QFile::remove(link);
+        auto* buttons = w->findChild<ui::ButtonGroup*>(QStringLiteral("ButtonGroup1"));
+        QVERIFY(buttons);
+        QTest::mouseClick(buttons->buttons().at(1), Qt::LeftButton);
+        QCOMPARE(prompter.texts().value(0),
+                 QStringLiteral("フォルダ デスクトップ に\nミナモリ.lnk\nを作成しました"));
+        QVERIFY2(QFileInfo::exists(link), qPrintable(link));
+        QCOMPARE(QDir::cleanPath(linkTarget(link)),
+                 QDir::cleanPath(QCoreApplication::applicationFilePath()));
+
+        QFile::remove(link);
     }
 
     void comIsSingleThreadedOnTheGuiThread() {
