@@ -2,6 +2,7 @@
 #pragma once
 
 #include "statement/loader.h"
+#include "statement/summary.h"
 
 #include <cstdint>
 #include <string>
@@ -24,6 +25,11 @@ struct StatementFile {
 // the detail table.
 StatementFile loadStatementFile(const std::u16string& path,
                                 statement::StatementParser::RowConsumer consumer = {});
+
+// Reads the file for its monthly summary only, into `summary`: the same result as
+// loadStatementFile with a consumer that adds every record to it, without the detail texts.
+StatementFile loadStatementSummary(const std::u16string& path,
+                                   statement::MonthlySummaryBuilder& summary);
 
 // Reads a whole text file in the ANSI code page, as the statement loader decodes it. False,
 // with `error` saying why, when the file cannot be read or is larger than MaxTextFileSize.

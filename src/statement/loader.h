@@ -99,6 +99,12 @@ public:
     void feed(std::u16string_view text);
     // True once a line has failed; further text is ignored.
     bool failed() const { return m_result.failure.has_value(); }
+    // True once the header block and the record header line are read and nothing has failed:
+    // every further line is a record line.
+    bool readingRecords() const { return m_recordHeaderDone && !failed(); }
+    // Counts a record line that the caller has read and accepted itself; only while
+    // readingRecords() and no line is in progress.
+    void skipRecordLine() { ++m_fileLine; }
     LoadResult finish();
 
 private:
