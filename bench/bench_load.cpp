@@ -3,6 +3,7 @@
 #include "statement_generator.h"
 
 #include "shell/codec.h"
+#include "shell/process_stats.h"
 #include "shell/statement_file.h"
 #include "statement/summary.h"
 
@@ -101,7 +102,16 @@ void BM_LoadAndSummary(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_Decode)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Load)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+// Loads after the first: the pages of the last load are there to be reused, as in the programs.
+BENCHMARK(BM_Load)->Arg(1000)->Arg(100000)->Arg(1000000)->MinWarmUpTime(1.0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadAndSummary)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    shell::keepFreedMemory();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -14,4 +14,7 @@ std::uint64_t peakMemoryBytes() {
     return counters.PeakWorkingSetSize;
 }
 
+// The Windows heap keeps freed blocks of its own accord.
+void keepFreedMemory() {}
+
 } // namespace shell
