@@ -102,12 +102,11 @@ void BM_LoadAndSummary(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_Decode)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-// Loads after the first: the pages of the last load are there to be reused, as in the programs.
-BENCHMARK(BM_Load)->Arg(1000)->Arg(100000)->Arg(1000000)->MinWarmUpTime(1.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Load)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadAndSummary)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    shell::keepFreedMemory();
+    shell::useLargePagesForTables();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

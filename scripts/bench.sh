@@ -54,8 +54,8 @@ echo "load benchmarks:"
 # Microseconds per row of BM_Load at 100,000 and at 1,000,000 rows.
 load_per_row=$(awk -F, '
     function us(t, unit) { return unit == "ms" ? t * 1000 : unit == "s" ? t * 1e6 : unit == "ns" ? t / 1000 : t }
-    $1 == "\"BM_Load/100000\"" { small = us($3, $5) / 100000 }
-    $1 == "\"BM_Load/1000000\"" { big = us($3, $5) / 1000000 }
+    $1 ~ /^"BM_Load\/100000["\/]/ { small = us($3, $5) / 100000 }
+    $1 ~ /^"BM_Load\/1000000["\/]/ { big = us($3, $5) / 1000000 }
     END { printf "%.4f %.4f\n", small, big }' "$DATA/bench_load.csv")
 
 

@@ -143,7 +143,7 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
-    shell::keepFreedMemory();
+    shell::useLargePagesForTables();
     const ui::GuiThreadSetup guiThread;
     QElapsedTimer sinceStart;
     sinceStart.start();

@@ -7,6 +7,7 @@
 #include "statement/breakdown.h"
 #include "statement/export.h"
 #include "statement/filter.h"
+#include "statement/large_memory.h"
 #include "statement/sorting.h"
 #include "statement/summary.h"
 #include "statement/text.h"
@@ -49,20 +50,22 @@ public:
                 m_chunks.emplace_back();
                 m_chunks.back().reserve(ChunkSize);
             }
-            std::string& last = m_chunks.back();
+            Chunk& last = m_chunks.back();
             const std::size_t n = std::min(bytes.size(), ChunkSize - last.size());
             last.append(bytes.substr(0, n));
             bytes.remove_prefix(n);
         }
     }
     void writeTo(std::ostream& out) const {
-        for (const std::string& chunk : m_chunks)
+        for (const Chunk& chunk : m_chunks)
             out.write(chunk.data(), std::streamsize(chunk.size()));
     }
 
 private:
-    static constexpr std::size_t ChunkSize = std::size_t(1) << 20;
-    std::vector<std::string> m_chunks;
+    // Large blocks, as the tables have them; the string's terminating NUL completes the block.
+    static constexpr std::size_t ChunkSize = statement::LargeBlockSize * 2 - 1;
+    using Chunk = std::basic_string<char, std::char_traits<char>, statement::LargeAllocator<char>>;
+    std::vector<Chunk> m_chunks;
 };
 
 struct UsageError {

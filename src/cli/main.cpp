@@ -6,7 +6,7 @@
 #include <new>
 
 int main(int argc, char** argv) {
-    shell::keepFreedMemory();
+    shell::useLargePagesForTables();
     std::ios::sync_with_stdio(false);
     shell::useBinaryStandardOutput();
     try {

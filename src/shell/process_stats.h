@@ -1,4 +1,4 @@
-// Figures of the running process, for measuring it, and how it keeps its memory.
+// Figures of the running process, for measuring it, and where its large buffers come from.
 #pragma once
 
 #include <cstdint>
@@ -9,10 +9,10 @@ namespace shell {
 // Windows), in bytes; 0 when the system does not say.
 std::uint64_t peakMemoryBytes();
 
-// Keeps memory that the program frees for its next use instead of giving it back to the
-// system, large blocks included: loading a statement again then reuses the pages of the last
-// one rather than having the system provide (and clear) every page anew, which costs as much
-// as the load itself on a large file. Called once at the start, before any other thread runs.
-void keepFreedMemory();
+// Has the tables' large buffers mapped in large pages where the system offers them: a
+// statement of a million rows then costs the system a few hundred faults instead of tens of
+// thousands, which on some machines take as long as the load itself. Called once at the start,
+// before any table exists.
+void useLargePagesForTables();
 
 } // namespace shell

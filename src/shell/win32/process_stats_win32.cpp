@@ -14,7 +14,7 @@ std::uint64_t peakMemoryBytes() {
     return counters.PeakWorkingSetSize;
 }
 
-// The Windows heap keeps freed blocks of its own accord.
-void keepFreedMemory() {}
+// Large pages need a privilege that ordinary users lack: the tables keep the default source.
+void useLargePagesForTables() {}
 
 } // namespace shell
