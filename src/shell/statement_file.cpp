@@ -122,9 +122,17 @@ StatementFile readStatementFile(const std::u16string& path, Reader& reader) {
 // The whole load: decoded text through the parser.
 class TextReader {
 public:
-    explicit TextReader(statement::StatementParser::RowConsumer consumer)
-        : m_consumer(std::move(consumer)) {}
-    void start(std::size_t size) { m_parser.emplace(size, std::move(m_consumer)); }
+    TextReader(statement::StatementParser::RowConsumer consumer,
+               statement::MonthlySummaryBuilder* summary)
+        : m_consumer(std::move(consumer)) {
+        if (summary)
+            m_observer = [summary](std::span<const std::u16string_view> cells) {
+                summary->add(cells[0], cells[2], cells[3], cells[6]);
+            };
+    }
+    void start(std::size_t size) {
+        m_parser.emplace(size, std::move(m_consumer), std::move(m_observer));
+    }
     bool failed() const { return m_parser->failed(); }
     void feed(std::string_view bytes, bool last) {
         m_text.clear();
@@ -134,7 +142,7 @@ public:
     statement::LoadResult finish() { return m_parser->finish(); }
 
 private:
-    statement::StatementParser::RowConsumer m_consumer;
+    statement::StatementParser::RowConsumer m_consumer, m_observer;
     std::optional<statement::StatementParser> m_parser;
     AnsiDecoder m_decoder;
     std::u16string m_text;
@@ -162,8 +170,9 @@ private:
 } // namespace
 
 StatementFile loadStatementFile(const std::u16string& path,
-                                statement::StatementParser::RowConsumer consumer) {
-    TextReader reader(std::move(consumer));
+                                statement::StatementParser::RowConsumer consumer,
+                                statement::MonthlySummaryBuilder* summary) {
+    TextReader reader(std::move(consumer), summary);
     return readStatementFile(path, reader);
 }
 

@@ -23,8 +23,10 @@ struct StatementFile {
 // Reads the whole file in the ANSI code page and parses it, piece by piece, so that the
 // decoded text never has to be held at once. With a consumer, the records go to it instead of
 // the detail table.
+// Without a consumer, `summary` (if given) receives every record as it goes into the table.
 StatementFile loadStatementFile(const std::u16string& path,
-                                statement::StatementParser::RowConsumer consumer = {});
+                                statement::StatementParser::RowConsumer consumer = {},
+                                statement::MonthlySummaryBuilder* summary = nullptr);
 
 // Reads the file for its monthly summary only, into `summary`: the same result as
 // loadStatementFile with a consumer that adds every record to it, without the detail texts.
