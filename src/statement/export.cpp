@@ -2,6 +2,7 @@
 
 #include "statement/text.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace statement {
@@ -14,42 +15,54 @@ constexpr std::size_t FlushSize = std::size_t(1) << 16;
 
 TableWriter::TableWriter(TableFormat format, std::function<void(std::string_view)> sink,
                          bool opening)
-    : m_format(format), m_sink(std::move(sink)) {
-    m_buffer.reserve(FlushSize + 1024);
-    if (opening && m_format == TableFormat::Csv)
-        m_buffer = "\xEF\xBB\xBF";
+    : m_format(format), m_sink(std::move(sink)), m_buffer(FlushSize * 2, '\0') {
+    if (opening && m_format == TableFormat::Csv) {
+        constexpr std::string_view Bom = "\xEF\xBB\xBF";
+        m_buffer.replace(0, Bom.size(), Bom);
+        m_used = Bom.size();
+    }
+}
+
+char* TableWriter::room(std::size_t bytes) {
+    if (m_used + bytes > m_buffer.size()) {
+        flush();
+        if (bytes > m_buffer.size())
+            m_buffer.resize(bytes);
+    }
+    return m_buffer.data() + m_used;
 }
 
 void TableWriter::cell(std::u16string_view text) {
-    if (!m_lineStart)
-        m_buffer.push_back(m_format == TableFormat::Csv ? ',' : '\t');
+    if (!m_lineStart) {
+        *room(1) = m_format == TableFormat::Csv ? ',' : '\t';
+        ++m_used;
+    }
     m_lineStart = false;
-    const std::size_t start = m_buffer.size();
-    if (m_format == TableFormat::Tsv) {
-        appendUtf8(m_buffer, text);
-        // A TAB or line break inside a cell would break the line structure.
-        for (std::size_t i = start; i < m_buffer.size(); ++i)
-            if (m_buffer[i] == '\t' || m_buffer[i] == '\n' || m_buffer[i] == '\r')
-                m_buffer[i] = ' ';
+    // A TAB or line break inside a cell would break the line structure of TSV; CSV quotes it.
+    const bool quoted = m_format == TableFormat::Csv &&
+                        text.find_first_of(u",\"\r\n") != std::u16string_view::npos;
+    if (!quoted) {
+        char* start = room(text.size() * 3);
+        m_used += std::size_t(writeUtf8(start, text, m_format == TableFormat::Tsv) - start);
         return;
     }
-    if (text.find_first_of(u",\"\r\n") == std::u16string_view::npos) {
-        appendUtf8(m_buffer, text);
-        return;
-    }
-    m_buffer.push_back('"');
+    std::string quotedText = "\"";
     for (const char c : toUtf8(text)) {
         if (c == '"')
-            m_buffer.push_back('"');
-        m_buffer.push_back(c);
+            quotedText.push_back('"');
+        quotedText.push_back(c);
     }
-    m_buffer.push_back('"');
+    quotedText.push_back('"');
+    std::copy(quotedText.begin(), quotedText.end(), room(quotedText.size()));
+    m_used += quotedText.size();
 }
 
 void TableWriter::endLine() {
-    m_buffer += m_format == TableFormat::Csv ? "\r\n" : "\n";
+    const std::string_view end = m_format == TableFormat::Csv ? "\r\n" : "\n";
+    std::copy(end.begin(), end.end(), room(end.size()));
+    m_used += end.size();
     m_lineStart = true;
-    if (m_buffer.size() >= FlushSize)
+    if (m_used >= FlushSize)
         flush();
 }
 
@@ -66,9 +79,9 @@ void TableWriter::line(std::span<const std::u16string> cells) {
 }
 
 void TableWriter::flush() {
-    if (!m_buffer.empty())
-        m_sink(m_buffer);
-    m_buffer.clear();
+    if (m_used > 0)
+        m_sink(std::string_view(m_buffer.data(), m_used));
+    m_used = 0;
 }
 
 void writeTable(const Table& table, std::span<const std::u16string> captions, TableFormat format,

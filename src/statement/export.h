@@ -31,10 +31,13 @@ public:
 private:
     void cell(std::u16string_view text);
     void endLine();
+    // Room for `bytes` more bytes after m_used.
+    char* room(std::size_t bytes);
 
     TableFormat m_format;
     std::function<void(std::string_view)> m_sink;
-    std::string m_buffer;
+    std::string m_buffer; // m_used bytes written, the rest room to write in
+    std::size_t m_used = 0;
     bool m_lineStart = true;
 };
 

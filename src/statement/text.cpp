@@ -175,10 +175,16 @@ void appendUtf8(std::string& out, std::u16string_view text) {
     // No unit gives more than three bytes (a surrogate pair gives four for its two units).
     const std::size_t start = out.size();
     out.resize(start + text.size() * 3);
-    char* o = out.data() + start;
+    char* end = writeUtf8(out.data() + start, text);
+    out.resize(static_cast<std::size_t>(end - out.data()));
+}
+
+char* writeUtf8(char* o, std::u16string_view text, bool tabsAndBreaksAsSpaces) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         char32_t c = text[i];
         if (c < 0x80) {
+            if (tabsAndBreaksAsSpaces && (c == u'\t' || c == u'\n' || c == u'\r'))
+                c = u' ';
             *o++ = static_cast<char>(c);
             continue;
         }
@@ -203,7 +209,7 @@ void appendUtf8(std::string& out, std::u16string_view text) {
             *o++ = static_cast<char>(0x80 | (c & 0x3F));
         }
     }
-    out.resize(static_cast<std::size_t>(o - out.data()));
+    return o;
 }
 
 std::u16string fromUtf8(std::string_view text) {
