@@ -73,6 +73,9 @@ void BM_Decode(benchmark::State& state) {
 
 void BM_Load(benchmark::State& state) {
     const auto& path = files.get(std::size_t(state.range(0)));
+    // One load before the timed ones, so that a single timed load of the largest file meets
+    // the system as the many loads of the smaller ones do: with the pages of a load just freed.
+    shell::loadStatementFile(path.u16string());
     for (auto _ : state) {
         shell::StatementFile file = shell::loadStatementFile(path.u16string());
         if (!file.readOk || !file.load.ok()) {
@@ -102,9 +105,7 @@ void BM_LoadAndSummary(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_Decode)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-// Every size timed after one untimed load, so that a single timed load of the largest file
-// meets the system as the many loads of the smaller ones do: with pages of a load just freed.
-BENCHMARK(BM_Load)->Arg(1000)->Arg(100000)->Arg(1000000)->MinWarmUpTime(0.5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Load)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadAndSummary)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
