@@ -65,6 +65,8 @@ void MonthlySummaryBuilder::finish(Table& monthly) {
         monthly.setCellCount(MonthlyColumnCount);
     if (m_months.empty())
         return;
+    // A month row is some fifty characters; the total and average rows follow.
+    monthly.reserveRows(m_months.size() + 2, (m_months.size() + 2) * 64);
 
     constexpr std::size_t Balance = 6;
     for (Month& m : m_months) {

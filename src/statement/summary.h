@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,7 +44,7 @@ private:
     };
     Month& monthOf(std::u16string_view key);
 
-    std::vector<Month> m_months;
+    std::deque<Month> m_months; // grows without moving the months already there
     std::u16string m_date;
 };
 
