@@ -7,6 +7,7 @@
 #include "statement/loader.h"
 #include "statement/sorting.h"
 #include "statement/summary.h"
+#include "statement/summary_scanner.h"
 #include "statement/totals.h"
 
 #include <algorithm>
@@ -70,6 +71,32 @@ LoadResult readInPieces(std::string_view bytes, std::vector<std::vector<std::u16
     return parser.finish();
 }
 
+// The summary read from the bytes in pieces: the whole load's result, and its summary table.
+void scanSummary(std::string_view bytes, const LoadResult& whole, Table& monthly) {
+    statement::MonthlySummaryBuilder builder;
+    shell::AnsiDecoder decoder;
+    statement::SummaryScanner scanner(
+        shell::ansiLeadBytes(),
+        [&](std::string_view piece, std::u16string& out) { decoder.decode(piece, true, out); },
+        builder);
+    for (std::size_t at = 0; at < bytes.size();) {
+        const std::size_t n = std::min(pieceSize(bytes, at + 1), bytes.size() - at);
+        scanner.feed(bytes.substr(at, n));
+        at += n;
+    }
+    const LoadResult scanned = scanner.finish();
+    FUZZ_CHECK(scanned.ok() == whole.ok());
+    if (!whole.ok()) {
+        FUZZ_CHECK(scanned.failure->kind == whole.failure->kind);
+        FUZZ_CHECK(scanned.failure->line == whole.failure->line);
+        FUZZ_CHECK(scanned.failure->reason == whole.failure->reason);
+    }
+    FUZZ_CHECK(scanned.headerCaptions == whole.headerCaptions);
+    FUZZ_CHECK(scanned.headerCells == whole.headerCells);
+    FUZZ_CHECK(scanned.detailCaptions == whole.detailCaptions);
+    builder.finish(monthly);
+}
+
 void checkSorted(Table table, bool detail) {
     const int columns = int(table.cellCount());
     for (int state = -columns; state <= columns; ++state) {
@@ -103,6 +130,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(streamed.detail.rowCount() == 0);
     if (!whole.ok()) {
         FUZZ_CHECK(whole.detail.rowCount() == 0);
+        Table scannedMonthly(statement::MonthlyColumnCount);
+        scanSummary(bytes, whole, scannedMonthly);
         return 0;
     }
     FUZZ_CHECK(consumed.size() == whole.detail.rowCount());
@@ -110,9 +139,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (std::size_t c = 0; c < consumed[r].size(); ++c)
             FUZZ_CHECK(consumed[r][c] == whole.detail.cell(r, c));
 
-    // The summary built from the table and the one built row by row agree.
+    // The summary built from the table and the one built row by row agree, and so does the
+    // one read from the bytes.
     Table monthly(statement::MonthlyColumnCount);
     statement::BuildMonthlySummary(whole.detail, monthly);
+    Table scannedMonthly(statement::MonthlyColumnCount);
+    scanSummary(bytes, whole, scannedMonthly);
+    checkSameRows(monthly, scannedMonthly);
     statement::MonthlySummaryBuilder builder;
     for (const auto& cells : consumed)
         builder.add(cells[0], cells[2], cells[3], cells[6]);
