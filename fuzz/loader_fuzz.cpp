@@ -30,7 +30,7 @@ void checkSameRows(const Table& a, const Table& b) {
             FUZZ_CHECK(a.cell(r, c) == b.cell(r, c));
 }
 
-void checkSame(const LoadResult& a, const LoadResult& b) {
+void checkSame(const LoadResult& a, const LoadResult& b, bool rows = true) {
     FUZZ_CHECK(a.ok() == b.ok());
     if (!a.ok()) {
         FUZZ_CHECK(a.failure->kind == b.failure->kind);
@@ -40,7 +40,8 @@ void checkSame(const LoadResult& a, const LoadResult& b) {
     FUZZ_CHECK(a.headerCaptions == b.headerCaptions);
     FUZZ_CHECK(a.headerCells == b.headerCells);
     FUZZ_CHECK(a.detailCaptions == b.detailCaptions);
-    checkSameRows(a.detail, b.detail);
+    if (rows)
+        checkSameRows(a.detail, b.detail);
 }
 
 // Piece sizes taken from the input itself, so that the fuzzer steers the cuts too.
@@ -84,16 +85,8 @@ void scanSummary(std::string_view bytes, const LoadResult& whole, Table& monthly
         scanner.feed(bytes.substr(at, n));
         at += n;
     }
-    const LoadResult scanned = scanner.finish();
-    FUZZ_CHECK(scanned.ok() == whole.ok());
-    if (!whole.ok()) {
-        FUZZ_CHECK(scanned.failure->kind == whole.failure->kind);
-        FUZZ_CHECK(scanned.failure->line == whole.failure->line);
-        FUZZ_CHECK(scanned.failure->reason == whole.failure->reason);
-    }
-    FUZZ_CHECK(scanned.headerCaptions == whole.headerCaptions);
-    FUZZ_CHECK(scanned.headerCells == whole.headerCells);
-    FUZZ_CHECK(scanned.detailCaptions == whole.detailCaptions);
+    // No detail rows: they went to the summary.
+    checkSame(scanner.finish(), whole, false);
     builder.finish(monthly);
 }
 
