@@ -3,6 +3,7 @@
 #include "statement_generator.h"
 
 #include "shell/codec.h"
+#include "shell/process_stats.h"
 #include "shell/statement_file.h"
 #include "statement/summary.h"
 
@@ -72,6 +73,9 @@ void BM_Decode(benchmark::State& state) {
 
 void BM_Load(benchmark::State& state) {
     const auto& path = files.get(std::size_t(state.range(0)));
+    // One load before the timed ones, so that a single timed load of the largest file meets
+    // the system as the many loads of the smaller ones do: with the pages of a load just freed.
+    shell::loadStatementFile(path.u16string());
     for (auto _ : state) {
         shell::StatementFile file = shell::loadStatementFile(path.u16string());
         if (!file.readOk || !file.load.ok()) {
@@ -104,4 +108,12 @@ BENCHMARK(BM_Decode)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMil
 BENCHMARK(BM_Load)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadAndSummary)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    shell::useLargePagesForTables();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -7,6 +7,7 @@
 #include "statement/loader.h"
 #include "statement/sorting.h"
 #include "statement/summary.h"
+#include "statement/summary_scanner.h"
 #include "statement/totals.h"
 
 #include <algorithm>
@@ -29,7 +30,7 @@ void checkSameRows(const Table& a, const Table& b) {
             FUZZ_CHECK(a.cell(r, c) == b.cell(r, c));
 }
 
-void checkSame(const LoadResult& a, const LoadResult& b) {
+void checkSame(const LoadResult& a, const LoadResult& b, bool rows = true) {
     FUZZ_CHECK(a.ok() == b.ok());
     if (!a.ok()) {
         FUZZ_CHECK(a.failure->kind == b.failure->kind);
@@ -39,7 +40,8 @@ void checkSame(const LoadResult& a, const LoadResult& b) {
     FUZZ_CHECK(a.headerCaptions == b.headerCaptions);
     FUZZ_CHECK(a.headerCells == b.headerCells);
     FUZZ_CHECK(a.detailCaptions == b.detailCaptions);
-    checkSameRows(a.detail, b.detail);
+    if (rows)
+        checkSameRows(a.detail, b.detail);
 }
 
 // Piece sizes taken from the input itself, so that the fuzzer steers the cuts too.
@@ -68,6 +70,24 @@ LoadResult readInPieces(std::string_view bytes, std::vector<std::vector<std::u16
         at += n;
     } while (at < bytes.size());
     return parser.finish();
+}
+
+// The summary read from the bytes in pieces: the whole load's result, and its summary table.
+void scanSummary(std::string_view bytes, const LoadResult& whole, Table& monthly) {
+    statement::MonthlySummaryBuilder builder;
+    shell::AnsiDecoder decoder;
+    statement::SummaryScanner scanner(
+        shell::ansiLeadBytes(),
+        [&](std::string_view piece, std::u16string& out) { decoder.decode(piece, true, out); },
+        builder);
+    for (std::size_t at = 0; at < bytes.size();) {
+        const std::size_t n = std::min(pieceSize(bytes, at + 1), bytes.size() - at);
+        scanner.feed(bytes.substr(at, n));
+        at += n;
+    }
+    // No detail rows: they went to the summary.
+    checkSame(scanner.finish(), whole, false);
+    builder.finish(monthly);
 }
 
 void checkSorted(Table table, bool detail) {
@@ -103,6 +123,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(streamed.detail.rowCount() == 0);
     if (!whole.ok()) {
         FUZZ_CHECK(whole.detail.rowCount() == 0);
+        Table scannedMonthly(statement::MonthlyColumnCount);
+        scanSummary(bytes, whole, scannedMonthly);
         return 0;
     }
     FUZZ_CHECK(consumed.size() == whole.detail.rowCount());
@@ -110,9 +132,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (std::size_t c = 0; c < consumed[r].size(); ++c)
             FUZZ_CHECK(consumed[r][c] == whole.detail.cell(r, c));
 
-    // The summary built from the table and the one built row by row agree.
+    // The summary built from the table and the one built row by row agree, and so does the
+    // one read from the bytes.
     Table monthly(statement::MonthlyColumnCount);
     statement::BuildMonthlySummary(whole.detail, monthly);
+    Table scannedMonthly(statement::MonthlyColumnCount);
+    scanSummary(bytes, whole, scannedMonthly);
+    checkSameRows(monthly, scannedMonthly);
     statement::MonthlySummaryBuilder builder;
     for (const auto& cells : consumed)
         builder.add(cells[0], cells[2], cells[3], cells[6]);

@@ -1,7 +1,12 @@
 #!/bin/sh
 # Speed and peak memory of hoshizora-cli on large generated statements, next to iconv decoding
-# the same file, then the load benchmarks. Runs after the build (make bench).
-# Targets: summary within 3x the time of iconv, peak memory within 3x the file size.
+# the same file, then the load benchmarks, the window and the joins. Runs after the build
+# (make bench). The loading targets, judged at the end on the 1,000,000-row statement, all
+# figures of one run:
+#   cli summary   within 1.5x the time of iconv, peak memory within 16 MiB
+#   cli detail    within 3x the time of iconv, peak memory within 2x the file
+#   core load     time per row (BM_Load) at 1,000,000 rows within 1.2x that at 100,000
+#   window        start to first frame within 2x the cli detail time, peak memory within 3x the file
 set -e
 cd "$(dirname "$0")/.."
 BUILD=${BUILD:-build}
@@ -24,6 +29,8 @@ best_of_3() {
         END { if (!bad) printf "%.6f %d\n", best, rss }'
 }
 
+rm -f "$DATA/window-1000000.txt"
+# Figures for the targets at the end, "<seconds> <peak KiB>" each.
 for rows in 100000 1000000; do
     file=$DATA/statement-$rows.csv
     bytes=$(wc -c <"$file")
@@ -32,19 +39,24 @@ for rows in 100000 1000000; do
     echo "$iconv" | awk -v b="$bytes" '{ printf "  %-22s %7.3f s                       peak %6.1f MiB = %.2fx file\n", "iconv CP932>UTF-16LE", $1, $2 / 1024, $2 * 1024 / b }'
     base=${iconv%% *}
     for cmd in summary detail; do
-        best_of_3 "$BIN/hoshizora-cli" "$cmd" "$file" | awk -v b="$bytes" -v base="$base" -v cmd="$cmd" '{
-            t = $1 / base; m = $2 * 1024 / b; verdict = ""
-            if (cmd == "summary") {
-                verdict = t <= 3 ? "  time ok" : "  time OVER 3x"
-                verdict = verdict (m <= 3 ? ", memory ok" : ", memory OVER 3x")
-            }
-            printf "  %-22s %7.3f s = %5.2fx iconv   peak %6.1f MiB = %.2fx file%s\n", "cli " cmd, $1, t, $2 / 1024, m, verdict }'
+        figure=$(best_of_3 "$BIN/hoshizora-cli" "$cmd" "$file")
+        echo "$figure" | awk -v b="$bytes" -v base="$base" -v cmd="$cmd" '{
+            printf "  %-22s %7.3f s = %5.2fx iconv   peak %6.1f MiB = %.2fx file\n", "cli " cmd, $1, $1 / base, $2 / 1024, $2 * 1024 / b }'
+        [ "$rows" = 1000000 ] && eval "big_$cmd=\$figure"
     done
+    [ "$rows" = 1000000 ] && big_iconv=$iconv && big_bytes=$bytes
 done
 
 echo "load benchmarks:"
-"$BIN/bench_load" --benchmark_counters_tabular=true 2>/dev/null |
+"$BIN/bench_load" --benchmark_counters_tabular=true --benchmark_out="$DATA/bench_load.csv" \
+    --benchmark_out_format=csv 2>/dev/null |
     grep -v -e '^\*\*\*' -e '^Run' -e '^CPU Caches' -e '^  L[0-9]' -e '^Load Average' -e '^[0-9]\{4\}-' -e '^---'
+# Microseconds per row of BM_Load at 100,000 and at 1,000,000 rows.
+load_per_row=$(awk -F, '
+    function us(t, unit) { return unit == "ms" ? t * 1000 : unit == "s" ? t * 1e6 : unit == "ns" ? t / 1000 : t }
+    $1 ~ /^"BM_Load\/100000["\/]/ { small = us($3, $5) / 100000 }
+    $1 ~ /^"BM_Load\/1000000["\/]/ { big = us($3, $5) / 1000000 }
+    END { printf "%.4f %.4f\n", small, big }' "$DATA/bench_load.csv")
 
 
 # The window's actions (bench/ui_bench, offscreen) on the same 100,000-row file, next to the
@@ -102,7 +114,36 @@ if [ -x "$BIN/hoshizora" ]; then
         done | awk -v rows="$rows" -v b="$bytes" '
             { ms = $4; mib = $8; if (NR == 1 || ms < best) best = ms; if (mib > peak) peak = mib }
             END { printf "  %8d rows %7.1f MiB  first frame %8.1f ms   peak %7.1f MiB = %.2fx file\n",
-                         rows, b / 1048576, best, peak, peak * 1048576 / b }'
+                         rows, b / 1048576, best, peak, peak * 1048576 / b }' | tee "$DATA/window-$rows.txt"
     done
+fi
+
+# The loading targets, from the figures above.
+echo "loading targets (statement-1000000.csv, one run):"
+window=$(awk '{ print $7 / 1000, $10 * 1024 }' "$DATA/window-1000000.txt" 2>/dev/null || true)
+[ -n "$window" ] || window="- -"
+echo "$big_iconv $big_summary $big_detail $load_per_row $window $big_bytes" | awk '
+    function verdict(ok) { if (!ok) over++; return ok ? "ok" : "OVER" }
+    function row(what, figure, target, ok) { printf "  %-16s %-52s %-28s %s\n", what, figure, target, verdict(ok) }
+    {
+        iconv = $1; sum_t = $3; sum_k = $4; det_t = $5; det_k = $6; small = $7; big = $8
+        win_t = $9; win_k = $10; b = $11; mib = 1024 * 1024
+        printf "  %-16s %-52s %-28s %s\n", "what", "figure (iconv " sprintf("%.3f s", iconv) ")", "target", "verdict"
+        row("cli summary", sprintf("%.3f s = %.2fx iconv, %.1f MiB", sum_t, sum_t / iconv, sum_k / 1024),
+            "<= 1.5x iconv, <= 16 MiB", sum_t <= 1.5 * iconv && sum_k <= 16 * 1024)
+        row("cli detail", sprintf("%.3f s = %.2fx iconv, %.1f MiB = %.2fx file", det_t, det_t / iconv,
+            det_k / 1024, det_k * 1024 / b), "<= 3x iconv, <= 2x file", det_t <= 3 * iconv && det_k * 1024 <= 2 * b)
+        row("core load/row", sprintf("%.3f us at 100,000, %.3f us at 1,000,000 = %.2fx", small, big,
+            small > 0 ? big / small : 0), "<= 1.2x between the sizes", small > 0 && big <= 1.2 * small)
+        if (win_t == "-")
+            row("window", "not built", "<= 2x cli detail, <= 3x file", 0)
+        else
+            row("window", sprintf("%.3f s = %.2fx cli detail, %.1f MiB = %.2fx file", win_t, win_t / det_t,
+                win_k / 1024, win_k * 1024 / b), "<= 2x cli detail, <= 3x file",
+                win_t <= 2 * det_t && win_k * 1024 <= 3 * b)
+        print over ? "  " over " of 4 OVER" : "  all ok"
+    }'
+
+if [ -x "$BIN/hoshizora" ]; then
     LIMITS=1 scripts/bad_inputs.sh "$BIN"
 fi

@@ -143,6 +143,7 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
+    shell::useLargePagesForTables();
     const ui::GuiThreadSetup guiThread;
     QElapsedTimer sinceStart;
     sinceStart.start();

@@ -7,11 +7,13 @@
 #include "statement/breakdown.h"
 #include "statement/export.h"
 #include "statement/filter.h"
+#include "statement/large_memory.h"
 #include "statement/sorting.h"
 #include "statement/summary.h"
 #include "statement/text.h"
 #include "statement/totals.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <optional>
@@ -38,6 +40,33 @@ constexpr const char* Usage =
     "  --filter TEXT  詳細１・詳細２・ID にその文字を含む明細だけ (全角・半角、かなの違いは問わない)\n"
     "  --by 1|2       内訳を 詳細１ (既定) か 詳細２ ごとに\n"
     "  --format tsv|csv  tsv = UTF-8・タブ区切り (既定), csv = BOM つき UTF-8・CRLF\n";
+
+// Text held in pieces of a fixed size, so that growing it never copies what it holds.
+class TextChunks {
+public:
+    void append(std::string_view bytes) {
+        while (!bytes.empty()) {
+            if (m_chunks.empty() || m_chunks.back().size() == ChunkSize) {
+                m_chunks.emplace_back();
+                m_chunks.back().reserve(ChunkSize);
+            }
+            Chunk& last = m_chunks.back();
+            const std::size_t n = std::min(bytes.size(), ChunkSize - last.size());
+            last.append(bytes.substr(0, n));
+            bytes.remove_prefix(n);
+        }
+    }
+    void writeTo(std::ostream& out) const {
+        for (const Chunk& chunk : m_chunks)
+            out.write(chunk.data(), std::streamsize(chunk.size()));
+    }
+
+private:
+    // Large blocks, as the tables have them; the string's terminating NUL completes the block.
+    static constexpr std::size_t ChunkSize = statement::LargeBlockSize * 2 - 1;
+    using Chunk = std::basic_string<char, std::char_traits<char>, statement::LargeAllocator<char>>;
+    std::vector<Chunk> m_chunks;
+};
 
 struct UsageError {
     std::string message;
@@ -105,13 +134,15 @@ void writeTable(std::ostream& out, const statement::Table& table,
 } // namespace
 
 int readStatement(const std::u16string& path, std::ostream& err, statement::LoadResult& load,
-                  statement::StatementParser::RowConsumer consumer) {
+                  statement::StatementParser::RowConsumer consumer,
+                  statement::MonthlySummaryBuilder* summary) {
     const std::string name = toUtf8(shell::displayPath(statement::fileNameOf(path)));
     if (!statement::hasCsvExtension(path)) {
         err << "CSVファイルではありません\n" << name << "\n";
         return 2;
     }
-    shell::StatementFile file = shell::loadStatementFile(path, std::move(consumer));
+    shell::StatementFile file = summary ? shell::loadStatementSummary(path, *summary)
+                                        : shell::loadStatementFile(path, std::move(consumer));
     if (!file.readOk) {
         err << "ファイルを読み込めません\n" << toUtf8(shell::displayPath(path)) << "\n" << toUtf8(file.readError) << "\n";
         return 2;
@@ -150,14 +181,22 @@ int run(const std::vector<std::u16string>& args, std::ostream& out, std::ostream
     filter.text = o.filter.value_or(u"");
     const statement::RowMatcher matcher(filter);
     statement::StatementParser::RowConsumer consumer;
+    TextChunks rowsText;
+    std::optional<statement::TableWriter> rowsWriter;
     if (o.command == u"breakdown") {
         consumer = [&](std::span<const std::u16string_view> cells) {
             if (matcher.matches(cells))
                 breakdown.add(cells);
         };
-    } else if (o.command == u"summary") {
+    } else if (o.command == u"detail" && o.sort == 0) {
+        // Unsorted, the rows are written as they are read, into memory until the whole file
+        // has passed its checks: UTF-8 lines take less room than the detail table.
         consumer = [&](std::span<const std::u16string_view> cells) {
-            summary.add(cells[0], cells[2], cells[3], cells[6]);
+            if (!rowsWriter)
+                rowsWriter.emplace(o.format, [&](std::string_view bytes) { rowsText.append(bytes); },
+                                   false);
+            if (matcher.matches(cells))
+                rowsWriter->line(cells);
         };
     } else if (o.command == u"totals") {
         consumer = [&](std::span<const std::u16string_view> cells) {
@@ -166,7 +205,8 @@ int run(const std::vector<std::u16string>& args, std::ostream& out, std::ostream
         };
     }
     statement::LoadResult load;
-    if (const int failed = readStatement(o.file, err, load, std::move(consumer)))
+    if (const int failed = readStatement(o.file, err, load, std::move(consumer),
+                                         o.command == u"summary" ? &summary : nullptr))
         return failed;
 
     const statement::CaptionWords words = statement::captionWords(o.wording);
@@ -181,6 +221,18 @@ int run(const std::vector<std::u16string>& args, std::ostream& out, std::ostream
         std::vector<std::u16string> captions = load.detailCaptions;
         captions[2] = words.in + u"額";
         captions[3] = words.out + u"額";
+        if (o.sort == 0) {
+            statement::TableWriter captionsWriter(o.format, [&](std::string_view bytes) {
+                out.write(bytes.data(), std::streamsize(bytes.size()));
+            });
+            captionsWriter.line(std::span<const std::u16string>(captions));
+            captionsWriter.flush();
+            if (rowsWriter)
+                rowsWriter->flush();
+            rowsText.writeTo(out);
+            out.flush();
+            return out ? 0 : 2;
+        }
         statement::sortDetailTable(load.detail, o.sort);
         if (o.filter) {
             statement::Table shown(load.detail.cellCount());

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "statement/loader.h"
+#include "statement/summary.h"
 
 #include <ostream>
 #include <string>
@@ -11,9 +12,11 @@ namespace cli {
 
 // Checks the name, reads and parses a statement file; on failure writes the message to `err`
 // and returns the exit code (2 not a .csv file or unreadable, 1 not in the bank's layout).
-// With a consumer the records go to it instead of the detail table.
+// With a consumer the records go to it instead of the detail table; with `summary`, only the
+// monthly summary is built, into it.
 int readStatement(const std::u16string& path, std::ostream& err, statement::LoadResult& load,
-                  statement::StatementParser::RowConsumer consumer = {});
+                  statement::StatementParser::RowConsumer consumer = {},
+                  statement::MonthlySummaryBuilder* summary = nullptr);
 
 // Runs one command; returns the exit code (0 ok, 1 layout failure, 2 other failures).
 int run(const std::vector<std::u16string>& args, std::ostream& out, std::ostream& err);

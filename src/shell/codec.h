@@ -1,6 +1,7 @@
 // Text in the system's ANSI code page: code page 932 (Shift_JIS as Windows reads it).
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,6 +27,11 @@ private:
 };
 
 std::u16string decodeAnsi(std::string_view bytes);
+
+// Which bytes begin a two-byte character in the ANSI code page. A lead byte and the byte after
+// it (any but NUL) decode to one character outside ASCII; every byte below 0x80 decodes to
+// itself.
+std::array<bool, 256> ansiLeadBytes();
 
 // Encodes text in the ANSI code page; a character the code page lacks becomes "?".
 std::string encodeAnsi(std::u16string_view text);

@@ -2,6 +2,7 @@
 
 #include "shell/codec.h"
 #include "shell/native_path.h"
+#include "statement/summary_scanner.h"
 #include "statement/text.h"
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <new>
+#include <optional>
 #include <system_error>
 
 namespace shell {
@@ -87,20 +89,21 @@ bool openForReading(const std::u16string& path, std::ifstream& in, std::uintmax_
 
 } // namespace
 
-StatementFile loadStatementFile(const std::u16string& path,
-                                statement::StatementParser::RowConsumer consumer) {
+namespace {
+
+// Reads the file in pieces into `reader` (feed(bytes, last), failed(), finish()) while it has
+// not failed.
+template <typename Reader>
+StatementFile readStatementFile(const std::u16string& path, Reader& reader) {
     StatementFile file;
     try {
         std::ifstream in;
         std::uintmax_t size = 0;
         if (!openForReading(path, in, size, file.readError))
             return file;
-
-        statement::StatementParser parser(static_cast<std::size_t>(size), std::move(consumer));
-        AnsiDecoder decoder;
+        reader.start(static_cast<std::size_t>(size));
         std::string bytes(PieceSize, '\0');
-        std::u16string text;
-        while (!parser.failed()) {
+        while (!reader.failed()) {
             in.read(bytes.data(), std::streamsize(bytes.size()));
             const auto got = static_cast<std::size_t>(in.gcount());
             if (in.bad()) {
@@ -110,20 +113,81 @@ StatementFile loadStatementFile(const std::u16string& path,
             // The end as the reader finds it: a file that shrinks or grows meanwhile is read
             // up to wherever its end is then.
             const bool last = got < bytes.size();
-            text.clear();
-            decoder.decode(std::string_view(bytes.data(), got), last, text);
-            parser.feed(text);
+            reader.feed(std::string_view(bytes.data(), got), last);
             if (last)
                 break;
         }
         file.readOk = true;
-        file.load = parser.finish();
+        file.load = reader.finish();
     } catch (const std::bad_alloc&) {
         // Whatever was built is gone with the stack; the file counts as one that cannot be read.
         file = StatementFile{};
         file.readError = OutOfMemoryText;
     }
     return file;
+}
+
+// The whole load: decoded text through the parser.
+class TextReader {
+public:
+    TextReader(statement::StatementParser::RowConsumer consumer,
+               statement::MonthlySummaryBuilder* summary)
+        : m_consumer(std::move(consumer)) {
+        if (summary)
+            m_observer = [summary](std::span<const std::u16string_view> cells) {
+                summary->add(cells[0], cells[2], cells[3], cells[6]);
+            };
+    }
+    void start(std::size_t size) {
+        m_parser.emplace(size, std::move(m_consumer), std::move(m_observer));
+    }
+    bool failed() const { return m_parser->failed(); }
+    void feed(std::string_view bytes, bool last) {
+        m_text.clear();
+        m_decoder.decode(bytes, last, m_text);
+        m_parser->feed(m_text);
+    }
+    statement::LoadResult finish() { return m_parser->finish(); }
+
+private:
+    statement::StatementParser::RowConsumer m_consumer, m_observer;
+    std::optional<statement::StatementParser> m_parser;
+    AnsiDecoder m_decoder;
+    std::u16string m_text;
+};
+
+// The summary only: bytes through the summary scanner.
+class SummaryReader {
+public:
+    explicit SummaryReader(statement::MonthlySummaryBuilder& summary)
+        : m_scanner(ansiLeadBytes(),
+                    [this](std::string_view bytes, std::u16string& out) {
+                        m_decoder.decode(bytes, true, out);
+                    },
+                    summary) {}
+    void start(std::size_t) {}
+    bool failed() const { return m_scanner.failed(); }
+    void feed(std::string_view bytes, bool) { m_scanner.feed(bytes); }
+    statement::LoadResult finish() { return m_scanner.finish(); }
+
+private:
+    AnsiDecoder m_decoder;
+    statement::SummaryScanner m_scanner;
+};
+
+} // namespace
+
+StatementFile loadStatementFile(const std::u16string& path,
+                                statement::StatementParser::RowConsumer consumer,
+                                statement::MonthlySummaryBuilder* summary) {
+    TextReader reader(std::move(consumer), summary);
+    return readStatementFile(path, reader);
+}
+
+StatementFile loadStatementSummary(const std::u16string& path,
+                                   statement::MonthlySummaryBuilder& summary) {
+    SummaryReader reader(summary);
+    return readStatementFile(path, reader);
 }
 
 bool readAnsiTextFile(const std::u16string& path, std::u16string& text, std::u16string& error) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "statement/loader.h"
+#include "statement/summary.h"
 
 #include <cstdint>
 #include <string>
@@ -22,8 +23,15 @@ struct StatementFile {
 // Reads the whole file in the ANSI code page and parses it, piece by piece, so that the
 // decoded text never has to be held at once. With a consumer, the records go to it instead of
 // the detail table.
+// Without a consumer, `summary` (if given) receives every record as it goes into the table.
 StatementFile loadStatementFile(const std::u16string& path,
-                                statement::StatementParser::RowConsumer consumer = {});
+                                statement::StatementParser::RowConsumer consumer = {},
+                                statement::MonthlySummaryBuilder* summary = nullptr);
+
+// Reads the file for its monthly summary only, into `summary`: the same result as
+// loadStatementFile with a consumer that adds every record to it, without the detail texts.
+StatementFile loadStatementSummary(const std::u16string& path,
+                                   statement::MonthlySummaryBuilder& summary);
 
 // Reads a whole text file in the ANSI code page, as the statement loader decodes it. False,
 // with `error` saying why, when the file cannot be read or is larger than MaxTextFileSize.

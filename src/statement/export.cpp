@@ -2,73 +2,97 @@
 
 #include "statement/text.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace statement {
 
 namespace {
 
-class LineWriter {
-public:
-    LineWriter(TableFormat format, const std::function<void(std::string_view)>& sink)
-        : m_format(format), m_sink(sink) {
-        if (m_format == TableFormat::Csv)
-            m_buffer = "\xEF\xBB\xBF";
-    }
-    ~LineWriter() { flush(); }
-
-    void cell(std::u16string_view text) {
-        if (!m_lineStart)
-            m_buffer.push_back(m_format == TableFormat::Csv ? ',' : '\t');
-        m_lineStart = false;
-        const std::string utf8 = toUtf8(text);
-        if (m_format == TableFormat::Csv) {
-            if (utf8.find_first_of(",\"\r\n") == std::string::npos) {
-                m_buffer += utf8;
-            } else {
-                m_buffer.push_back('"');
-                for (char c : utf8) {
-                    if (c == '"')
-                        m_buffer.push_back('"');
-                    m_buffer.push_back(c);
-                }
-                m_buffer.push_back('"');
-            }
-        } else {
-            // A TAB or line break inside a cell would break the line structure.
-            for (char c : utf8)
-                m_buffer.push_back(c == '\t' || c == '\n' || c == '\r' ? ' ' : c);
-        }
-    }
-    void endLine() {
-        m_buffer += m_format == TableFormat::Csv ? "\r\n" : "\n";
-        m_lineStart = true;
-        if (m_buffer.size() >= 1 << 16)
-            flush();
-    }
-    void flush() {
-        if (!m_buffer.empty())
-            m_sink(m_buffer);
-        m_buffer.clear();
-    }
-
-private:
-    TableFormat m_format;
-    const std::function<void(std::string_view)>& m_sink;
-    std::string m_buffer;
-    bool m_lineStart = true;
-};
+constexpr std::size_t FlushSize = std::size_t(1) << 16;
 
 } // namespace
 
+TableWriter::TableWriter(TableFormat format, std::function<void(std::string_view)> sink,
+                         bool opening)
+    : m_format(format), m_sink(std::move(sink)), m_buffer(FlushSize * 2, '\0') {
+    if (opening && m_format == TableFormat::Csv) {
+        constexpr std::string_view Bom = "\xEF\xBB\xBF";
+        m_buffer.replace(0, Bom.size(), Bom);
+        m_used = Bom.size();
+    }
+}
+
+char* TableWriter::room(std::size_t bytes) {
+    if (m_used + bytes > m_buffer.size()) {
+        flush();
+        if (bytes > m_buffer.size())
+            m_buffer.resize(bytes);
+    }
+    return m_buffer.data() + m_used;
+}
+
+void TableWriter::cell(std::u16string_view text) {
+    if (!m_lineStart) {
+        *room(1) = m_format == TableFormat::Csv ? ',' : '\t';
+        ++m_used;
+    }
+    m_lineStart = false;
+    // A TAB or line break inside a cell would break the line structure of TSV; CSV quotes it.
+    const bool quoted = m_format == TableFormat::Csv &&
+                        text.find_first_of(u",\"\r\n") != std::u16string_view::npos;
+    if (!quoted) {
+        char* start = room(text.size() * 3);
+        m_used += std::size_t(writeUtf8(start, text, m_format == TableFormat::Tsv) - start);
+        return;
+    }
+    std::string quotedText = "\"";
+    for (const char c : toUtf8(text)) {
+        if (c == '"')
+            quotedText.push_back('"');
+        quotedText.push_back(c);
+    }
+    quotedText.push_back('"');
+    std::copy(quotedText.begin(), quotedText.end(), room(quotedText.size()));
+    m_used += quotedText.size();
+}
+
+void TableWriter::endLine() {
+    const std::string_view end = m_format == TableFormat::Csv ? "\r\n" : "\n";
+    std::copy(end.begin(), end.end(), room(end.size()));
+    m_used += end.size();
+    m_lineStart = true;
+    if (m_used >= FlushSize)
+        flush();
+}
+
+void TableWriter::line(std::span<const std::u16string_view> cells) {
+    for (const std::u16string_view text : cells)
+        cell(text);
+    endLine();
+}
+
+void TableWriter::line(std::span<const std::u16string> cells) {
+    for (const std::u16string& text : cells)
+        cell(text);
+    endLine();
+}
+
+void TableWriter::flush() {
+    if (m_used > 0)
+        m_sink(std::string_view(m_buffer.data(), m_used));
+    m_used = 0;
+}
+
 void writeTable(const Table& table, std::span<const std::u16string> captions, TableFormat format,
                 const std::function<void(std::string_view)>& sink) {
-    LineWriter writer(format, sink);
-    for (const auto& caption : captions)
-        writer.cell(caption);
-    writer.endLine();
+    TableWriter writer(format, sink);
+    writer.line(captions);
+    std::vector<std::u16string_view> cells(table.cellCount());
     for (std::size_t r = 0; r < table.rowCount(); ++r) {
-        for (std::size_t c = 0; c < table.cellCount(); ++c)
-            writer.cell(table.cell(r, c));
-        writer.endLine();
+        for (std::size_t c = 0; c < cells.size(); ++c)
+            cells[c] = table.cell(r, c);
+        writer.line(cells);
     }
 }
 

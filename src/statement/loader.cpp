@@ -132,8 +132,10 @@ void normalizeLine(std::u16string_view line, std::u16string& out) {
     }
 }
 
-StatementParser::StatementParser(std::size_t expectedUnits, RowConsumer consumer)
-    : m_expectedUnits(expectedUnits), m_consumer(std::move(consumer)) {}
+StatementParser::StatementParser(std::size_t expectedUnits, RowConsumer consumer,
+                                 RowConsumer observer)
+    : m_expectedUnits(expectedUnits), m_consumer(std::move(consumer)),
+      m_observer(std::move(observer)) {}
 
 void StatementParser::feed(std::u16string_view text) {
     std::size_t i = 0;
@@ -355,10 +357,13 @@ void StatementParser::readRecord(std::u16string_view line, std::size_t fileLine)
         cells[c] = std::u16string_view(m_rowText).substr(start, ends[c] - start);
         start = ends[c];
     }
-    if (m_consumer)
+    if (m_consumer) {
         m_consumer(cells);
-    else
-        m_result.detail.appendRow(cells);
+        return;
+    }
+    m_result.detail.appendRow(cells);
+    if (m_observer)
+        m_observer(cells);
 }
 
 LoadResult StatementParser::finish() {

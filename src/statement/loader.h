@@ -93,12 +93,20 @@ public:
     // that need only a pass over the rows (the cells live until the next record).
     using RowConsumer = std::function<void(std::span<const std::u16string_view> cells)>;
 
-    // `expectedUnits`: a hint of the text's length, to size the tables once.
-    explicit StatementParser(std::size_t expectedUnits = 0, RowConsumer consumer = {});
+    // `expectedUnits`: a hint of the text's length, to size the tables once. Without a
+    // consumer, `observer` (if any) sees each record's cells as they go into the table.
+    explicit StatementParser(std::size_t expectedUnits = 0, RowConsumer consumer = {},
+                             RowConsumer observer = {});
 
     void feed(std::u16string_view text);
     // True once a line has failed; further text is ignored.
     bool failed() const { return m_result.failure.has_value(); }
+    // True once the header block and the record header line are read and nothing has failed:
+    // every further line is a record line.
+    bool readingRecords() const { return m_recordHeaderDone && !failed(); }
+    // Counts a record line that the caller has read and accepted itself; only while
+    // readingRecords() and no line is in progress.
+    void skipRecordLine() { ++m_fileLine; }
     LoadResult finish();
 
 private:
@@ -114,6 +122,7 @@ private:
     LoadResult m_result;
     std::size_t m_expectedUnits;
     RowConsumer m_consumer;
+    RowConsumer m_observer;
     std::u16string m_line;       // the line being assembled
     bool m_afterCr = false;      // the last piece ended in CR: a leading LF belongs to it
     std::size_t m_fileLine = 0;  // zero-based number of the next line of the file

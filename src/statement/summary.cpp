@@ -20,16 +20,43 @@ std::array<std::u16string, MonthlyColumnCount> monthlyCaptions(const CaptionWord
     return captions;
 }
 
-void MonthlySummaryBuilder::add(std::u16string_view date, std::u16string_view in,
-                                std::u16string_view out, std::u16string_view balance) {
+MonthlySummaryBuilder::Month& MonthlySummaryBuilder::monthOf(std::u16string_view key) {
     // Each row is compared with the one before it only: a month that comes back after
     // another month starts a row of its own.
-    const std::u16string_view key = monthKey(date);
     if (m_months.empty() || m_months.back().key != key)
-        m_months.push_back({std::u16string(key), {}, {}});
-    Month& month = m_months.back();
+        m_months.emplace_back().key = key;
+    return m_months.back();
+}
+
+void MonthlySummaryBuilder::add(std::u16string_view date, std::u16string_view in,
+                                std::u16string_view out, std::u16string_view balance) {
+    Month& month = monthOf(monthKey(date));
     month.balance.assign(balance);
+    month.balanceValue.reset();
     addToTotals(month.sums, in, out);
+}
+
+void MonthlySummaryBuilder::add(int year, int month, std::optional<std::int64_t> in,
+                                std::optional<std::int64_t> out, std::int64_t balance) {
+    // The key as the date cell gives it, written only when the month changes.
+    if (m_months.empty() || m_months.back().year != year || m_months.back().month != month) {
+        m_date.clear();
+        appendDateText(m_date, year, month, 1);
+        monthOf(monthKey(m_date));
+        m_months.back().year = year;
+        m_months.back().month = month;
+    }
+    Month& m = m_months.back();
+    m.balanceValue = balance;
+    CheckedTotals& t = m.sums;
+    if (in) {
+        ++t.inCount;
+        t.inSum += *in;
+    }
+    if (out) {
+        ++t.outCount;
+        t.outSum += *out;
+    }
 }
 
 void MonthlySummaryBuilder::finish(Table& monthly) {
@@ -38,9 +65,13 @@ void MonthlySummaryBuilder::finish(Table& monthly) {
         monthly.setCellCount(MonthlyColumnCount);
     if (m_months.empty())
         return;
+    // A month row is some fifty characters; the total and average rows follow.
+    monthly.reserveRows(m_months.size() + 2, (m_months.size() + 2) * 64);
 
     constexpr std::size_t Balance = 6;
-    for (const Month& m : m_months) {
+    for (Month& m : m_months) {
+        if (m.balanceValue)
+            m.balance = formatNumber(*m.balanceValue);
         const CheckedTotals& t = m.sums;
         const std::u16string cells[] = {m.key,
                                         formatNumber(t.inCount),

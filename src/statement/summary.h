@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +27,10 @@ public:
     // A detail row: its date caption, money-in and money-out cells and balance cell.
     void add(std::u16string_view date, std::u16string_view in, std::u16string_view out,
              std::u16string_view balance);
+    // The same row by its values: the date's year and month, the amounts (none for an empty
+    // cell) and the balance.
+    void add(int year, int month, std::optional<std::int64_t> in, std::optional<std::int64_t> out,
+             std::int64_t balance);
     // Replaces `monthly`'s rows by the month rows and the total and average rows; no rows
     // when no detail row was added.
     void finish(Table& monthly);
@@ -34,8 +39,13 @@ private:
     struct Month {
         std::u16string key, balance;
         CheckedTotals sums; // counted like ticked rows: a side counts when its cell has text
+        std::optional<std::int64_t> balanceValue; // the balance, when given by value
+        int year = 0, month = 0;                   // the key, when given by values
     };
-    std::vector<Month> m_months;
+    Month& monthOf(std::u16string_view key);
+
+    std::deque<Month> m_months; // grows without moving the months already there
+    std::u16string m_date;
 };
 
 // Rebuilds `monthly`'s rows from the detail rows in their current order: one row per run of

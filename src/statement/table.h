@@ -1,6 +1,8 @@
 // A report-style table of display texts: the store of a loaded statement.
 #pragma once
 
+#include "statement/large_memory.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -89,10 +91,14 @@ private:
 
     std::vector<Column> m_columns;
     std::size_t m_cellCount = 0;
-    std::u16string m_text;                // all cell texts, row after row
-    std::vector<std::uint32_t> m_offsets; // per stored row: cellCount + 1 offsets into m_text
-    std::vector<std::uint32_t> m_order;   // position -> stored row
-    std::vector<std::uint8_t> m_checked;  // per stored row
+    template <typename T>
+    using LargeVector = std::vector<T, LargeAllocator<T>>;
+
+    // all cell texts, row after row
+    std::basic_string<char16_t, std::char_traits<char16_t>, LargeAllocator<char16_t>> m_text;
+    LargeVector<std::uint32_t> m_offsets; // per stored row: cellCount + 1 offsets into m_text
+    LargeVector<std::uint32_t> m_order;   // position -> stored row
+    LargeVector<std::uint8_t> m_checked;  // per stored row
 };
 
 } // namespace statement

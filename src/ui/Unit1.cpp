@@ -268,8 +268,10 @@ void TCsvViewerForm::LoadCsvFile(const QString& path) {
 
     setStatusFileName(name);
     m_model0->changeRows([](statement::Table& t) { t.clearRows(); });
+    // Built while the rows are read, as BuildMonthlySummary would build it from them after.
+    statement::MonthlySummaryBuilder summary;
     try {
-        if (!fillTablesFromFile(path, name))
+        if (!fillTablesFromFile(path, name, summary))
             return;
     } catch (const std::bad_alloc&) {
         // Whatever part of the statement was taken in goes; the window stays as it is.
@@ -282,12 +284,13 @@ void TCsvViewerForm::LoadCsvFile(const QString& path) {
     applyLoadedStatement(name);
     busy.restore();
     pmWidthAdjust1Click(ListView0);
-    BuildMonthlySummary();
+    fillMonthlyTable([&summary](statement::Table& t) { summary.finish(t); });
     PageControl1->setCurrentWidget(TabSheet1);
 }
 
-bool TCsvViewerForm::fillTablesFromFile(const QString& path, const QString& name) {
-    shell::StatementFile file = shell::loadStatementFile(toU16(path));
+bool TCsvViewerForm::fillTablesFromFile(const QString& path, const QString& name,
+                                        statement::MonthlySummaryBuilder& summary) {
+    shell::StatementFile file = shell::loadStatementFile(toU16(path), {}, &summary);
     QCoreApplication::processEvents();
 
     if (!file.readOk) {
@@ -354,8 +357,12 @@ void TCsvViewerForm::applyLoadedStatement(const QString& name) {
 }
 
 void TCsvViewerForm::BuildMonthlySummary() {
-    m_model2->changeRows([this](statement::Table& t) {
-        statement::BuildMonthlySummary(m_table1, t);
+    fillMonthlyTable([this](statement::Table& t) { statement::BuildMonthlySummary(m_table1, t); });
+}
+
+void TCsvViewerForm::fillMonthlyTable(const std::function<void(statement::Table&)>& build) {
+    m_model2->changeRows([&build](statement::Table& t) {
+        build(t);
         // The rebuilt rows stand in month order, so no marker may claim otherwise.
         statement::setSortMarkers(t, 0);
     });

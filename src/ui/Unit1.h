@@ -5,6 +5,7 @@
 #include "settings/ini_file.h"
 #include "settings/window_settings.h"
 #include "shell/shell_open.h"
+#include "statement/summary.h"
 #include "statement/table.h"
 
 #include <QMainWindow>
@@ -198,7 +199,11 @@ private:
 
     // Pieces of the loader: reading the file into the tables (false when it failed, after the
     // message), and the options, captions and states a new statement brings.
-    bool fillTablesFromFile(const QString& path, const QString& name);
+    // The monthly summary of the records read comes with them, into `summary`.
+    bool fillTablesFromFile(const QString& path, const QString& name,
+                            statement::MonthlySummaryBuilder& summary);
+    // Replaces the monthly table's rows by what `build` puts into it.
+    void fillMonthlyTable(const std::function<void(statement::Table&)>& build);
     void applyLoadedStatement(const QString& name);
 
     bool detailOnScreen() const;

@@ -209,12 +209,16 @@ TEST_F(CliTest, LayoutFailureNamesFileLineAndReason) {
          "CSVファイルの形式・内容が違います\nbad.csv\n"
          "8行目: 103.レコード行の取引通番桁数が違います2024/04/01(月)\n"},
     };
+    // The detail listing, written as the rows are read, shows none of the rows before the
+    // failing line either.
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const Result r = run({"summary", write("bad.csv", c.text)});
-        EXPECT_EQ(r.code, 1);
-        EXPECT_EQ(r.err, c.err);
-        EXPECT_EQ(r.out, "");
+        for (const char* command : {"summary", "detail", "totals", "breakdown"}) {
+            SCOPED_TRACE(std::string(c.name) + " " + command);
+            const Result r = run({command, write("bad.csv", c.text)});
+            EXPECT_EQ(r.code, 1);
+            EXPECT_EQ(r.err, c.err);
+            EXPECT_EQ(r.out, "");
+        }
     }
     // A header block that cannot be read is a layout failure too.
     const Result header = run({"header", write("head.csv", "現在高\r\n")});

@@ -707,3 +707,26 @@ INSTANTIATE_TEST_SUITE_P(
         LongLineCase{"EndlessRecord", 8, 5 * statement::RecordLineLimit, true, true,
                      FailureKind::LineTooLong}),
     [](const testing::TestParamInfo<LongLineCase>& info) { return std::string(info.param.name); });
+
+namespace {
+
+// An observer sees every record as it goes into the table, the table keeps them all.
+TEST(StatementParser, ObserverSeesTheRowsOfTheTable) {
+    for (const std::string& text : pieceTexts()) {
+        std::vector<std::vector<std::string>> seen;
+        statement::StatementParser parser(0, {}, [&](std::span<const std::u16string_view> cells) {
+            std::vector<std::string> row;
+            for (const std::u16string_view cell : cells)
+                row.push_back(u8(std::u16string(cell)));
+            seen.push_back(row);
+        });
+        parser.feed(u16(text));
+        const LoadResult r = parser.finish();
+        EXPECT_EQ(outcomeOf(r), outcomeOf(load(text)));
+        if (r.ok()) {
+            EXPECT_EQ(seen, fixture::tableTexts(r.detail));
+        }
+    }
+}
+
+} // namespace

@@ -62,6 +62,13 @@ std::u16string decodeAnsi(std::string_view bytes) {
     return out;
 }
 
+std::array<bool, 256> ansiLeadBytes() {
+    std::array<bool, 256> lead{};
+    for (int b = 0; b < 256; ++b)
+        lead[std::size_t(b)] = IsDBCSLeadByteEx(CP_ACP, static_cast<BYTE>(b)) != 0;
+    return lead;
+}
+
 std::string encodeAnsi(std::u16string_view text) {
     if (text.empty())
         return {};

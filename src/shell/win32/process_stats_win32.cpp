@@ -14,4 +14,7 @@ std::uint64_t peakMemoryBytes() {
     return counters.PeakWorkingSetSize;
 }
 
+// Large pages need a privilege that ordinary users lack: the tables keep the default source.
+void useLargePagesForTables() {}
+
 } // namespace shell

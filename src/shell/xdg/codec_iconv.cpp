@@ -177,6 +177,13 @@ std::u16string decodeAnsi(std::string_view bytes) {
     return out;
 }
 
+std::array<bool, 256> ansiLeadBytes() {
+    std::array<bool, 256> lead{};
+    for (int b = 0; b < 256; ++b)
+        lead[std::size_t(b)] = isLeadByte(static_cast<unsigned char>(b));
+    return lead;
+}
+
 std::string encodeAnsi(std::u16string_view text) {
     iconv_t cd = iconv_open("CP932", utf16Name());
     if (cd == iconv_t(-1))
