@@ -4,6 +4,7 @@
 #include "fuzz_check.h"
 
 #include "shell/codec.h"
+#include "shell/statement_file.h"
 #include "statement/loader.h"
 #include "statement/sorting.h"
 #include "statement/summary.h"
@@ -75,11 +76,7 @@ LoadResult readInPieces(std::string_view bytes, std::vector<std::vector<std::u16
 // The summary read from the bytes in pieces: the whole load's result, and its summary table.
 void scanSummary(std::string_view bytes, const LoadResult& whole, Table& monthly) {
     statement::MonthlySummaryBuilder builder;
-    shell::AnsiDecoder decoder;
-    statement::SummaryScanner scanner(
-        shell::ansiLeadBytes(),
-        [&](std::string_view piece, std::u16string& out) { decoder.decode(piece, true, out); },
-        builder);
+    shell::AnsiSummaryScanner scanner(builder);
     for (std::size_t at = 0; at < bytes.size();) {
         const std::size_t n = std::min(pieceSize(bytes, at + 1), bytes.size() - at);
         scanner.feed(bytes.substr(at, n));

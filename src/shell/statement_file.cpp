@@ -159,23 +159,24 @@ private:
 // The summary only: bytes through the summary scanner.
 class SummaryReader {
 public:
-    explicit SummaryReader(statement::MonthlySummaryBuilder& summary)
-        : m_scanner(ansiLeadBytes(),
-                    [this](std::string_view bytes, std::u16string& out) {
-                        m_decoder.decode(bytes, true, out);
-                    },
-                    summary) {}
+    explicit SummaryReader(statement::MonthlySummaryBuilder& summary) : m_scanner(summary) {}
     void start(std::size_t) {}
     bool failed() const { return m_scanner.failed(); }
     void feed(std::string_view bytes, bool) { m_scanner.feed(bytes); }
     statement::LoadResult finish() { return m_scanner.finish(); }
 
 private:
-    AnsiDecoder m_decoder;
-    statement::SummaryScanner m_scanner;
+    AnsiSummaryScanner m_scanner;
 };
 
 } // namespace
+
+AnsiSummaryScanner::AnsiSummaryScanner(statement::MonthlySummaryBuilder& summary)
+    : m_scanner(ansiLeadBytes(),
+                [this](std::string_view bytes, std::u16string& out) {
+                    m_decoder.decode(bytes, true, out);
+                },
+                summary) {}
 
 StatementFile loadStatementFile(const std::u16string& path,
                                 statement::StatementParser::RowConsumer consumer,

@@ -1,8 +1,10 @@
 // Reading a statement file from disk through the loader.
 #pragma once
 
+#include "shell/codec.h"
 #include "statement/loader.h"
 #include "statement/summary.h"
+#include "statement/summary_scanner.h"
 
 #include <cstdint>
 #include <string>
@@ -32,6 +34,23 @@ StatementFile loadStatementFile(const std::u16string& path,
 // loadStatementFile with a consumer that adds every record to it, without the detail texts.
 StatementFile loadStatementSummary(const std::u16string& path,
                                    statement::MonthlySummaryBuilder& summary);
+
+// The monthly summary from a statement's bytes in the ANSI code page, fed in pieces of any size:
+// the summary scanner with the system's decoder for the lines it hands to the parser.
+class AnsiSummaryScanner {
+public:
+    explicit AnsiSummaryScanner(statement::MonthlySummaryBuilder& summary);
+    AnsiSummaryScanner(const AnsiSummaryScanner&) = delete;
+    AnsiSummaryScanner& operator=(const AnsiSummaryScanner&) = delete;
+
+    bool failed() const { return m_scanner.failed(); }
+    void feed(std::string_view bytes) { m_scanner.feed(bytes); }
+    statement::LoadResult finish() { return m_scanner.finish(); }
+
+private:
+    AnsiDecoder m_decoder;
+    statement::SummaryScanner m_scanner;
+};
 
 // Reads a whole text file in the ANSI code page, as the statement loader decodes it. False,
 // with `error` saying why, when the file cannot be read or is larger than MaxTextFileSize.

@@ -67,11 +67,7 @@ Outcome fullLoad(const std::string& bytes) {
 // The scanner, fed the bytes in the pieces that `cuts` (ascending) make.
 Outcome scanned(const std::string& bytes, const std::vector<std::size_t>& cuts) {
     statement::MonthlySummaryBuilder builder;
-    shell::AnsiDecoder decoder;
-    statement::SummaryScanner scanner(
-        shell::ansiLeadBytes(),
-        [&](std::string_view piece, std::u16string& out) { decoder.decode(piece, true, out); },
-        builder);
+    shell::AnsiSummaryScanner scanner(builder);
     std::size_t at = 0;
     for (const std::size_t cut : cuts) {
         scanner.feed(std::string_view(bytes).substr(at, cut - at));
