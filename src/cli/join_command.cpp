@@ -49,13 +49,14 @@ int runJoin(const std::vector<std::u16string>& args, std::ostream& out, std::ost
         err << "hoshizora-cli: " << toUtf8(error) << "\n";
         return 2;
     }
-    std::vector<statement::JoinSource> sources;
-    sources.reserve(files.size());
-    for (const std::u16string& file : files)
-        sources.push_back(shell::readJoinSource(file));
-    const statement::JoinResult result = statement::joinStatements(std::move(sources));
-    for (const std::u16string& line : result.reportLines())
-        err << toUtf8(line) << "\n";
+    const statement::JoinResult result = statement::joinStatements(shell::readJoinSources(files));
+    // One write for the whole report: the error stream is unbuffered.
+    std::string report;
+    for (const std::u16string& line : result.reportLines()) {
+        statement::appendUtf8(report, line);
+        report += '\n';
+    }
+    err << report;
     switch (result.status) {
     case statement::JoinStatus::Joined:
         break;

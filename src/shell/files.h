@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,26 @@ bool readWholeFile(const std::u16string& path, std::string& bytes, bool* missing
 // `beforeRename` runs between the flush and the rename (tests interrupt the save there).
 bool writeFileAtomically(const std::u16string& path, std::string_view bytes,
                          const std::function<void()>& beforeRename = {});
+
+// A file written in pieces with the same guarantee, so that a large file need not be held
+// whole: nothing reaches `path` until commit() succeeds, and a writer dropped before that
+// leaves the old file as it was.
+class AtomicFileWriter {
+public:
+    explicit AtomicFileWriter(const std::u16string& path);
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    // False once the new file could not be made or a piece could not be written.
+    bool write(std::string_view bytes);
+    // Flushes the new file and renames it over `path`; `beforeRename` runs between the two.
+    bool commit(const std::function<void()>& beforeRename = {});
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
 
 // Joins two path parts with one separator.
 std::u16string joinPath(std::u16string_view left, std::u16string_view right);

@@ -14,6 +14,12 @@ bool isSeparator(char16_t c) {
 }
 } // namespace
 
+bool writeFileAtomically(const std::u16string& path, std::string_view bytes,
+                         const std::function<void()>& beforeRename) {
+    AtomicFileWriter file(path);
+    return file.write(bytes) && file.commit(beforeRename);
+}
+
 std::u16string joinPath(std::u16string_view left, std::u16string_view right) {
     std::u16string path(left);
     if (!path.empty() && !isSeparator(path.back()))

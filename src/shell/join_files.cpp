@@ -6,12 +6,70 @@
 #include "statement/text.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <filesystem>
+#include <memory>
+#include <mutex>
+#include <new>
 #include <system_error>
+#include <thread>
 
 namespace shell {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// encodeAnsi one character at a time, each character's bytes remembered: the code page has no
+// shift states, so a text's bytes are its characters' bytes in turn.
+class CachedAnsiEncoder {
+public:
+    // The bytes of `text`, valid until the next call.
+    std::string_view encode(std::u16string_view text) {
+        if (text.size() * 2 > m_capacity) {
+            m_capacity = text.size() * 2;
+            m_buffer.reset(new char[m_capacity]);
+        }
+        char* o = m_buffer.get();
+        for (const char16_t c : text) {
+            std::uint32_t bytes = m_known[c];
+            if (bytes == 0)
+                bytes = learn(c);
+            if (bytes == Irregular) {
+                // Whatever encodeAnsi makes of it, as it makes it of the whole text.
+                m_irregular = encodeAnsi(text);
+                return m_irregular;
+            }
+            *o = char(bytes & 0xFF);
+            o[1] = char(bytes >> 8 & 0xFF);
+            o += bytes >> 16;
+        }
+        return {m_buffer.get(), std::size_t(o - m_buffer.get())};
+    }
+
+private:
+    // One or two bytes, and their count above them; a surrogate or a character of more bytes
+    // is Irregular.
+    static constexpr std::uint32_t Irregular = 0xFFFFFFFF;
+    std::uint32_t learn(char16_t c) {
+        std::uint32_t bytes = Irregular;
+        if (c < 0xD800 || c > 0xDFFF) {
+            const std::string one = encodeAnsi(std::u16string_view(&c, 1));
+            if (one.size() == 1)
+                bytes = 1u << 16 | std::uint8_t(one[0]);
+            else if (one.size() == 2)
+                bytes = 2u << 16 | std::uint32_t(std::uint8_t(one[1])) << 8 | std::uint8_t(one[0]);
+        }
+        return m_known[c] = bytes;
+    }
+    std::vector<std::uint32_t> m_known = std::vector<std::uint32_t>(0x10000, 0);
+    std::unique_ptr<char[]> m_buffer;
+    std::size_t m_capacity = 0;
+    std::string m_irregular;
+};
+
+} // namespace
 
 bool expandJoinInputs(const std::vector<std::u16string>& paths, std::vector<std::u16string>& files,
                       std::u16string& error) {
@@ -50,11 +108,55 @@ statement::JoinSource readJoinSource(const std::u16string& path) {
         source.readError = u"CSVファイルではありません";
         return source;
     }
-    StatementFile file = loadStatementFile(path);
+    std::error_code ec;
+    if (const auto bytes = fs::file_size(fs::path(path), ec); !ec) {
+        try {
+            source.rows.reserveFor(std::size_t(std::min<std::uintmax_t>(bytes, SIZE_MAX)));
+        } catch (const std::bad_alloc&) {
+            source.rows.clear(); // the store grows as it fills instead
+        }
+    }
+    StatementFile file = loadStatementFile(path, [&rows = source.rows](std::span<const std::u16string_view> cells) {
+        rows.add(cells);
+    });
     source.readOk = file.readOk;
     source.readError = std::move(file.readError);
     source.load = std::move(file.load);
+    if (!source.readOk || !source.load.ok())
+        source.rows.clear();
     return source;
+}
+
+std::vector<statement::JoinSource> readJoinSources(const std::vector<std::u16string>& paths) {
+    std::vector<statement::JoinSource> sources(paths.size());
+    std::atomic<std::size_t> next{0};
+    std::mutex failureMutex;
+    std::exception_ptr failure;
+    auto work = [&] {
+        for (std::size_t i; (i = next++) < paths.size();) {
+            try {
+                sources[i] = readJoinSource(paths[i]);
+            } catch (...) {
+                const std::lock_guard<std::mutex> lock(failureMutex);
+                if (!failure)
+                    failure = std::current_exception();
+            }
+        }
+    };
+    std::vector<std::thread> helpers;
+    const std::size_t threads = std::min<std::size_t>(paths.size(), std::max(1u, std::thread::hardware_concurrency()));
+    try {
+        while (helpers.size() + 1 < threads)
+            helpers.emplace_back(work);
+    } catch (const std::system_error&) {
+        // Fewer threads then.
+    }
+    work();
+    for (std::thread& helper : helpers)
+        helper.join();
+    if (failure)
+        std::rethrow_exception(failure);
+    return sources;
 }
 
 bool writeJoinedStatementFile(const statement::JoinResult& result, const std::u16string& path,
@@ -69,9 +171,11 @@ bool writeJoinedStatementFile(const statement::JoinResult& result, const std::u1
             }
         }
     }
-    std::string bytes;
-    statement::writeJoinedStatement(result, [&](std::u16string_view piece) { bytes += encodeAnsi(piece); });
-    if (!writeFileAtomically(path, bytes)) {
+    // Written piece by piece as it is encoded: the file is never held whole.
+    AtomicFileWriter file(path);
+    CachedAnsiEncoder encoder;
+    statement::writeJoinedStatement(result, [&](std::u16string_view piece) { file.write(encoder.encode(piece)); });
+    if (!file.commit()) {
         error = u"ファイルに書き込めません: " + path;
         return false;
     }

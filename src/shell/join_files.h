@@ -18,6 +18,10 @@ bool expandJoinInputs(const std::vector<std::u16string>& paths, std::vector<std:
 // that failed.
 statement::JoinSource readJoinSource(const std::u16string& path);
 
+// Reads the inputs of a join side by side, on as many threads as the machine has cores (or
+// fewer): reading and parsing is most of a join's time. The first exception is passed on.
+std::vector<statement::JoinSource> readJoinSources(const std::vector<std::u16string>& paths);
+
 // Writes the joined statement in code page 932, atomically; never over one of `inputs`.
 bool writeJoinedStatementFile(const statement::JoinResult& result, const std::u16string& path,
                               const std::vector<std::u16string>& inputs, std::u16string& error);

@@ -102,7 +102,8 @@ StatementFile readStatementFile(const std::u16string& path, Reader& reader) {
         if (!openForReading(path, in, size, file.readError))
             return file;
         reader.start(static_cast<std::size_t>(size));
-        std::string bytes(PieceSize, '\0');
+        // A small file needs no piece of the full size: one more byte than it holds finds its end.
+        std::string bytes(static_cast<std::size_t>(std::min<std::uintmax_t>(size + 1, PieceSize)), '\0');
         while (!reader.failed()) {
             in.read(bytes.data(), std::streamsize(bytes.size()));
             const auto got = static_cast<std::size_t>(in.gcount());

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <array>
-#include <numeric>
+#include <memory>
+#include <new>
+#include <stdexcept>
 
 namespace statement {
 
@@ -51,6 +53,52 @@ int idDay(std::u16string_view id) {
     return day;
 }
 
+// Sorts by merging the ascending runs the items already form: linear for items in order, and
+// a single pass for two inputs that are each in order.
+template <typename Items, typename Less>
+void mergeRuns(Items& items, Less less) {
+    using T = typename Items::value_type;
+    std::vector<std::size_t> bounds{0};
+    for (std::size_t i = 1; i < items.size(); ++i)
+        if (less(items[i], items[i - 1]))
+            bounds.push_back(i);
+    bounds.push_back(items.size());
+    if (bounds.size() <= 2)
+        return;
+    const std::unique_ptr<T[]> buffer(new T[items.size()]);
+    T* from = items.data();
+    T* to = buffer.get();
+    while (bounds.size() > 2) {
+        std::vector<std::size_t> next{0};
+        for (std::size_t b = 0; b + 1 < bounds.size(); b += 2) {
+            const std::size_t lo = bounds[b], mid = bounds[b + 1];
+            const std::size_t hi = b + 2 < bounds.size() ? bounds[b + 2] : mid;
+            std::merge(from + lo, from + mid, from + mid, from + hi, to + lo, less);
+            next.push_back(hi);
+        }
+        bounds = std::move(next);
+        std::swap(from, to);
+    }
+    if (from != items.data())
+        std::copy(from, from + items.size(), items.data());
+}
+
+// The value of an amount cell as MoneyStrToInt reads it, quickly for the loader's "#,0" form.
+std::int64_t amountOf(std::u16string_view cell) {
+    std::int64_t value = 0;
+    std::size_t i = !cell.empty() && cell[0] == u'-';
+    if (i == cell.size() || cell.size() > 18)
+        return MoneyStrToInt(cell);
+    for (; i < cell.size(); ++i) {
+        const unsigned digit = unsigned(cell[i]) - u'0';
+        if (digit <= 9)
+            value = value * 10 + std::int64_t(digit);
+        else if (cell[i] != u',')
+            return MoneyStrToInt(cell);
+    }
+    return cell[0] == u'-' ? -value : value;
+}
+
 // The runs of digits in a text, e.g. the six numbers of "2024年04月01日～2024年05月31日".
 std::vector<int> digitRuns(std::u16string_view text) {
     std::vector<int> runs;
@@ -70,8 +118,8 @@ std::vector<int> digitRuns(std::u16string_view text) {
 
 // The days a statement covers: its date range, or, for the whole period (or a range that does
 // not read as two dates), its own first to last row.
-std::pair<int, int> coveredDays(const LoadResult& load) {
-    const auto& cells = load.headerCells;
+std::pair<int, int> coveredDays(const JoinSource& source) {
+    const auto& cells = source.load.headerCells;
     if (cells.size() > DateRangeCell && cells[InquiryCell] != WholePeriod) {
         const auto n = digitRuns(cells[DateRangeCell]);
         if (n.size() == 6 && isValidDate(n[0], n[1], n[2]) && isValidDate(n[3], n[4], n[5])) {
@@ -82,8 +130,8 @@ std::pair<int, int> coveredDays(const LoadResult& load) {
         }
     }
     int first = 0, last = 0;
-    for (std::size_t r = 0; r < load.detail.rowCount(); ++r) {
-        const int day = idDay(load.detail.subItem(r, 0));
+    for (std::size_t r = 0; r < source.rows.size(); ++r) {
+        const int day = source.rows.day(r);
         if (first == 0 || day < first)
             first = day;
         last = std::max(last, day);
@@ -122,6 +170,10 @@ std::u16string signedYen(std::int64_t amount) {
 // A field as the loader reads it back: the loader halves runs of spaces, so each space is
 // written twice; a field with a comma, or starting with a quote, is quoted.
 void appendField(std::u16string& out, std::u16string_view text) {
+    if (std::none_of(text.begin(), text.end(), [](char16_t c) { return c == u',' || c == u' ' || c == u'"'; })) {
+        out += text;
+        return;
+    }
     const bool quoted = text.find(u',') != text.npos || (!text.empty() && text.front() == u'"');
     if (quoted)
         out.push_back(u'"');
@@ -172,17 +224,109 @@ std::u16string dayText(int day) {
     return text;
 }
 
-std::u16string_view JoinResult::cell(std::size_t row, std::size_t column) const {
+void JoinRows::add(std::span<const std::u16string_view> cells) {
+    // The loader's line limit keeps every cell within the 16-bit lengths.
+    static_assert(RecordLineLimit <= std::size_t(UINT16_MAX) + RecordFieldCount - 1);
+    Row row{};
+    const std::u16string_view id = cells[IdCell];
+    row.id = id.size() == 15 ? 0 : TextId;
+    for (std::size_t i = 0; i < id.size() && row.id != TextId; ++i)
+        row.id = id[i] >= u'0' && id[i] <= u'9' ? row.id * 10 + (id[i] - u'0') : TextId;
+    m_numericIds = m_numericIds && row.id != TextId;
+    if (m_text.size() > UINT32_MAX - std::size_t(RecordLineLimit) ||
+        m_dateText.size() > UINT32_MAX - std::size_t(RecordLineLimit))
+        throw std::bad_alloc();
+    if (m_dateStarts.empty() || date(m_dateStarts.size() - 1) != cells[0]) {
+        m_dateStarts.push_back(std::uint32_t(m_dateText.size()));
+        m_dateText.append(cells[0]);
+    }
+    row.date = std::uint32_t(m_dateStarts.size() - 1);
+    row.text = std::uint32_t(m_text.size());
+    for (std::size_t c = IdCell; c < std::size_t(RecordFieldCount); ++c) {
+        if (c == IdCell && row.id != TextId)
+            continue;
+        if (cells[c].size() > UINT16_MAX)
+            throw std::length_error("a record cell longer than a record line");
+        m_text.append(cells[c]);
+        row.length[c - 1] = std::uint16_t(cells[c].size());
+    }
+    m_rows.push_back(row);
+}
+
+void JoinRows::reserveFor(std::size_t bytes) {
+    // The loader's own bound on what a file's size promises; beyond it the store grows as it fills.
+    bytes = std::min(bytes, ExpectedUnitsLimit);
+    // A record line is some fifty bytes, at least thirty; its cells but the date and a numeric
+    // ID are some sixty per cent of it.
+    m_rows.reserve(bytes / 30 + 16);
+    m_text.reserve(bytes * 2 / 3 + 16);
+    m_dateStarts.reserve(bytes / 30 + 16);
+    m_dateText.reserve(bytes / 3 + 16);
+}
+
+std::u16string_view JoinRows::date(std::size_t index) const {
+    const std::size_t start = m_dateStarts[index];
+    const std::size_t end = index + 1 < m_dateStarts.size() ? m_dateStarts[index + 1] : m_dateText.size();
+    return {m_dateText.data() + start, end - start};
+}
+
+void JoinRows::clear() {
+    *this = JoinRows();
+}
+
+int JoinRows::day(std::size_t row) const {
+    if (m_rows[row].id != TextId)
+        return int(m_rows[row].id / 10'000'000);
+    Scratch scratch;
+    return idDay(cell(row, IdCell, scratch));
+}
+
+std::u16string_view JoinRows::cell(std::size_t row, std::size_t column, Scratch& scratch) const {
+    const Row& r = m_rows[row];
+    if (column == 0)
+        return date(r.date);
+    if (column == IdCell && r.id != TextId) {
+        std::uint64_t id = r.id;
+        for (std::size_t i = 15; i-- > 0; id /= 10)
+            scratch[i] = char16_t(u'0' + id % 10);
+        return {scratch.data(), 15};
+    }
+    std::size_t start = r.text;
+    for (std::size_t c = 1; c < column; ++c)
+        start += r.length[c - 1];
+    return {m_text.data() + start, r.length[column - 1]};
+}
+
+JoinSource readJoinSourceText(std::u16string name, std::u16string_view text) {
+    JoinSource source;
+    source.name = std::move(name);
+    StatementParser parser(text.size(), [&rows = source.rows](std::span<const std::u16string_view> cells) {
+        rows.add(cells);
+    });
+    parser.feed(text);
+    source.load = parser.finish();
+    if (!source.load.ok())
+        source.rows.clear();
+    return source;
+}
+
+std::u16string_view JoinResult::cell(std::size_t row, std::size_t column, JoinRows::Scratch& scratch) const {
     const RowRef ref = m_rows[row];
-    return m_sources[ref.source].load.detail.cell(ref.row, column);
+    return m_sources[ref.source].rows.cell(ref.row, column, scratch);
+}
+
+std::u16string JoinResult::cell(std::size_t row, std::size_t column) const {
+    JoinRows::Scratch scratch;
+    return std::u16string(cell(row, column, scratch));
 }
 
 Table JoinResult::detailTable() const {
     Table table(RecordFieldCount);
+    std::array<JoinRows::Scratch, RecordFieldCount> scratch;
     std::array<std::u16string_view, RecordFieldCount> cells;
     for (std::size_t r = 0; r < m_rows.size(); ++r) {
         for (std::size_t c = 0; c < cells.size(); ++c)
-            cells[c] = cell(r, c);
+            cells[c] = cell(r, c, scratch[c]);
         table.appendRow(cells);
     }
     return table;
@@ -200,7 +344,7 @@ JoinResult joinStatements(std::vector<JoinSource> sources) {
     std::vector<Order> order;
     for (std::size_t i = 0; i < sources.size(); ++i) {
         const bool used = sources[i].readOk && sources[i].load.ok();
-        order.push_back({i, used, used ? coveredDays(sources[i].load) : std::pair{0, 0}});
+        order.push_back({i, used, used ? coveredDays(sources[i]) : std::pair{0, 0}});
     }
     std::stable_sort(order.begin(), order.end(), [](const Order& a, const Order& b) {
         if (a.used != b.used)
@@ -215,7 +359,7 @@ JoinResult joinStatements(std::vector<JoinSource> sources) {
         report.used = o.used;
         if (o.used) {
             std::tie(report.firstDay, report.lastDay) = o.days;
-            report.rows = sorted.back().load.detail.rowCount();
+            report.rows = sorted.back().rows.size();
         } else {
             report.failure = failureText(sorted.back());
         }
@@ -245,40 +389,62 @@ JoinResult joinStatements(std::vector<JoinSource> sources) {
 
     // Every row, by ID; the same ID in input order.
     using RowRef = JoinResult::RowRef;
-    std::vector<RowRef> rows;
+    struct Entry {
+        std::uint64_t id; // the ID as a number when every ID is one
+        RowRef ref;
+    };
+    bool numeric = true;
     std::size_t total = 0;
-    for (std::size_t s = 0; s < usedCount; ++s)
-        total += src[s].load.detail.rowCount();
+    for (std::size_t s = 0; s < usedCount; ++s) {
+        numeric = numeric && src[s].rows.numericIds();
+        total += src[s].rows.size();
+    }
+    std::vector<Entry, LargeAllocator<Entry>> rows;
     rows.reserve(total);
     for (std::size_t s = 0; s < usedCount; ++s)
-        for (std::size_t r = 0; r < src[s].load.detail.rowCount(); ++r)
-            rows.push_back({std::uint32_t(s), std::uint32_t(r)});
-    auto cellOf = [&](RowRef ref, std::size_t column) {
-        return src[ref.source].load.detail.cell(ref.row, column);
+        for (std::size_t r = 0; r < src[s].rows.size(); ++r)
+            rows.push_back({numeric ? src[s].rows.id(r) : 0, {std::uint32_t(s), std::uint32_t(r)}});
+    auto cellOf = [&](RowRef ref, std::size_t column, JoinRows::Scratch& scratch) {
+        return src[ref.source].rows.cell(ref.row, column, scratch);
     };
-    std::stable_sort(rows.begin(), rows.end(), [&](RowRef a, RowRef b) {
-        return cellOf(a, IdCell) < cellOf(b, IdCell);
-    });
+    JoinRows::Scratch scratchA, scratchB;
+    if (numeric) {
+        // Input order breaks ties, so any sort gives the order of a stable one. The inputs
+        // come in order of their days and each is in ID order: merging their runs is linear
+        // when they do not overlap.
+        mergeRuns(rows, [](const Entry& a, const Entry& b) {
+            return a.id != b.id ? a.id < b.id
+                                : (a.ref.source != b.ref.source ? a.ref.source < b.ref.source : a.ref.row < b.ref.row);
+        });
+    } else {
+        std::stable_sort(rows.begin(), rows.end(), [&](const Entry& a, const Entry& b) {
+            return cellOf(a.ref, IdCell, scratchA) < cellOf(b.ref, IdCell, scratchB);
+        });
+    }
+    auto sameId = [&](const Entry& a, const Entry& b) {
+        return numeric ? a.id == b.id : cellOf(a.ref, IdCell, scratchA) == cellOf(b.ref, IdCell, scratchB);
+    };
 
     // The same ID twice: the same transaction when every cell agrees, a conflict otherwise.
-    std::vector<RowRef> kept;
-    kept.reserve(rows.size());
-    for (const RowRef ref : rows) {
-        if (!kept.empty() && cellOf(kept.back(), IdCell) == cellOf(ref, IdCell)) {
-            const RowRef first = kept.back();
+    // The rows kept are moved to the front of `rows`.
+    std::size_t keptCount = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const Entry& entry = rows[i];
+        if (keptCount > 0 && sameId(rows[keptCount - 1], entry)) {
+            const RowRef first = rows[keptCount - 1].ref, ref = entry.ref;
             std::u16string differences;
             for (std::size_t c = 0; c < std::size_t(RecordFieldCount); ++c) {
-                if (cellOf(first, c) == cellOf(ref, c))
+                const std::u16string_view a = cellOf(first, c, scratchA), b = cellOf(ref, c, scratchB);
+                if (a == b)
                     continue;
                 const auto& captions = src[first.source].load.detailCaptions;
                 differences += differences.empty() ? u"" : u"、";
                 differences += (c < captions.size() ? captions[c] : std::u16string()) + u"「" +
-                               std::u16string(cellOf(first, c)) + u"」と「" +
-                               std::u16string(cellOf(ref, c)) + u"」";
+                               std::u16string(a) + u"」と「" + std::u16string(b) + u"」";
             }
             if (!differences.empty()) {
                 result.status = JoinStatus::Conflict;
-                result.message = u"入出金明細ID " + std::u16string(cellOf(ref, IdCell)) + u" の内容が " +
+                result.message = u"入出金明細ID " + std::u16string(cellOf(ref, IdCell, scratchA)) + u" の内容が " +
                                  src[first.source].name + u" と " + src[ref.source].name +
                                  u" で違います: " + differences;
                 return result;
@@ -286,73 +452,130 @@ JoinResult joinStatements(std::vector<JoinSource> sources) {
             ++result.duplicates;
             continue;
         }
-        kept.push_back(ref);
+        rows[keptCount++] = entry;
     }
+    rows.resize(keptCount);
+    const auto& kept = rows;
 
     // A download that numbered a transaction differently: the same date, amounts, details and
-    // balance in another input is the same transaction.
-    std::vector<std::uint32_t> byContent(kept.size());
-    std::iota(byContent.begin(), byContent.end(), 0u);
+    // balance in another input is the same transaction. Such rows share the date, which
+    // numeric IDs begin with: then only the rows of one day need comparing.
     constexpr std::array<std::size_t, 6> ContentCells{0, 2, 3, 4, 5, 6};
-    auto contentLess = [&](std::uint32_t a, std::uint32_t b) {
-        for (std::size_t c : ContentCells) {
-            const auto x = cellOf(kept[a], c), y = cellOf(kept[b], c);
-            if (x != y)
-                return x < y;
-        }
-        return false;
+    auto sameContent = [&](std::size_t a, std::size_t b) {
+        for (std::size_t c : ContentCells)
+            if (cellOf(kept[a].ref, c, scratchA) != cellOf(kept[b].ref, c, scratchB))
+                return false;
+        return true;
     };
-    std::stable_sort(byContent.begin(), byContent.end(), contentLess);
+    auto contentHash = [&](std::size_t k) {
+        std::uint64_t h = 14695981039346656037u;
+        for (std::size_t c : ContentCells) {
+            for (char16_t u : cellOf(kept[k].ref, c, scratchA))
+                h = (h ^ u) * 1099511628211u;
+            h = (h ^ 0x10000u) * 1099511628211u; // the end of a cell
+        }
+        return h;
+    };
     std::vector<std::uint8_t> dropped(kept.size(), 0);
-    for (std::size_t i = 0; i < byContent.size();) {
-        std::size_t j = i + 1;
-        while (j < byContent.size() && !contentLess(byContent[i], byContent[j]))
-            ++j;
-        if (j - i > 1) {
-            // Rows of the earliest input stand; another input's rows match them one for one.
-            std::uint32_t firstSource = UINT32_MAX;
-            for (std::size_t k = i; k < j; ++k)
-                firstSource = std::min(firstSource, kept[byContent[k]].source);
-            std::size_t standing = 0;
-            for (std::size_t k = i; k < j; ++k)
-                standing += kept[byContent[k]].source == firstSource;
-            std::vector<std::pair<std::uint32_t, std::size_t>> matchedPerSource;
-            for (std::size_t k = i; k < j; ++k) {
-                const std::uint32_t s = kept[byContent[k]].source;
-                if (s == firstSource)
-                    continue;
-                auto it = std::find_if(matchedPerSource.begin(), matchedPerSource.end(),
-                                       [&](const auto& p) { return p.first == s; });
-                if (it == matchedPerSource.end())
-                    it = matchedPerSource.insert(matchedPerSource.end(), {s, 0});
-                if (it->second < standing) {
-                    ++it->second;
-                    dropped[byContent[k]] = 1;
-                    ++result.contentMatches;
-                }
+    // Rows of the earliest input stand; another input's rows match them one for one. `group`
+    // holds rows of equal content in their order by ID.
+    std::vector<std::pair<std::uint32_t, std::size_t>> matchedPerSource;
+    auto matchGroup = [&](std::span<const std::uint32_t> group) {
+        std::uint32_t firstSource = UINT32_MAX;
+        for (std::uint32_t k : group)
+            firstSource = std::min(firstSource, kept[k].ref.source);
+        std::size_t standing = 0;
+        for (std::uint32_t k : group)
+            standing += kept[k].ref.source == firstSource;
+        matchedPerSource.clear();
+        for (std::uint32_t k : group) {
+            const std::uint32_t s = kept[k].ref.source;
+            if (s == firstSource)
+                continue;
+            auto it = std::find_if(matchedPerSource.begin(), matchedPerSource.end(),
+                                   [&](const auto& p) { return p.first == s; });
+            if (it == matchedPerSource.end())
+                it = matchedPerSource.insert(matchedPerSource.end(), {s, 0});
+            if (it->second < standing) {
+                ++it->second;
+                dropped[k] = 1;
+                ++result.contentMatches;
             }
         }
+    };
+    // The groups of equal content among kept[from, to): by hash, then by the texts.
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> hashed;
+    std::vector<std::uint32_t> group;
+    std::vector<std::uint8_t> grouped;
+    auto matchSpan = [&](std::size_t from, std::size_t to) {
+        if (to - from == 2) {
+            if (sameContent(from, from + 1)) {
+                const std::uint32_t pair[] = {std::uint32_t(from), std::uint32_t(from + 1)};
+                matchGroup(pair);
+            }
+            return;
+        }
+        hashed.clear();
+        for (std::size_t k = from; k < to; ++k)
+            hashed.push_back({contentHash(k), std::uint32_t(k)});
+        std::sort(hashed.begin(), hashed.end());
+        for (std::size_t i = 0; i < hashed.size();) {
+            std::size_t j = i + 1;
+            while (j < hashed.size() && hashed[j].first == hashed[i].first)
+                ++j;
+            // Equal hashes, in order by ID; split by the texts should two contents share one.
+            grouped.assign(j - i, 0);
+            for (std::size_t a = i; a < j; ++a) {
+                if (grouped[a - i])
+                    continue;
+                group.assign(1, hashed[a].second);
+                for (std::size_t b = a + 1; b < j; ++b)
+                    if (!grouped[b - i] && sameContent(hashed[a].second, hashed[b].second)) {
+                        grouped[b - i] = 1;
+                        group.push_back(hashed[b].second);
+                    }
+                if (group.size() > 1)
+                    matchGroup(group);
+            }
+            i = j;
+        }
+    };
+    for (std::size_t i = 0; i < kept.size();) {
+        std::size_t j = kept.size();
+        if (numeric) {
+            const std::uint64_t day = kept[i].id / 10'000'000;
+            j = i + 1;
+            while (j < kept.size() && kept[j].id / 10'000'000 == day)
+                ++j;
+        }
+        if (j - i > 1)
+            matchSpan(i, j);
         i = j;
     }
-    std::vector<std::uint32_t>().swap(byContent);
+    result.m_rows.reserve(kept.size() - result.contentMatches);
     for (std::size_t k = 0; k < kept.size(); ++k)
         if (!dropped[k])
-            result.m_rows.push_back(kept[k]);
-    std::vector<RowRef>().swap(kept);
-    std::vector<RowRef>().swap(rows);
+            result.m_rows.push_back(kept[k].ref);
+    std::vector<std::uint8_t>().swap(dropped);
+    decltype(rows)().swap(rows);
 
     for (const RowRef ref : result.m_rows)
         ++result.inputs[ref.source].newRows;
 
     // Continuity of the running balance.
+    auto amount = [&](std::size_t r, std::size_t column) {
+        return amountOf(result.cell(r, column, scratchA));
+    };
+    auto dayOf = [&](std::size_t r) {
+        const RowRef ref = result.m_rows[r];
+        return src[ref.source].rows.day(ref.row);
+    };
     for (std::size_t r = 1; r < result.m_rows.size(); ++r) {
-        const std::int64_t before = MoneyStrToInt(result.cell(r - 1, BalanceCell));
-        const std::int64_t after = MoneyStrToInt(result.cell(r, BalanceCell));
-        const std::int64_t expected =
-            before + MoneyStrToInt(result.cell(r, InCell)) - MoneyStrToInt(result.cell(r, OutCell));
+        const std::int64_t before = amount(r - 1, BalanceCell);
+        const std::int64_t after = amount(r, BalanceCell);
+        const std::int64_t expected = before + amount(r, InCell) - amount(r, OutCell);
         if (after != expected)
-            result.balanceGaps.push_back({idDay(result.cell(r - 1, IdCell)), idDay(result.cell(r, IdCell)),
-                                          before, after, after - expected});
+            result.balanceGaps.push_back({dayOf(r - 1), dayOf(r), before, after, after - expected});
     }
 
     // Days no input covers.
@@ -374,8 +597,8 @@ JoinResult joinStatements(std::vector<JoinSource> sources) {
             result.lastDay = civilFromDays(spans[i].second);
     }
     if (!result.m_rows.empty()) {
-        const int firstRow = idDay(result.cell(0, IdCell));
-        const int lastRow = idDay(result.cell(result.m_rows.size() - 1, IdCell));
+        const int firstRow = dayOf(0);
+        const int lastRow = dayOf(result.m_rows.size() - 1);
         if (result.firstDay == 0 || firstRow < result.firstDay)
             result.firstDay = firstRow;
         result.lastDay = std::max(result.lastDay, lastRow);
@@ -488,12 +711,13 @@ void writeJoinedStatement(const JoinResult& result,
         out += u',';
     }
     out += Eol;
+    JoinRows::Scratch scratch;
     for (std::size_t r = 0; r < result.rowCount(); ++r) {
-        const std::u16string_view id = result.cell(r, IdCell);
+        const std::u16string_view id = result.cell(r, IdCell, scratch);
         out += id.substr(0, 8);
         for (std::size_t c = 1; c < std::size_t(RecordFieldCount); ++c) {
             out += u',';
-            appendField(out, result.cell(r, c));
+            appendField(out, c == IdCell ? id : result.cell(r, c, scratch));
         }
         out += u',';
         out += Eol;

@@ -4,21 +4,71 @@
 
 #include "statement/loader.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace statement {
 
+// The records of one input as the join keeps them: the IDs as numbers where they are
+// digits, the other cells' texts in one buffer and each day's date text once. A display table
+// holds more than the join needs, and a million-row join holds two or three of these.
+class JoinRows {
+public:
+    // Takes the loader's seven cells of a record (as its row consumer receives them).
+    void add(std::span<const std::u16string_view> cells);
+    // Makes room for the records of a file of `bytes` bytes.
+    void reserveFor(std::size_t bytes);
+    void clear();
+    std::size_t size() const { return m_rows.size(); }
+    // Whether every ID is fifteen digits: then id() orders the rows as their ID texts do.
+    bool numericIds() const { return m_numericIds; }
+    // The ID as a number, when numericIds().
+    std::uint64_t id(std::size_t row) const { return m_rows[row].id; }
+    // yyyymmdd of the row's ID (its first eight characters, as the loader checked).
+    int day(std::size_t row) const;
+
+    // Room for one cell's text when it is not stored as text.
+    using Scratch = std::array<char16_t, 16>;
+    // The text of a cell (caption first, as in the detail table).
+    std::u16string_view cell(std::size_t row, std::size_t column, Scratch& scratch) const;
+
+private:
+    std::u16string_view date(std::size_t index) const;
+
+    static constexpr std::uint64_t TextId = UINT64_MAX; // the ID is stored as text
+    struct Row {
+        std::uint64_t id;
+        std::uint32_t text;    // where cells 1 to 6 start in m_text (cell 1 only for TextId)
+        std::uint32_t date;    // index into m_dateStarts
+        std::uint16_t length[RecordFieldCount - 1]; // of cells 1 to 6
+    };
+    using Text = std::basic_string<char16_t, std::char_traits<char16_t>, LargeAllocator<char16_t>>;
+    template <typename T>
+    using LargeVector = std::vector<T, LargeAllocator<T>>;
+    LargeVector<Row> m_rows;
+    Text m_text;
+    // Each date text once (records come in date order), one after another, and their starts.
+    Text m_dateText;
+    LargeVector<std::uint32_t> m_dateStarts;
+    bool m_numericIds = true;
+};
+
 // One file given to the join: its name for the report and what reading it gave.
 struct JoinSource {
     std::u16string name;
     bool readOk = true;
     std::u16string readError; // why the file could not be read
-    LoadResult load;
+    LoadResult load;          // header, captions and any failure; the records are in `rows`
+    JoinRows rows;
 };
+
+// A decoded statement read as one input of a join.
+JoinSource readJoinSourceText(std::u16string name, std::u16string_view text);
 
 enum class JoinStatus {
     Joined,
@@ -72,8 +122,10 @@ public:
 
     bool joined() const { return status == JoinStatus::Joined; }
     std::size_t rowCount() const { return m_rows.size(); }
-    // The cells of joined row `row` (caption first, as in the detail table).
-    std::u16string_view cell(std::size_t row, std::size_t column) const;
+    // A cell of joined row `row` (caption first, as in the detail table).
+    std::u16string cell(std::size_t row, std::size_t column) const;
+    // The same without a copy: the text lasts while the result and `scratch` do.
+    std::u16string_view cell(std::size_t row, std::size_t column, JoinRows::Scratch& scratch) const;
     // The joined rows as a detail table.
     Table detailTable() const;
     // The report, one line per item: each input, each gap, then the result.
@@ -86,7 +138,7 @@ private:
         std::uint32_t row;
     };
     std::vector<JoinSource> m_sources;
-    std::vector<RowRef> m_rows;
+    std::vector<RowRef, LargeAllocator<RowRef>> m_rows;
 };
 
 // Joins the statements in `sources`: same account only, duplicates dropped, rows ordered by

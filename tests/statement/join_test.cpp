@@ -34,10 +34,7 @@ std::string downloadText(const Download& d) {
 }
 
 statement::JoinSource source(const Download& d) {
-    statement::JoinSource s;
-    s.name = u16(d.name);
-    s.load = statement::loadStatement(u16(downloadText(d)));
-    return s;
+    return statement::readJoinSourceText(u16(d.name), u16(downloadText(d)));
 }
 
 // A running history: row i on day `day(i)`, balance 100,000 + the net of rows 0..i.

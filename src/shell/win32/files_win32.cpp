@@ -29,30 +29,55 @@ std::u16string configurationFolder() {
     return reinterpret_cast<const char16_t*>(buffer);
 }
 
-bool writeFileAtomically(const std::u16string& path, std::string_view bytes,
-                         const std::function<void()>& beforeRename) {
-    const std::u16string temp = path + u".new";
-    HANDLE file = CreateFileW(wide(temp), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    bool ok = true;
-    while (ok && !bytes.empty()) {
+struct AtomicFileWriter::Impl {
+    std::u16string target;
+    std::u16string temp;
+    HANDLE file = INVALID_HANDLE_VALUE;
+    bool ok = false;
+};
+
+AtomicFileWriter::AtomicFileWriter(const std::u16string& path) : m_impl(std::make_unique<Impl>()) {
+    Impl& f = *m_impl;
+    f.target = path;
+    f.temp = path + u".new";
+    f.file = CreateFileW(wide(f.temp), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                         nullptr);
+    f.ok = f.file != INVALID_HANDLE_VALUE;
+}
+
+AtomicFileWriter::~AtomicFileWriter() {
+    if (m_impl->file != INVALID_HANDLE_VALUE) {
+        CloseHandle(m_impl->file);
+        DeleteFileW(wide(m_impl->temp));
+    }
+}
+
+bool AtomicFileWriter::write(std::string_view bytes) {
+    Impl& f = *m_impl;
+    while (f.ok && !bytes.empty()) {
         DWORD written = 0;
         const DWORD chunk = bytes.size() > (1u << 30) ? (1u << 30) : DWORD(bytes.size());
-        ok = WriteFile(file, bytes.data(), chunk, &written, nullptr) && written > 0;
+        f.ok = WriteFile(f.file, bytes.data(), chunk, &written, nullptr) && written > 0;
         bytes.remove_prefix(written);
     }
-    ok = ok && FlushFileBuffers(file);
-    CloseHandle(file);
+    return f.ok;
+}
+
+bool AtomicFileWriter::commit(const std::function<void()>& beforeRename) {
+    Impl& f = *m_impl;
+    if (f.file == INVALID_HANDLE_VALUE)
+        return false;
+    const bool ok = f.ok && FlushFileBuffers(f.file);
+    CloseHandle(f.file);
+    f.file = INVALID_HANDLE_VALUE;
     if (!ok) {
-        DeleteFileW(wide(temp));
+        DeleteFileW(wide(f.temp));
         return false;
     }
     if (beforeRename)
         beforeRename();
-    if (!MoveFileExW(wide(temp), wide(path), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        DeleteFileW(wide(temp));
+    if (!MoveFileExW(wide(f.temp), wide(f.target), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        DeleteFileW(wide(f.temp));
         return false;
     }
     return true;

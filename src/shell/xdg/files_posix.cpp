@@ -39,30 +39,58 @@ std::u16string configurationFolder() {
     return joinPath(statement::fromUtf8(home ? home : "/tmp"), u".config");
 }
 
-bool writeFileAtomically(const std::u16string& path, std::string_view bytes,
-                         const std::function<void()>& beforeRename) {
-    const std::string target = narrow(path);
-    std::string temp = target + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0)
-        return false;
+struct AtomicFileWriter::Impl {
+    std::string target;
+    std::string temp;
+    int fd = -1;
+    bool ok = false;
+};
+
+AtomicFileWriter::AtomicFileWriter(const std::u16string& path) : m_impl(std::make_unique<Impl>()) {
+    Impl& f = *m_impl;
+    f.target = narrow(path);
+    f.temp = f.target + ".XXXXXX";
+    f.fd = ::mkstemp(f.temp.data());
+    if (f.fd < 0)
+        return;
     // Keep the permissions of the file being replaced; a new settings file is private.
     struct stat st {};
-    ::fchmod(fd, ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0600);
-    const bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
-    if (::close(fd) != 0 || !written) {
-        ::unlink(temp.c_str());
+    ::fchmod(f.fd, ::stat(f.target.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0600);
+    f.ok = true;
+}
+
+AtomicFileWriter::~AtomicFileWriter() {
+    if (m_impl->fd >= 0) {
+        ::close(m_impl->fd);
+        ::unlink(m_impl->temp.c_str());
+    }
+}
+
+bool AtomicFileWriter::write(std::string_view bytes) {
+    m_impl->ok = m_impl->ok && writeAll(m_impl->fd, bytes);
+    return m_impl->ok;
+}
+
+bool AtomicFileWriter::commit(const std::function<void()>& beforeRename) {
+    Impl& f = *m_impl;
+    if (f.fd < 0)
+        return false;
+    const bool written = f.ok && ::fsync(f.fd) == 0;
+    const bool closed = ::close(f.fd) == 0;
+    f.fd = -1;
+    if (!closed || !written) {
+        ::unlink(f.temp.c_str());
         return false;
     }
     if (beforeRename)
         beforeRename();
-    if (::rename(temp.c_str(), target.c_str()) != 0) {
-        ::unlink(temp.c_str());
+    if (::rename(f.temp.c_str(), f.target.c_str()) != 0) {
+        ::unlink(f.temp.c_str());
         return false;
     }
     // Make the rename itself durable.
-    const std::size_t slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+    const std::size_t slash = f.target.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : f.target.substr(0, slash + 1);
     if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY); dir >= 0) {
         ::fsync(dir);
         ::close(dir);
