@@ -168,24 +168,31 @@ std::u16string signedYen(std::int64_t amount) {
 }
 
 // A field as the loader reads it back: the loader halves runs of spaces, so each space is
-// written twice; a field with a comma, or starting with a quote, is quoted.
-void appendField(std::u16string& out, std::u16string_view text) {
-    if (std::none_of(text.begin(), text.end(), [](char16_t c) { return c == u',' || c == u' ' || c == u'"'; })) {
-        out += text;
-        return;
-    }
-    const bool quoted = text.find(u',') != text.npos || (!text.empty() && text.front() == u'"');
+// written twice; a field with a comma, or starting with a quote, is quoted. Writes at `out`,
+// which has room for twice the text and two quotes; returns the end.
+char16_t* writeField(char16_t* out, std::u16string_view text) {
+    bool plain = true;
+    for (const char16_t c : text)
+        plain = plain && c != u',' && c != u' ' && c != u'"';
+    if (plain)
+        return std::copy(text.begin(), text.end(), out);
+    const bool quoted = text.find(u',') != text.npos || text.front() == u'"';
     if (quoted)
-        out.push_back(u'"');
+        *out++ = u'"';
     for (char16_t c : text) {
-        if (c == u' ')
-            out.push_back(u' ');
-        else if (c == u'"' && quoted)
-            out.push_back(u'"');
-        out.push_back(c);
+        if (c == u' ' || (c == u'"' && quoted))
+            *out++ = c;
+        *out++ = c;
     }
     if (quoted)
-        out.push_back(u'"');
+        *out++ = u'"';
+    return out;
+}
+
+void appendField(std::u16string& out, std::u16string_view text) {
+    const std::size_t start = out.size();
+    out.resize(start + text.size() * 2 + 2);
+    out.resize(std::size_t(writeField(out.data() + start, text) - out.data()));
 }
 
 void appendDayJa(std::u16string& out, int day) {
@@ -236,11 +243,16 @@ void JoinRows::add(std::span<const std::u16string_view> cells) {
     if (m_text.size() > UINT32_MAX - std::size_t(RecordLineLimit) ||
         m_dateText.size() > UINT32_MAX - std::size_t(RecordLineLimit))
         throw std::bad_alloc();
-    if (m_dateStarts.empty() || date(m_dateStarts.size() - 1) != cells[0]) {
-        m_dateStarts.push_back(std::uint32_t(m_dateText.size()));
-        m_dateText.append(cells[0]);
+    // The loader writes a record's date cell from the date field, which a numeric ID begins with.
+    row.date = NoDate;
+    if (row.id == TextId) {
+        const std::size_t last = m_dateStarts.empty() ? 0 : m_dateStarts.back();
+        if (m_dateStarts.empty() || std::u16string_view(m_dateText).substr(last) != cells[0]) {
+            m_dateStarts.push_back(std::uint32_t(m_dateText.size()));
+            m_dateText.append(cells[0]);
+        }
+        row.date = std::uint32_t(m_dateStarts.size() - 1);
     }
-    row.date = std::uint32_t(m_dateStarts.size() - 1);
     row.text = std::uint32_t(m_text.size());
     for (std::size_t c = IdCell; c < std::size_t(RecordFieldCount); ++c) {
         if (c == IdCell && row.id != TextId)
@@ -260,13 +272,19 @@ void JoinRows::reserveFor(std::size_t bytes) {
     // ID are some sixty per cent of it.
     m_rows.reserve(bytes / 30 + 16);
     m_text.reserve(bytes * 2 / 3 + 16);
-    m_dateStarts.reserve(bytes / 30 + 16);
-    m_dateText.reserve(bytes / 3 + 16);
 }
 
-std::u16string_view JoinRows::date(std::size_t index) const {
-    const std::size_t start = m_dateStarts[index];
-    const std::size_t end = index + 1 < m_dateStarts.size() ? m_dateStarts[index + 1] : m_dateText.size();
+std::u16string_view JoinRows::date(const Row& row, Scratch& scratch) const {
+    if (row.date == NoDate) {
+        const int day = int(row.id / 10'000'000);
+        std::u16string text;
+        appendDateText(text, day / 10000, day / 100 % 100, day % 100);
+        const std::size_t n = std::min(text.size(), scratch.size() - 16);
+        std::copy_n(text.begin(), n, scratch.begin() + 16);
+        return {scratch.data() + 16, n};
+    }
+    const std::size_t start = m_dateStarts[row.date];
+    const std::size_t end = row.date + 1 < m_dateStarts.size() ? m_dateStarts[row.date + 1] : m_dateText.size();
     return {m_dateText.data() + start, end - start};
 }
 
@@ -281,10 +299,22 @@ int JoinRows::day(std::size_t row) const {
     return idDay(cell(row, IdCell, scratch));
 }
 
+void JoinRows::recordCells(std::size_t row, std::span<std::u16string_view, RecordFieldCount> out,
+                           Scratch& scratch) const {
+    const Row& r = m_rows[row];
+    out[0] = {};
+    out[IdCell] = cell(row, IdCell, scratch);
+    std::size_t start = r.text + (r.id == TextId ? r.length[0] : 0);
+    for (std::size_t c = IdCell + 1; c < std::size_t(RecordFieldCount); ++c) {
+        out[c] = {m_text.data() + start, r.length[c - 1]};
+        start += r.length[c - 1];
+    }
+}
+
 std::u16string_view JoinRows::cell(std::size_t row, std::size_t column, Scratch& scratch) const {
     const Row& r = m_rows[row];
     if (column == 0)
-        return date(r.date);
+        return date(r, scratch);
     if (column == IdCell && r.id != TextId) {
         std::uint64_t id = r.id;
         for (std::size_t i = 15; i-- > 0; id /= 10)
@@ -433,7 +463,8 @@ JoinResult joinStatements(std::vector<JoinSource> sources) {
         if (keptCount > 0 && sameId(rows[keptCount - 1], entry)) {
             const RowRef first = rows[keptCount - 1].ref, ref = entry.ref;
             std::u16string differences;
-            for (std::size_t c = 0; c < std::size_t(RecordFieldCount); ++c) {
+            // A numeric ID begins with the date, so the date cells agree.
+            for (std::size_t c = numeric ? 1 : 0; c < std::size_t(RecordFieldCount); ++c) {
                 const std::u16string_view a = cellOf(first, c, scratchA), b = cellOf(ref, c, scratchB);
                 if (a == b)
                     continue;
@@ -460,7 +491,9 @@ JoinResult joinStatements(std::vector<JoinSource> sources) {
     // A download that numbered a transaction differently: the same date, amounts, details and
     // balance in another input is the same transaction. Such rows share the date, which
     // numeric IDs begin with: then only the rows of one day need comparing.
-    constexpr std::array<std::size_t, 6> ContentCells{0, 2, 3, 4, 5, 6};
+    // With numeric IDs the rows compared share the day, and so the date cell.
+    constexpr std::array<std::size_t, 6> AllContentCells{0, 2, 3, 4, 5, 6};
+    const std::span<const std::size_t> ContentCells = std::span(AllContentCells).subspan(numeric ? 1 : 0);
     auto sameContent = [&](std::size_t a, std::size_t b) {
         for (std::size_t c : ContentCells)
             if (cellOf(kept[a].ref, c, scratchA) != cellOf(kept[b].ref, c, scratchB))
@@ -711,23 +744,45 @@ void writeJoinedStatement(const JoinResult& result,
         out += u',';
     }
     out += Eol;
+    // The rows are written at a cursor into a buffer that is passed on in pieces.
+    constexpr std::size_t PieceSize = std::size_t(1) << 16;
+    std::size_t capacity = std::max(PieceSize, out.size()) * 2;
+    std::unique_ptr<char16_t[]> buffer(new char16_t[capacity]);
+    char16_t* o = std::copy(out.begin(), out.end(), buffer.get());
+    std::u16string().swap(out);
     JoinRows::Scratch scratch;
+    std::array<std::u16string_view, RecordFieldCount> row;
     for (std::size_t r = 0; r < result.rowCount(); ++r) {
-        const std::u16string_view id = result.cell(r, IdCell, scratch);
-        out += id.substr(0, 8);
-        for (std::size_t c = 1; c < std::size_t(RecordFieldCount); ++c) {
-            out += u',';
-            appendField(out, c == IdCell ? id : result.cell(r, c, scratch));
+        result.recordCells(r, row, scratch);
+        // At most: the date, then each field doubled and quoted after its comma, a comma, CR LF.
+        std::size_t most = 8 + 3;
+        for (std::size_t c = IdCell; c < row.size(); ++c)
+            most += row[c].size() * 2 + 3;
+        if (std::size_t(o - buffer.get()) + most > capacity) {
+            sink(std::u16string_view(buffer.get(), std::size_t(o - buffer.get())));
+            o = buffer.get();
+            if (most > capacity) {
+                capacity = most;
+                buffer.reset(new char16_t[capacity]);
+                o = buffer.get();
+            }
         }
-        out += u',';
-        out += Eol;
-        if (out.size() >= (1 << 16) - 1024) {
-            sink(out);
-            out.clear();
+        const std::u16string_view id = row[IdCell];
+        o = std::copy(id.begin(), id.begin() + std::min<std::size_t>(id.size(), 8), o);
+        for (std::size_t c = IdCell; c < row.size(); ++c) {
+            *o++ = u',';
+            o = writeField(o, row[c]);
+        }
+        *o++ = u',';
+        *o++ = u'\r';
+        *o++ = u'\n';
+        if (std::size_t(o - buffer.get()) >= PieceSize - 1024) {
+            sink(std::u16string_view(buffer.get(), std::size_t(o - buffer.get())));
+            o = buffer.get();
         }
     }
-    if (!out.empty())
-        sink(out);
+    if (o != buffer.get())
+        sink(std::u16string_view(buffer.get(), std::size_t(o - buffer.get())));
 }
 
 std::u16string joinedFileName(const JoinResult& result) {

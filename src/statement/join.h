@@ -14,9 +14,9 @@
 
 namespace statement {
 
-// The records of one input as the join keeps them: the IDs as numbers where they are
-// digits, the other cells' texts in one buffer and each day's date text once. A display table
-// holds more than the join needs, and a million-row join holds two or three of these.
+// The records of one input as the join keeps them: a numeric ID as a number (its date cell
+// follows from it), the other cells' texts in one buffer. A display table holds more than the
+// join needs, and a million-row join holds two or three of these.
 class JoinRows {
 public:
     // Takes the loader's seven cells of a record (as its row consumer receives them).
@@ -32,27 +32,32 @@ public:
     // yyyymmdd of the row's ID (its first eight characters, as the loader checked).
     int day(std::size_t row) const;
 
-    // Room for one cell's text when it is not stored as text.
-    using Scratch = std::array<char16_t, 16>;
+    // Room for the texts of a numeric ID and its date, which are not stored as text.
+    using Scratch = std::array<char16_t, 32>;
     // The text of a cell (caption first, as in the detail table).
     std::u16string_view cell(std::size_t row, std::size_t column, Scratch& scratch) const;
+    // A row's cells after the date caption at once (out[0] is left empty), as a record line
+    // holds them.
+    void recordCells(std::size_t row, std::span<std::u16string_view, RecordFieldCount> out,
+                     Scratch& scratch) const;
 
 private:
-    std::u16string_view date(std::size_t index) const;
-
     static constexpr std::uint64_t TextId = UINT64_MAX; // the ID is stored as text
+    static constexpr std::uint32_t NoDate = UINT32_MAX;
     struct Row {
         std::uint64_t id;
         std::uint32_t text;    // where cells 1 to 6 start in m_text (cell 1 only for TextId)
-        std::uint32_t date;    // index into m_dateStarts
+        std::uint32_t date;    // index into m_dateStarts; NoDate for a numeric ID
         std::uint16_t length[RecordFieldCount - 1]; // of cells 1 to 6
     };
+    std::u16string_view date(const Row& row, Scratch& scratch) const;
+
     using Text = std::basic_string<char16_t, std::char_traits<char16_t>, LargeAllocator<char16_t>>;
     template <typename T>
     using LargeVector = std::vector<T, LargeAllocator<T>>;
     LargeVector<Row> m_rows;
     Text m_text;
-    // Each date text once (records come in date order), one after another, and their starts.
+    // The date texts of rows with other IDs, each once in a row of equal dates, and their starts.
     Text m_dateText;
     LargeVector<std::uint32_t> m_dateStarts;
     bool m_numericIds = true;
@@ -126,6 +131,10 @@ public:
     std::u16string cell(std::size_t row, std::size_t column) const;
     // The same without a copy: the text lasts while the result and `scratch` do.
     std::u16string_view cell(std::size_t row, std::size_t column, JoinRows::Scratch& scratch) const;
+    void recordCells(std::size_t row, std::span<std::u16string_view, RecordFieldCount> out,
+                     JoinRows::Scratch& scratch) const {
+        m_sources[m_rows[row].source].rows.recordCells(m_rows[row].row, out, scratch);
+    }
     // The joined rows as a detail table.
     Table detailTable() const;
     // The report, one line per item: each input, each gap, then the result.
