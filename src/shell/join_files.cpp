@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -32,17 +33,25 @@ public:
             m_buffer.reset(new char[m_capacity]);
         }
         char* o = m_buffer.get();
+        const std::uint32_t* known = m_known.data();
+        const char16_t asIs = m_asciiAsIs ? 0x80 : 0; // characters below this are their byte
         for (const char16_t c : text) {
-            std::uint32_t bytes = m_known[c];
-            if (bytes == 0)
-                bytes = learn(c);
-            if (bytes == Irregular) {
-                // Whatever encodeAnsi makes of it, as it makes it of the whole text.
-                m_irregular = encodeAnsi(text);
-                return m_irregular;
+            if (c < asIs) {
+                *o++ = char(c);
+                continue;
             }
-            *o = char(bytes & 0xFF);
-            o[1] = char(bytes >> 8 & 0xFF);
+            std::uint32_t bytes = known[c];
+            if (bytes - 1 >= Irregular - 1) { // not known, or irregular
+                bytes = bytes == 0 ? learn(c) : bytes;
+                if (bytes == Irregular) {
+                    // Whatever encodeAnsi makes of it, as it makes it of the whole text.
+                    m_irregular = encodeAnsi(text);
+                    return m_irregular;
+                }
+            }
+            // Both bytes are stored (the room holds two per unit); the count says which count.
+            const char pair[2] = {char(bytes & 0xFF), char(bytes >> 8 & 0xFF)};
+            std::memcpy(o, pair, 2);
             o += bytes >> 16;
         }
         return {m_buffer.get(), std::size_t(o - m_buffer.get())};
@@ -64,6 +73,17 @@ private:
         return m_known[c] = bytes;
     }
     std::vector<std::uint32_t> m_known = std::vector<std::uint32_t>(0x10000, 0);
+    // Whether the code page keeps every ASCII character as its one byte.
+    // (Every character gives at least one byte: if all of them give their own, each does.)
+    bool m_asciiAsIs = [] {
+        std::u16string ascii(0x80, u'\0');
+        std::string bytes(0x80, '\0');
+        for (char16_t c = 0; c < 0x80; ++c) {
+            ascii[c] = c;
+            bytes[c] = char(c);
+        }
+        return encodeAnsi(ascii) == bytes;
+    }();
     std::unique_ptr<char[]> m_buffer;
     std::size_t m_capacity = 0;
     std::string m_irregular;

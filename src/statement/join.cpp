@@ -53,40 +53,35 @@ int idDay(std::u16string_view id) {
     return day;
 }
 
-// Sorts by merging the ascending runs the items already form: linear for items in order, and
-// a single pass for two inputs that are each in order.
+// Sorts items that mostly stand in order already: each run that breaks the order is merged
+// into the ordered items before it, from where it belongs on. Items in many runs are sorted
+// outright.
 template <typename Items, typename Less>
-void mergeRuns(Items& items, Less less) {
-    using T = typename Items::value_type;
-    std::vector<std::size_t> bounds{0};
-    for (std::size_t i = 1; i < items.size(); ++i)
-        if (less(items[i], items[i - 1]))
-            bounds.push_back(i);
-    bounds.push_back(items.size());
-    if (bounds.size() <= 2)
-        return;
-    const std::unique_ptr<T[]> buffer(new T[items.size()]);
-    T* from = items.data();
-    T* to = buffer.get();
-    while (bounds.size() > 2) {
-        std::vector<std::size_t> next{0};
-        for (std::size_t b = 0; b + 1 < bounds.size(); b += 2) {
-            const std::size_t lo = bounds[b], mid = bounds[b + 1];
-            const std::size_t hi = b + 2 < bounds.size() ? bounds[b + 2] : mid;
-            std::merge(from + lo, from + mid, from + mid, from + hi, to + lo, less);
-            next.push_back(hi);
+void sortRuns(Items& items, Less less) {
+    constexpr std::size_t MostRuns = 64;
+    std::vector<std::size_t> starts; // of the runs after the first
+    for (std::size_t i = 1; i < items.size(); ++i) {
+        if (!less(items[i], items[i - 1]))
+            continue;
+        if (starts.size() == MostRuns) {
+            std::sort(items.begin(), items.end(), less);
+            return;
         }
-        bounds = std::move(next);
-        std::swap(from, to);
+        starts.push_back(i);
     }
-    if (from != items.data())
-        std::copy(from, from + items.size(), items.data());
+    for (std::size_t k = 0; k < starts.size(); ++k) {
+        const auto mid = items.begin() + std::ptrdiff_t(starts[k]);
+        const auto end = k + 1 < starts.size() ? items.begin() + std::ptrdiff_t(starts[k + 1]) : items.end();
+        std::inplace_merge(std::upper_bound(items.begin(), mid, *mid, less), mid, end, less);
+    }
 }
 
 // The value of an amount cell as MoneyStrToInt reads it, quickly for the loader's "#,0" form.
 std::int64_t amountOf(std::u16string_view cell) {
+    if (cell.empty())
+        return 0;
     std::int64_t value = 0;
-    std::size_t i = !cell.empty() && cell[0] == u'-';
+    std::size_t i = cell[0] == u'-';
     if (i == cell.size() || cell.size() > 18)
         return MoneyStrToInt(cell);
     for (; i < cell.size(); ++i) {
@@ -171,11 +166,15 @@ std::u16string signedYen(std::int64_t amount) {
 // written twice; a field with a comma, or starting with a quote, is quoted. Writes at `out`,
 // which has room for twice the text and two quotes; returns the end.
 char16_t* writeField(char16_t* out, std::u16string_view text) {
-    bool plain = true;
-    for (const char16_t c : text)
-        plain = plain && c != u',' && c != u' ' && c != u'"';
-    if (plain)
-        return std::copy(text.begin(), text.end(), out);
+    std::size_t plain = 0;
+    for (; plain < text.size(); ++plain) {
+        const char16_t c = text[plain];
+        if (c == u',' || c == u' ' || c == u'"')
+            break;
+        out[plain] = c;
+    }
+    if (plain == text.size())
+        return out + plain;
     const bool quoted = text.find(u',') != text.npos || text.front() == u'"';
     if (quoted)
         *out++ = u'"';
@@ -316,9 +315,12 @@ std::u16string_view JoinRows::cell(std::size_t row, std::size_t column, Scratch&
     if (column == 0)
         return date(r, scratch);
     if (column == IdCell && r.id != TextId) {
-        std::uint64_t id = r.id;
-        for (std::size_t i = 15; i-- > 0; id /= 10)
-            scratch[i] = char16_t(u'0' + id % 10);
+        // Two halves of at most eight digits, each worked in 32 bits.
+        std::uint32_t parts[2] = {std::uint32_t(r.id / 100'000'000), std::uint32_t(r.id % 100'000'000)};
+        for (std::size_t i = 15; i-- > 7; parts[1] /= 10)
+            scratch[i] = char16_t(u'0' + parts[1] % 10);
+        for (std::size_t i = 7; i-- > 0; parts[0] /= 10)
+            scratch[i] = char16_t(u'0' + parts[0] % 10);
         return {scratch.data(), 15};
     }
     std::size_t start = r.text;
@@ -417,51 +419,48 @@ JoinResult joinStatements(std::vector<JoinSource> sources) {
         }
     }
 
-    // Every row, by ID; the same ID in input order.
+    // Every row, by ID; the same ID in input order. The rows are ordered, thinned and kept
+    // in place, in the result's list.
     using RowRef = JoinResult::RowRef;
-    struct Entry {
-        std::uint64_t id; // the ID as a number when every ID is one
-        RowRef ref;
-    };
     bool numeric = true;
     std::size_t total = 0;
     for (std::size_t s = 0; s < usedCount; ++s) {
         numeric = numeric && src[s].rows.numericIds();
         total += src[s].rows.size();
     }
-    std::vector<Entry, LargeAllocator<Entry>> rows;
+    auto& rows = result.m_rows;
     rows.reserve(total);
     for (std::size_t s = 0; s < usedCount; ++s)
         for (std::size_t r = 0; r < src[s].rows.size(); ++r)
-            rows.push_back({numeric ? src[s].rows.id(r) : 0, {std::uint32_t(s), std::uint32_t(r)}});
+            rows.push_back({std::uint32_t(s), std::uint32_t(r)});
+    auto idOf = [&](RowRef ref) { return src[ref.source].rows.id(ref.row); };
     auto cellOf = [&](RowRef ref, std::size_t column, JoinRows::Scratch& scratch) {
         return src[ref.source].rows.cell(ref.row, column, scratch);
     };
     JoinRows::Scratch scratchA, scratchB;
     if (numeric) {
         // Input order breaks ties, so any sort gives the order of a stable one. The inputs
-        // come in order of their days and each is in ID order: merging their runs is linear
-        // when they do not overlap.
-        mergeRuns(rows, [](const Entry& a, const Entry& b) {
-            return a.id != b.id ? a.id < b.id
-                                : (a.ref.source != b.ref.source ? a.ref.source < b.ref.source : a.ref.row < b.ref.row);
+        // come in order of their days and each is in ID order: few runs to merge.
+        sortRuns(rows, [&](RowRef a, RowRef b) {
+            const std::uint64_t x = idOf(a), y = idOf(b);
+            return x != y ? x < y : (a.source != b.source ? a.source < b.source : a.row < b.row);
         });
     } else {
-        std::stable_sort(rows.begin(), rows.end(), [&](const Entry& a, const Entry& b) {
-            return cellOf(a.ref, IdCell, scratchA) < cellOf(b.ref, IdCell, scratchB);
+        std::stable_sort(rows.begin(), rows.end(), [&](RowRef a, RowRef b) {
+            return cellOf(a, IdCell, scratchA) < cellOf(b, IdCell, scratchB);
         });
     }
-    auto sameId = [&](const Entry& a, const Entry& b) {
-        return numeric ? a.id == b.id : cellOf(a.ref, IdCell, scratchA) == cellOf(b.ref, IdCell, scratchB);
+    auto sameId = [&](RowRef a, RowRef b) {
+        return numeric ? idOf(a) == idOf(b) : cellOf(a, IdCell, scratchA) == cellOf(b, IdCell, scratchB);
     };
 
     // The same ID twice: the same transaction when every cell agrees, a conflict otherwise.
-    // The rows kept are moved to the front of `rows`.
+    // The rows kept are moved to the front.
     std::size_t keptCount = 0;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        const Entry& entry = rows[i];
-        if (keptCount > 0 && sameId(rows[keptCount - 1], entry)) {
-            const RowRef first = rows[keptCount - 1].ref, ref = entry.ref;
+        const RowRef ref = rows[i];
+        if (keptCount > 0 && sameId(rows[keptCount - 1], ref)) {
+            const RowRef first = rows[keptCount - 1];
             std::u16string differences;
             // A numeric ID begins with the date, so the date cells agree.
             for (std::size_t c = numeric ? 1 : 0; c < std::size_t(RecordFieldCount); ++c) {
@@ -478,32 +477,33 @@ JoinResult joinStatements(std::vector<JoinSource> sources) {
                 result.message = u"入出金明細ID " + std::u16string(cellOf(ref, IdCell, scratchA)) + u" の内容が " +
                                  src[first.source].name + u" と " + src[ref.source].name +
                                  u" で違います: " + differences;
+                decltype(result.m_rows)().swap(result.m_rows);
                 return result;
             }
             ++result.duplicates;
             continue;
         }
-        rows[keptCount++] = entry;
+        rows[keptCount++] = ref;
     }
     rows.resize(keptCount);
     const auto& kept = rows;
 
     // A download that numbered a transaction differently: the same date, amounts, details and
     // balance in another input is the same transaction. Such rows share the date, which
-    // numeric IDs begin with: then only the rows of one day need comparing.
-    // With numeric IDs the rows compared share the day, and so the date cell.
+    // numeric IDs begin with: then only the rows of one day need comparing, and their date
+    // cells agree.
     constexpr std::array<std::size_t, 6> AllContentCells{0, 2, 3, 4, 5, 6};
     const std::span<const std::size_t> ContentCells = std::span(AllContentCells).subspan(numeric ? 1 : 0);
     auto sameContent = [&](std::size_t a, std::size_t b) {
         for (std::size_t c : ContentCells)
-            if (cellOf(kept[a].ref, c, scratchA) != cellOf(kept[b].ref, c, scratchB))
+            if (cellOf(kept[a], c, scratchA) != cellOf(kept[b], c, scratchB))
                 return false;
         return true;
     };
     auto contentHash = [&](std::size_t k) {
         std::uint64_t h = 14695981039346656037u;
         for (std::size_t c : ContentCells) {
-            for (char16_t u : cellOf(kept[k].ref, c, scratchA))
+            for (char16_t u : cellOf(kept[k], c, scratchA))
                 h = (h ^ u) * 1099511628211u;
             h = (h ^ 0x10000u) * 1099511628211u; // the end of a cell
         }
@@ -516,13 +516,13 @@ JoinResult joinStatements(std::vector<JoinSource> sources) {
     auto matchGroup = [&](std::span<const std::uint32_t> group) {
         std::uint32_t firstSource = UINT32_MAX;
         for (std::uint32_t k : group)
-            firstSource = std::min(firstSource, kept[k].ref.source);
+            firstSource = std::min(firstSource, kept[k].source);
         std::size_t standing = 0;
         for (std::uint32_t k : group)
-            standing += kept[k].ref.source == firstSource;
+            standing += kept[k].source == firstSource;
         matchedPerSource.clear();
         for (std::uint32_t k : group) {
-            const std::uint32_t s = kept[k].ref.source;
+            const std::uint32_t s = kept[k].source;
             if (s == firstSource)
                 continue;
             auto it = std::find_if(matchedPerSource.begin(), matchedPerSource.end(),
@@ -576,21 +576,20 @@ JoinResult joinStatements(std::vector<JoinSource> sources) {
     for (std::size_t i = 0; i < kept.size();) {
         std::size_t j = kept.size();
         if (numeric) {
-            const std::uint64_t day = kept[i].id / 10'000'000;
+            const std::uint64_t day = idOf(kept[i]) / 10'000'000;
             j = i + 1;
-            while (j < kept.size() && kept[j].id / 10'000'000 == day)
+            while (j < kept.size() && idOf(kept[j]) / 10'000'000 == day)
                 ++j;
         }
         if (j - i > 1)
             matchSpan(i, j);
         i = j;
     }
-    result.m_rows.reserve(kept.size() - result.contentMatches);
-    for (std::size_t k = 0; k < kept.size(); ++k)
+    std::size_t standingCount = 0;
+    for (std::size_t k = 0; k < rows.size(); ++k)
         if (!dropped[k])
-            result.m_rows.push_back(kept[k].ref);
-    std::vector<std::uint8_t>().swap(dropped);
-    decltype(rows)().swap(rows);
+            rows[standingCount++] = rows[k];
+    rows.resize(standingCount);
 
     for (const RowRef ref : result.m_rows)
         ++result.inputs[ref.source].newRows;
