@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -87,6 +89,94 @@ private:
     std::unique_ptr<char[]> m_buffer;
     std::size_t m_capacity = 0;
     std::string m_irregular;
+};
+
+// Encodes pieces of text and writes them to a file on a thread of its own, while the caller
+// makes the next pieces; on the caller's thread when no other can be started.
+class PieceWriter {
+public:
+    explicit PieceWriter(AtomicFileWriter& file) : m_file(file) {
+        try {
+            m_thread = std::thread([this] { run(); });
+        } catch (const std::system_error&) {
+            // Written on the caller's thread then.
+        }
+    }
+    PieceWriter(const PieceWriter&) = delete;
+    PieceWriter& operator=(const PieceWriter&) = delete;
+    ~PieceWriter() { stop(); }
+
+    void put(std::u16string_view piece) {
+        if (!m_thread.joinable()) {
+            m_file.write(m_encoder.encode(piece));
+            return;
+        }
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_pieces.size() < MostWaiting || m_failure; });
+        if (m_failure)
+            return; // finish() tells
+        std::u16string text;
+        if (!m_spare.empty()) {
+            text = std::move(m_spare.back());
+            m_spare.pop_back();
+        }
+        text.assign(piece);
+        m_pieces.push_back(std::move(text));
+        m_changed.notify_all();
+    }
+    // Waits until every piece is written; passes on what went wrong on the thread.
+    void finish() {
+        stop();
+        if (m_failure)
+            std::rethrow_exception(m_failure);
+    }
+
+private:
+    static constexpr std::size_t MostWaiting = 4;
+
+    void stop() {
+        if (!m_thread.joinable())
+            return;
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_done = true;
+        }
+        m_changed.notify_all();
+        m_thread.join();
+    }
+    void run() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_changed.wait(lock, [this] { return !m_pieces.empty() || m_done; });
+            if (m_pieces.empty())
+                return;
+            std::u16string text = std::move(m_pieces.front());
+            m_pieces.pop_front();
+            lock.unlock();
+            try {
+                m_file.write(m_encoder.encode(text));
+            } catch (...) {
+                lock.lock();
+                m_failure = std::current_exception();
+                m_pieces.clear();
+                m_changed.notify_all();
+                return;
+            }
+            lock.lock();
+            m_spare.push_back(std::move(text));
+            m_changed.notify_all();
+        }
+    }
+
+    AtomicFileWriter& m_file;
+    CachedAnsiEncoder m_encoder;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<std::u16string> m_pieces;
+    std::vector<std::u16string> m_spare;
+    bool m_done = false;
+    std::exception_ptr m_failure;
+    std::thread m_thread; // last: it starts once the rest is ready
 };
 
 } // namespace
@@ -191,10 +281,11 @@ bool writeJoinedStatementFile(const statement::JoinResult& result, const std::u1
             }
         }
     }
-    // Written piece by piece as it is encoded: the file is never held whole.
+    // Written piece by piece as it is made: the file is never held whole.
     AtomicFileWriter file(path);
-    CachedAnsiEncoder encoder;
-    statement::writeJoinedStatement(result, [&](std::u16string_view piece) { file.write(encoder.encode(piece)); });
+    PieceWriter writer(file);
+    statement::writeJoinedStatement(result, [&](std::u16string_view piece) { writer.put(piece); });
+    writer.finish();
     if (!file.commit()) {
         error = u"ファイルに書き込めません: " + path;
         return false;

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+
 #include <string>
 #include <vector>
 
@@ -60,9 +63,9 @@ struct History {
             balances.push_back(balance);
         }
     }
-    std::string record(std::size_t i, long balanceChange = 0) const {
+    std::string record(std::size_t i, long balanceChange = 0, const std::string& seq = "") const {
         const Row& r = rows[i];
-        return fixture::record(r.date, r.seq, r.in ? std::to_string(r.in) : "",
+        return fixture::record(r.date, seq.empty() ? r.seq : seq, r.in ? std::to_string(r.in) : "",
                                r.out ? std::to_string(r.out) : "", r.detail, "ﾐﾅﾓﾘ ｼﾖｳｼﾞ",
                                std::to_string(balances[i] + balanceChange));
     }
@@ -140,6 +143,15 @@ std::vector<std::string> febMarRenumbered() {
     return records;
 }
 
+// The history's rows under IDs that are not all digits ("20240105X000000"); row `renumbered`
+// under another one.
+std::vector<std::string> lettered(std::size_t from, std::size_t to, std::size_t renumbered = SIZE_MAX) {
+    std::vector<std::string> out;
+    for (std::size_t i = from; i < to; ++i)
+        out.push_back(H.record(i, 0, (i == renumbered ? "Y00000" : "X00000") + std::to_string(i)));
+    return out;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Join, JoinCases,
     testing::Values(
@@ -169,6 +181,15 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"janfeb.csv", JanFeb, "2024年03月01日 09時00分", H.records(0, 6)},
                   {"febmar.csv", FebMar, "2024年04月01日 09時00分", febMarRenumbered()}},
                  statement::JoinStatus::Joined, 9, 2, 1, {"ID違いの同じ明細 1件"}, JanMar},
+        JoinCase{"IDs with letters",
+                 {{"janfeb.csv", JanFeb, "2024年03月01日 09時00分", lettered(0, 6)},
+                  {"febmar.csv", FebMar, "2024年04月01日 09時00分", lettered(3, 9, 4)}},
+                 statement::JoinStatus::Joined, 9, 2, 1, {"ID違いの同じ明細 1件"}, JanMar},
+        JoinCase{"IDs with letters beside digits",
+                 {{"janfeb.csv", JanFeb, "2024年03月01日 09時00分", H.records(0, 6)},
+                  {"febmar.csv", FebMar, "2024年04月01日 09時00分", lettered(3, 9)}},
+                 statement::JoinStatus::Joined, 9, 0, 3, {"febmar.csv: 2024/02/01～2024/03/31、6件（新しい明細 3件）"},
+                 JanMar},
         JoinCase{"conflicting ID",
                  {{"janfeb.csv", JanFeb, "2024年03月01日 09時00分", H.records(0, 6)},
                   {"febmar.csv", FebMar, "2024年04月01日 09時00分", withBalanceOff(3, 9, 4, 7)}},
@@ -231,6 +252,43 @@ TEST(Join, HeaderComesFromTheNewestDownload) {
     EXPECT_EQ(u8(result.headerCells[1]), "2024年04月02日08時00分");
     EXPECT_EQ(u8(result.headerCells[3]), "期間指定");
     EXPECT_EQ(u8(statement::joinedFileName(result)), "ゆうちょ明細_20240101-20240331.csv");
+}
+
+// Rows in any order come out in ID order, as the statement of all of them in order reads:
+// an input in blocks out of order, beside one in order or in reverse.
+TEST(Join, OrdersRowsGivenOutOfOrder) {
+    std::vector<std::string> all;
+    long balance = 100000;
+    for (int i = 0; i < 300; ++i) { // two or three rows a day
+        char date[16], seq[16];
+        std::snprintf(date, sizeof date, "2024%02d%02d", 1 + i / 75, 1 + i / 3 % 25);
+        std::snprintf(seq, sizeof seq, "%07d", i);
+        balance += i % 3 == 0 ? 500 : -100;
+        all.push_back(fixture::record(date, seq, i % 3 == 0 ? "500" : "", i % 3 == 0 ? "" : "100", "x", "",
+                                      std::to_string(balance)));
+    }
+    const statement::LoadResult inOrder = statement::loadStatement(u16(downloadText({"all.csv", "", "", all})));
+    ASSERT_TRUE(inOrder.ok());
+    std::vector<std::string> blocks; // rows 120 to 299, some twice
+    for (int from : {250, 150, 200, 120})
+        blocks.insert(blocks.end(), all.begin() + from, all.begin() + from + 50);
+    for (const bool reverse : {false, true}) {
+        SCOPED_TRACE(reverse);
+        std::vector<std::string> first(all.begin(), all.begin() + 180);
+        if (reverse)
+            std::reverse(first.begin(), first.end());
+        std::vector<statement::JoinSource> sources;
+        sources.push_back(source({"first.csv", "", "2024年12月01日 09時00分", first}));
+        sources.push_back(source({"blocks.csv", "", "2024年12月02日 09時00分", blocks}));
+        const statement::JoinResult result = statement::joinStatements(std::move(sources));
+        ASSERT_TRUE(result.joined()) << u8(result.message);
+        EXPECT_EQ(result.duplicates, 80u);
+        const statement::Table joined = result.detailTable();
+        ASSERT_EQ(joined.rowCount(), inOrder.detail.rowCount());
+        for (std::size_t r = 0; r < joined.rowCount(); ++r)
+            for (std::size_t c = 0; c < joined.cellCount(); ++c)
+                ASSERT_EQ(joined.cell(r, c), inOrder.detail.cell(r, c)) << r << "," << c;
+    }
 }
 
 // What the loader reads back from the written statement equals the join in memory, including

@@ -44,6 +44,8 @@ struct AtomicFileWriter::Impl {
     std::string temp;
     int fd = -1;
     bool ok = false;
+    off_t started = 0;       // bytes sent on their way to the disk
+    std::size_t waiting = 0; // bytes written after those
 };
 
 AtomicFileWriter::AtomicFileWriter(const std::u16string& path) : m_impl(std::make_unique<Impl>()) {
@@ -67,8 +69,20 @@ AtomicFileWriter::~AtomicFileWriter() {
 }
 
 bool AtomicFileWriter::write(std::string_view bytes) {
-    m_impl->ok = m_impl->ok && writeAll(m_impl->fd, bytes);
-    return m_impl->ok;
+    Impl& f = *m_impl;
+    f.ok = f.ok && writeAll(f.fd, bytes);
+#ifdef SYNC_FILE_RANGE_WRITE
+    // A large file starts on its way to the disk while the rest is written, so that the flush
+    // at the end has less to wait for.
+    constexpr std::size_t Step = std::size_t(4) << 20;
+    f.waiting += bytes.size();
+    if (f.ok && f.waiting >= Step) {
+        ::sync_file_range(f.fd, f.started, off_t(f.waiting), SYNC_FILE_RANGE_WRITE);
+        f.started += off_t(f.waiting);
+        f.waiting = 0;
+    }
+#endif
+    return f.ok;
 }
 
 bool AtomicFileWriter::commit(const std::function<void()>& beforeRename) {
