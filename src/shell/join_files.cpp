@@ -6,6 +6,7 @@
 #include "statement/text.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -35,14 +36,14 @@ public:
             m_buffer.reset(new char[m_capacity]);
         }
         char* o = m_buffer.get();
-        const std::uint32_t* known = m_known.data();
         const char16_t asIs = m_asciiAsIs ? 0x80 : 0; // characters below this are their byte
         for (const char16_t c : text) {
             if (c < asIs) {
                 *o++ = char(c);
                 continue;
             }
-            std::uint32_t bytes = known[c];
+            const Block* block = m_known[c >> 8].get();
+            std::uint32_t bytes = block ? (*block)[c & 0xFF] : 0;
             if (bytes - 1 >= Irregular - 1) { // not known, or irregular
                 bytes = bytes == 0 ? learn(c) : bytes;
                 if (bytes == Irregular) {
@@ -72,9 +73,14 @@ private:
             else if (one.size() == 2)
                 bytes = 2u << 16 | std::uint32_t(std::uint8_t(one[1])) << 8 | std::uint8_t(one[0]);
         }
-        return m_known[c] = bytes;
+        std::unique_ptr<Block>& block = m_known[c >> 8];
+        if (!block)
+            block = std::make_unique<Block>();
+        return (*block)[c & 0xFF] = bytes;
     }
-    std::vector<std::uint32_t> m_known = std::vector<std::uint32_t>(0x10000, 0);
+    // By a character's high byte, made when first needed: a text uses few of them.
+    using Block = std::array<std::uint32_t, 0x100>;
+    std::array<std::unique_ptr<Block>, 0x100> m_known;
     // Whether the code page keeps every ASCII character as its one byte.
     // (Every character gives at least one byte: if all of them give their own, each does.)
     bool m_asciiAsIs = [] {
@@ -92,12 +98,15 @@ private:
 };
 
 // Encodes pieces of text and writes them to a file on a thread of its own, while the caller
-// makes the next pieces; on the caller's thread when no other can be started.
+// makes the next pieces; on the caller's thread for a small file or when no other thread can
+// be started.
 class PieceWriter {
 public:
-    explicit PieceWriter(AtomicFileWriter& file) : m_file(file) {
+    // `ownThread`: worth a thread of its own (a small file is not).
+    PieceWriter(AtomicFileWriter& file, bool ownThread) : m_file(file) {
         try {
-            m_thread = std::thread([this] { run(); });
+            if (ownThread)
+                m_thread = std::thread([this] { run(); });
         } catch (const std::system_error&) {
             // Written on the caller's thread then.
         }
@@ -283,7 +292,7 @@ bool writeJoinedStatementFile(const statement::JoinResult& result, const std::u1
     }
     // Written piece by piece as it is made: the file is never held whole.
     AtomicFileWriter file(path);
-    PieceWriter writer(file);
+    PieceWriter writer(file, result.rowCount() >= 20000);
     statement::writeJoinedStatement(result, [&](std::u16string_view piece) { writer.put(piece); });
     writer.finish();
     if (!file.commit()) {

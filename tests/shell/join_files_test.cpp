@@ -61,7 +61,7 @@ std::u16string statementOf(int rows, int firstRow = 0) {
 // The file holds what the joined statement's text encodes to, whatever its size, also where
 // the code page lacks a character.
 TEST_F(JoinFilesTest, TheFileHoldsTheEncodedStatement) {
-    for (int rows : {0, 3, 4000}) {
+    for (int rows : {0, 3, 25000}) { // the last one written on a thread of its own
         SCOPED_TRACE(rows);
         std::vector<statement::JoinSource> sources;
         sources.push_back(statement::readJoinSourceText(u"a.csv", statementOf(rows * 2 / 3)));
