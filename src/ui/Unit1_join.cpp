@@ -37,10 +37,9 @@ void TCsvViewerForm::btnJoinCsv1Click() {
     {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
-        for (const QString& path : paths) {
+        for (const QString& path : paths)
             inputs.push_back(toU16(path));
-            sources.push_back(shell::readJoinSource(inputs.back()));
-        }
+        sources = shell::readJoinSources(inputs);
     }
     const statement::JoinResult result = statement::joinStatements(std::move(sources));
     if (!result.joined()) {
