@@ -166,20 +166,22 @@ std::u16string signedYen(std::int64_t amount) {
 // written twice; a field with a comma, or starting with a quote, is quoted. Writes at `out`,
 // which has room for twice the text and two quotes; returns the end.
 char16_t* writeField(char16_t* out, std::u16string_view text) {
+    // The three characters that need care all come before the digits.
+    static_assert(u' ' < u',' && u'"' < u',');
     std::size_t plain = 0;
     for (; plain < text.size(); ++plain) {
         const char16_t c = text[plain];
-        if (c == u',' || c == u' ' || c == u'"')
+        if (c <= u',' && (c == u',' || c == u' ' || c == u'"'))
             break;
         out[plain] = c;
     }
     if (plain == text.size())
         return out + plain;
-    const bool quoted = text.find(u',') != text.npos || text.front() == u'"';
+    const bool quoted = text.find(u',', plain) != text.npos || text.front() == u'"';
     if (quoted)
         *out++ = u'"';
     for (char16_t c : text) {
-        if (c == u' ' || (c == u'"' && quoted))
+        if (c <= u'"' && (c == u' ' || (c == u'"' && quoted)))
             *out++ = c;
         *out++ = c;
     }
