@@ -126,13 +126,14 @@ FilterIndex::FilterIndex(const Table& detail) {
     std::vector<std::uint32_t> positionOf(rows);
     for (std::size_t r = 0; r < rows; ++r)
         positionOf[detail.rowId(r)] = std::uint32_t(r);
+    std::u16string scratch;
     for (std::uint32_t id = 0; id < rows; ++id) {
         const std::size_t r = positionOf[id];
-        appendSearchText(m_text, detail.subItem(r, 3));
+        appendSearchText(m_text, detail.subItem(r, 3).view(scratch));
         m_text.push_back(u'\n');
-        appendSearchText(m_text, detail.subItem(r, 4));
+        appendSearchText(m_text, detail.subItem(r, 4).view(scratch));
         m_text.push_back(u'\n');
-        appendSearchText(m_text, detail.subItem(r, 0));
+        appendSearchText(m_text, detail.subItem(r, 0).view(scratch));
         m_offsets[id + 1] = std::uint32_t(m_text.size());
     }
 }
@@ -189,16 +190,16 @@ bool RowMatcher::matches(std::span<const std::u16string_view> cells) const {
 }
 
 bool RowMatcher::matches(const Table& detail, std::size_t row, const FilterIndex* index) const {
-    if (!matchesValues(detail.caption(row), detail.subItem(row, 1), detail.subItem(row, 2)))
+    std::u16string date, in, out;
+    if (!matchesValues(detail.caption(row).view(date), detail.subItem(row, 1).view(in),
+                       detail.subItem(row, 2).view(out)))
         return false;
     if (m_words.empty())
         return true;
     if (index && index->covers(detail))
         return matchesText(index->text(detail.rowId(row)));
-    std::array<std::u16string_view, RecordFieldCount> cells;
-    for (std::size_t c = 0; c < cells.size(); ++c)
-        cells[c] = detail.cell(row, c);
-    return matches(cells);
+    RowTexts texts;
+    return matches(texts.read(detail, row));
 }
 
 std::vector<std::uint32_t> matchingRows(const Table& detail, const RowFilter& filter,

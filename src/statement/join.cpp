@@ -44,7 +44,7 @@ std::int64_t dayNumber(int day) {
 }
 
 // yyyymmdd of an ID (its first eight characters are the date, as the loader checked).
-int idDay(std::u16string_view id) {
+int idDay(CellText id) {
     int day = 0;
     for (char16_t c : id.substr(0, 8))
         day = day * 10 + (c >= u'0' && c <= u'9' ? c - u'0' : 0);
@@ -121,8 +121,10 @@ std::u16string signedYen(std::int64_t amount) {
 
 // A field as the loader reads it back: the loader halves runs of spaces, so each space is
 // written twice; a field with a comma, or starting with a quote, is quoted.
-void appendField(std::u16string& out, std::u16string_view text) {
-    const bool quoted = text.find(u',') != text.npos || (!text.empty() && text.front() == u'"');
+void appendField(std::u16string& out, CellText text) {
+    bool quoted = !text.empty() && text[0] == u'"';
+    for (char16_t c : text)
+        quoted = quoted || c == u',';
     if (quoted)
         out.push_back(u'"');
     for (char16_t c : text) {
@@ -172,14 +174,14 @@ std::u16string dayText(int day) {
     return text;
 }
 
-std::u16string_view JoinResult::cell(std::size_t row, std::size_t column) const {
+CellText JoinResult::cell(std::size_t row, std::size_t column) const {
     const RowRef ref = m_rows[row];
     return m_sources[ref.source].load.detail.cell(ref.row, column);
 }
 
 Table JoinResult::detailTable() const {
     Table table(RecordFieldCount);
-    std::array<std::u16string_view, RecordFieldCount> cells;
+    std::array<CellText, RecordFieldCount> cells;
     for (std::size_t r = 0; r < m_rows.size(); ++r) {
         for (std::size_t c = 0; c < cells.size(); ++c)
             cells[c] = cell(r, c);
@@ -273,12 +275,11 @@ JoinResult joinStatements(std::vector<JoinSource> sources) {
                 const auto& captions = src[first.source].load.detailCaptions;
                 differences += differences.empty() ? u"" : u"、";
                 differences += (c < captions.size() ? captions[c] : std::u16string()) + u"「" +
-                               std::u16string(cellOf(first, c)) + u"」と「" +
-                               std::u16string(cellOf(ref, c)) + u"」";
+                               cellOf(first, c).str() + u"」と「" + cellOf(ref, c).str() + u"」";
             }
             if (!differences.empty()) {
                 result.status = JoinStatus::Conflict;
-                result.message = u"入出金明細ID " + std::u16string(cellOf(ref, IdCell)) + u" の内容が " +
+                result.message = u"入出金明細ID " + cellOf(ref, IdCell).str() + u" の内容が " +
                                  src[first.source].name + u" と " + src[ref.source].name +
                                  u" で違います: " + differences;
                 return result;
@@ -297,8 +298,8 @@ JoinResult joinStatements(std::vector<JoinSource> sources) {
     auto contentLess = [&](std::uint32_t a, std::uint32_t b) {
         for (std::size_t c : ContentCells) {
             const auto x = cellOf(kept[a], c), y = cellOf(kept[b], c);
-            if (x != y)
-                return x < y;
+            if (const int r = x.compare(y))
+                return r < 0;
         }
         return false;
     };
@@ -489,8 +490,7 @@ void writeJoinedStatement(const JoinResult& result,
     }
     out += Eol;
     for (std::size_t r = 0; r < result.rowCount(); ++r) {
-        const std::u16string_view id = result.cell(r, IdCell);
-        out += id.substr(0, 8);
+        result.cell(r, IdCell).substr(0, 8).appendTo(out);
         for (std::size_t c = 1; c < std::size_t(RecordFieldCount); ++c) {
             out += u',';
             appendField(out, result.cell(r, c));

@@ -73,7 +73,7 @@ public:
     bool joined() const { return status == JoinStatus::Joined; }
     std::size_t rowCount() const { return m_rows.size(); }
     // The cells of joined row `row` (caption first, as in the detail table).
-    std::u16string_view cell(std::size_t row, std::size_t column) const;
+    CellText cell(std::size_t row, std::size_t column) const;
     // The joined rows as a detail table.
     Table detailTable() const;
     // The report, one line per item: each input, each gap, then the result.
