@@ -270,7 +270,7 @@ void FilterIndex::searchAll(const std::u16string& word, Found& into) const {
         return;
     }
     // Once over the whole text; a place that runs on into the next row is no match.
-    const std::u16string_view all(m_text);
+    const std::u16string_view all(m_text.data(), m_text.size());
     std::uint32_t id = 0;
     std::size_t from = 0, at = 0;
     while ((at = findWord(all, word, from)) != NotFound) {
