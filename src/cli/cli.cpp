@@ -236,7 +236,7 @@ int run(const std::vector<std::u16string>& args, std::ostream& out, std::ostream
         statement::sortDetailTable(load.detail, o.sort);
         if (o.filter) {
             statement::Table shown(load.detail.cellCount());
-            std::vector<std::u16string_view> cells(shown.cellCount());
+            std::vector<statement::CellText> cells(shown.cellCount());
             for (const std::uint32_t r : statement::matchingRows(load.detail, filter)) {
                 for (std::size_t c = 0; c < cells.size(); ++c)
                     cells[c] = load.detail.cell(r, c);

@@ -92,10 +92,12 @@ private:
     std::string m_bytes;
 };
 
-std::u16string_view cellText(const Table& table, std::size_t row, std::size_t column) {
+// A cell's text as UTF-16; `scratch` holds it when the table keeps it in one byte per unit.
+std::u16string_view cellText(const Table& table, std::size_t row, std::size_t column,
+                             std::u16string& scratch) {
     if (row >= table.rowCount() || column >= table.cellCount())
         return {};
-    return table.cell(row, column);
+    return table.cell(row, column).view(scratch);
 }
 
 std::u16string_view markerPrefix(int imageIndex) {
@@ -193,10 +195,11 @@ void writeHeaderTable(LineWriter& w, const Table& header) {
     w.put(u"</thead>");
     w.put(u"<tbody>");
     w.put(u"<tr>");
-    w.cell(u"center", {}, cellText(header, 0, 0));
+    std::u16string scratch;
+    w.cell(u"center", {}, cellText(header, 0, 0, scratch));
     const std::size_t columns = header.columns().size();
     for (std::size_t i = 0; i + 2 <= columns; ++i)
-        w.cell(u"center", {}, cellText(header, 0, i + 1));
+        w.cell(u"center", {}, cellText(header, 0, i + 1, scratch));
     w.put(u"</tr>");
     writeTableEnd(w);
 }
@@ -220,12 +223,13 @@ void writeChosenTable(LineWriter& w, const Table& table, const PageOptions& o) {
         converted = o.zenToHan(text);
         return converted;
     };
+    std::u16string scratch;
     for (std::size_t row = 0; row < table.rowCount(); ++row) {
         w.put(u"<tr>");
         for (std::size_t k = 0; k < columns.size(); ++k) {
             if (columns[k].printTag != 0)
                 continue;
-            const std::u16string_view text = cellText(table, row, k);
+            const std::u16string_view text = cellText(table, row, k, scratch);
             // The date or month in column 0 is printed as shown, whatever its alignment.
             if (k == 0) {
                 w.cell(u"center", {}, text);

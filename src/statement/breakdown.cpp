@@ -82,12 +82,8 @@ void BreakdownBuilder::finish(Table& breakdown) {
 void BuildBreakdown(const Table& detail, BreakdownBy by, Table& breakdown,
                     const std::vector<std::uint32_t>* positions) {
     BreakdownBuilder builder(by);
-    std::array<std::u16string_view, RecordFieldCount> cells;
-    auto addRow = [&](std::size_t r) {
-        for (std::size_t c = 0; c < cells.size(); ++c)
-            cells[c] = detail.cell(r, c);
-        builder.add(cells);
-    };
+    RowTexts texts;
+    auto addRow = [&](std::size_t r) { builder.add(texts.read(detail, r)); };
     if (positions)
         for (std::uint32_t r : *positions)
             addRow(r);

@@ -88,12 +88,9 @@ void writeTable(const Table& table, std::span<const std::u16string> captions, Ta
                 const std::function<void(std::string_view)>& sink) {
     TableWriter writer(format, sink);
     writer.line(captions);
-    std::vector<std::u16string_view> cells(table.cellCount());
-    for (std::size_t r = 0; r < table.rowCount(); ++r) {
-        for (std::size_t c = 0; c < cells.size(); ++c)
-            cells[c] = table.cell(r, c);
-        writer.line(cells);
-    }
+    RowTexts texts;
+    for (std::size_t r = 0; r < table.rowCount(); ++r)
+        writer.line(texts.read(table, r));
 }
 
 } // namespace statement

@@ -5,12 +5,16 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define HOSHIZORA_FIND_SSE2 1
+#endif
 
 namespace statement {
 
 namespace {
-
-void appendSearchText(std::u16string& out, std::u16string_view cell);
 
 // Half-width katakana U+FF61 to U+FF9F in their full-width forms.
 constexpr std::array<char16_t, 63> HalfWidthKana = {
@@ -68,17 +72,20 @@ int dayOfDateText(std::u16string_view date) {
     return digits == 8 ? day : 0;
 }
 
-// The searched text of a cell: folded, without spaces, so that 料金 finds the bank's 料　金
-// and ヤマダ タロウ finds ﾔﾏﾀﾞﾀﾛｳ.
-void appendSearchText(std::u16string& out, std::u16string_view cell) {
-    const std::size_t from = out.size();
-    appendFolded(out, cell);
-    out.erase(std::remove(out.begin() + std::ptrdiff_t(from), out.end(), u' '), out.end());
+using Cells = std::array<std::u16string_view, RecordFieldCount>;
+
+// A detail row's cells as UTF-16, the ones the table lacks empty; valid while `texts` is not
+// read again.
+Cells rowCells(const Table& detail, std::size_t row, RowTexts& texts) {
+    Cells cells;
+    const std::span<const std::u16string_view> read = texts.read(detail, row);
+    std::copy_n(read.begin(), std::min(cells.size(), read.size()), cells.begin());
+    return cells;
 }
 
-} // namespace
-
-void appendFolded(std::u16string& out, std::u16string_view text) {
+// The folded form of `text` written at `out`, which has room for text.size() units (folding
+// never lengthens a text); spaces are left out when `dropSpaces`. Returns the end.
+char16_t* foldInto(char16_t* out, std::u16string_view text, bool dropSpaces) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char16_t raw = text[i];
         char16_t c = raw >= u'\uFF61' && raw <= u'\uFF9F' ? HalfWidthKana[raw - 0xFF61]
@@ -88,23 +95,92 @@ void appendFolded(std::u16string& out, std::u16string_view text) {
         if (i + 1 < text.size() && c >= u'ァ' && c <= u'ヶ') {
             const char16_t next = text[i + 1];
             if (isVoicedMark(next) && takesVoicedMark(c)) {
-                out.push_back(char16_t(c + 1));
+                *out++ = char16_t(c + 1);
                 ++i;
                 continue;
             }
             if (isVoicedMark(next) && c == u'ウ') {
-                out.push_back(u'ヴ');
+                *out++ = u'ヴ';
                 ++i;
                 continue;
             }
             if (isSemiVoicedMark(next) && c >= u'ハ' && c <= u'ホ' && (c - u'ハ') % 3 == 0) {
-                out.push_back(char16_t(c + 2));
+                *out++ = char16_t(c + 2);
                 ++i;
                 continue;
             }
         }
-        out.push_back(foldOne(c));
+        c = foldOne(c);
+        if (c != u' ' || !dropSpaces)
+            *out++ = c;
     }
+    return out;
+}
+
+void appendFoldedText(std::u16string& out, std::u16string_view text, bool dropSpaces) {
+    const std::size_t from = out.size();
+    out.resize(from + text.size());
+    out.resize(std::size_t(foldInto(out.data() + from, text, dropSpaces) - out.data()));
+}
+
+// The searched text of a cell: folded, without spaces, so that 料金 finds the bank's 料　金
+// and ヤマダ タロウ finds ﾔﾏﾀﾞﾀﾛｳ.
+void appendSearchText(std::u16string& out, std::u16string_view cell) {
+    appendFoldedText(out, cell, true);
+}
+
+constexpr std::size_t NotFound = std::u16string_view::npos;
+
+// The first place at or after `from` where `word` (not empty) occurs in `text`.
+std::size_t findWord(std::u16string_view text, std::u16string_view word, std::size_t from) {
+    const std::size_t length = word.size();
+    if (text.size() < length)
+        return NotFound;
+    const std::size_t lastStart = text.size() - length;
+    const char16_t* const data = text.data();
+    std::size_t i = from;
+#if HOSHIZORA_FIND_SSE2
+    // Eight places at a time; only where the word's first and last units both stand is the
+    // rest compared.
+    const __m128i first = _mm_set1_epi16(short(word.front()));
+    const __m128i last = _mm_set1_epi16(short(word.back()));
+    for (; i + 8 <= lastStart + 1; i += 8) {
+        const __m128i starts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        const __m128i ends = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + length - 1));
+        auto mask = unsigned(_mm_movemask_epi8(
+            _mm_and_si128(_mm_cmpeq_epi16(starts, first), _mm_cmpeq_epi16(ends, last))));
+        while (mask != 0) {
+            // Two bits per unit.
+            const std::size_t at = i + std::size_t(std::countr_zero(mask)) / 2;
+            if (length <= 2 ||
+                std::char_traits<char16_t>::compare(data + at + 1, word.data() + 1, length - 2) == 0)
+                return at;
+            mask &= mask - 1;
+            mask &= mask - 1;
+        }
+    }
+#endif
+    for (; i <= lastStart; ++i)
+        if (data[i] == word.front() && std::u16string_view(data + i, length) == word)
+            return i;
+    return NotFound;
+}
+
+void setBit(std::vector<std::uint64_t>& bits, std::uint32_t id) {
+    bits[id / 64] |= std::uint64_t(1) << (id % 64);
+}
+
+bool hasBit(const std::vector<std::uint64_t>& bits, std::uint32_t id) {
+    return (bits[id / 64] >> (id % 64)) & 1;
+}
+
+// Remembered words of one index: enough for a word typed and corrected a letter at a time.
+constexpr std::size_t RememberedWords = 8;
+
+} // namespace
+
+void appendFolded(std::u16string& out, std::u16string_view text) {
+    appendFoldedText(out, text, false);
 }
 
 std::u16string foldForSearch(std::u16string_view text) {
@@ -119,25 +195,116 @@ bool RowFilter::empty() const {
            side == MoneySide::Both;
 }
 
+RowValues rowValues(std::u16string_view date, std::u16string_view in, std::u16string_view out) {
+    return {MoneyStrToInt(in), MoneyStrToInt(out), dayOfDateText(date), !in.empty(), !out.empty()};
+}
+
 FilterIndex::FilterIndex(const Table& detail) {
     const std::size_t rows = detail.rowCount();
     m_offsets.assign(rows + 1, 0);
+    m_values.resize(rows);
     // Indexed by row identity: identities are 0..rows-1 in some order.
     std::vector<std::uint32_t> positionOf(rows);
     for (std::size_t r = 0; r < rows; ++r)
         positionOf[detail.rowId(r)] = std::uint32_t(r);
+    // The values, and room for the texts at once: folding never lengthens them.
+    RowTexts texts;
+    std::size_t room = 0;
     for (std::uint32_t id = 0; id < rows; ++id) {
-        const std::size_t r = positionOf[id];
-        appendSearchText(m_text, detail.subItem(r, 3));
-        m_text.push_back(u'\n');
-        appendSearchText(m_text, detail.subItem(r, 4));
-        m_text.push_back(u'\n');
-        appendSearchText(m_text, detail.subItem(r, 0));
-        m_offsets[id + 1] = std::uint32_t(m_text.size());
+        const Cells cells = rowCells(detail, positionOf[id], texts);
+        m_values[id] = rowValues(cells[0], cells[2], cells[3]);
+        room += cells[4].size() + cells[5].size() + cells[1].size() + 2;
+    }
+    m_text.resize(room);
+    char16_t* const begin = m_text.data();
+    char16_t* end = begin;
+    for (std::uint32_t id = 0; id < rows; ++id) {
+        const Cells cells = rowCells(detail, positionOf[id], texts);
+        end = foldInto(end, cells[4], true);
+        *end++ = u'\n';
+        end = foldInto(end, cells[5], true);
+        *end++ = u'\n';
+        end = foldInto(end, cells[1], true);
+        m_offsets[id + 1] = std::uint32_t(end - begin);
+    }
+    m_text.resize(std::size_t(end - begin));
+}
+
+const std::vector<std::uint64_t>& FilterIndex::rowsWith(const std::u16string& word) const {
+    ++m_uses;
+    // The narrowest remembered word inside this one holds every row this one can be in.
+    std::size_t base = m_found.size();
+    for (std::size_t i = 0; i < m_found.size(); ++i) {
+        Found& found = m_found[i];
+        if (found.word == word) {
+            found.lastUse = m_uses;
+            return found.rows;
+        }
+        if (word.find(found.word) != word.npos && (base == m_found.size() || found.count < m_found[base].count))
+            base = i;
+    }
+    std::size_t slot = m_found.size();
+    if (m_found.size() < RememberedWords) {
+        m_found.emplace_back();
+    } else {
+        // The least recently used, but not the one searched within.
+        for (std::size_t i = 0; i < m_found.size(); ++i)
+            if (i != base && (slot == m_found.size() || m_found[i].lastUse < m_found[slot].lastUse))
+                slot = i;
+    }
+    Found& into = m_found[slot];
+    into.word = word;
+    into.lastUse = m_uses;
+    into.rows.assign((rowCount() + 63) / 64, 0);
+    into.count = 0;
+    if (base < m_found.size() && base != slot)
+        searchWithin(word, m_found[base], into);
+    else
+        searchAll(word, into);
+    return into.rows;
+}
+
+void FilterIndex::searchAll(const std::u16string& word, Found& into) const {
+    if (word.empty()) {
+        for (std::uint32_t id = 0; id < rowCount(); ++id)
+            setBit(into.rows, id);
+        into.count = rowCount();
+        return;
+    }
+    // Once over the whole text; a place that runs on into the next row is no match.
+    const std::u16string_view all(m_text.data(), m_text.size());
+    std::uint32_t id = 0;
+    std::size_t from = 0, at = 0;
+    while ((at = findWord(all, word, from)) != NotFound) {
+        while (m_offsets[id + 1] <= at)
+            ++id;
+        const std::size_t end = m_offsets[id + 1];
+        if (at + word.size() <= end) {
+            setBit(into.rows, id);
+            ++into.count;
+            from = end;
+        } else {
+            from = at + 1;
+        }
     }
 }
 
-RowMatcher::RowMatcher(const RowFilter& filter) : m_filter(filter) {
+void FilterIndex::searchWithin(const std::u16string& word, const Found& within, Found& into) const {
+    for (std::size_t w = 0; w < within.rows.size(); ++w) {
+        for (std::uint64_t bits = within.rows[w]; bits != 0; bits &= bits - 1) {
+            const auto id = std::uint32_t(w * 64 + std::size_t(std::countr_zero(bits)));
+            if (word.empty() || findWord(text(id), word, 0) != NotFound) {
+                setBit(into.rows, id);
+                ++into.count;
+            }
+        }
+    }
+}
+
+RowMatcher::RowMatcher(const RowFilter& filter)
+    : m_filter(filter),
+      m_valueConditions(filter.fromDay || filter.toDay || filter.minAmount || filter.maxAmount ||
+                        filter.side != MoneySide::Both) {
     const std::u16string folded = foldForSearch(filter.text);
     std::size_t i = 0;
     while (i < folded.size()) {
@@ -148,20 +315,18 @@ RowMatcher::RowMatcher(const RowFilter& filter) : m_filter(filter) {
     }
 }
 
-bool RowMatcher::matchesValues(std::u16string_view date, std::u16string_view in,
-                               std::u16string_view out) const {
-    const bool hasIn = !in.empty(), hasOut = !out.empty();
-    if ((m_filter.side == MoneySide::Receipts && !hasIn) || (m_filter.side == MoneySide::Payments && !hasOut))
+bool RowMatcher::matchesValues(const RowValues& values) const {
+    if ((m_filter.side == MoneySide::Receipts && !values.hasIn) ||
+        (m_filter.side == MoneySide::Payments && !values.hasOut))
         return false;
-    if (m_filter.fromDay || m_filter.toDay) {
-        const int day = dayOfDateText(date);
-        if ((m_filter.fromDay && day < m_filter.fromDay) || (m_filter.toDay && day > m_filter.toDay))
-            return false;
-    }
+    if ((m_filter.fromDay && values.day < m_filter.fromDay) ||
+        (m_filter.toDay && values.day > m_filter.toDay))
+        return false;
     if (m_filter.minAmount || m_filter.maxAmount) {
         // The amount of the side asked for, or whichever the row has.
-        const bool useIn = m_filter.side == MoneySide::Receipts || (m_filter.side == MoneySide::Both && hasIn);
-        const std::int64_t amount = MoneyStrToInt(useIn ? in : out);
+        const bool useIn =
+            m_filter.side == MoneySide::Receipts || (m_filter.side == MoneySide::Both && values.hasIn);
+        const std::int64_t amount = useIn ? values.in : values.out;
         if ((m_filter.minAmount && amount < *m_filter.minAmount) ||
             (m_filter.maxAmount && amount > *m_filter.maxAmount))
             return false;
@@ -175,7 +340,7 @@ bool RowMatcher::matchesText(std::u16string_view folded) const {
 }
 
 bool RowMatcher::matches(std::span<const std::u16string_view> cells) const {
-    if (!matchesValues(cells[0], cells[2], cells[3]))
+    if (m_valueConditions && !matchesValues(rowValues(cells[0], cells[2], cells[3])))
         return false;
     if (m_words.empty())
         return true;
@@ -189,26 +354,63 @@ bool RowMatcher::matches(std::span<const std::u16string_view> cells) const {
 }
 
 bool RowMatcher::matches(const Table& detail, std::size_t row, const FilterIndex* index) const {
-    if (!matchesValues(detail.caption(row), detail.subItem(row, 1), detail.subItem(row, 2)))
-        return false;
-    if (m_words.empty())
-        return true;
-    if (index && index->covers(detail))
-        return matchesText(index->text(detail.rowId(row)));
-    std::array<std::u16string_view, RecordFieldCount> cells;
-    for (std::size_t c = 0; c < cells.size(); ++c)
-        cells[c] = detail.cell(row, c);
-    return matches(cells);
+    if (!index || !index->covers(detail)) {
+        RowTexts texts;
+        return matches(rowCells(detail, row, texts));
+    }
+    const std::uint32_t id = detail.rowId(row);
+    return (!m_valueConditions || matchesValues(index->values(id))) &&
+           (m_words.empty() || matchesText(index->text(id)));
+}
+
+std::vector<std::uint32_t> RowMatcher::matchingRows(const Table& detail, const FilterIndex& index) const {
+    // The rows that hold every word, by identity.
+    std::vector<std::uint64_t> text;
+    if (!m_words.empty()) {
+        text = index.rowsWith(m_words.front());
+        for (std::size_t i = 1; i < m_words.size(); ++i) {
+            const std::vector<std::uint64_t>& more = index.rowsWith(m_words[i]);
+            for (std::size_t w = 0; w < text.size(); ++w)
+                text[w] &= more[w];
+        }
+    }
+    std::vector<std::uint32_t> rows;
+    for (std::size_t r = 0; r < detail.rowCount(); ++r) {
+        const std::uint32_t id = detail.rowId(r);
+        if ((m_words.empty() || hasBit(text, id)) &&
+            (!m_valueConditions || matchesValues(index.values(id))))
+            rows.push_back(std::uint32_t(r));
+    }
+    return rows;
 }
 
 std::vector<std::uint32_t> matchingRows(const Table& detail, const RowFilter& filter,
                                         const FilterIndex* index) {
     const RowMatcher matcher(filter);
+    if (index && index->covers(detail))
+        return matcher.matchingRows(detail, *index);
     std::vector<std::uint32_t> rows;
     for (std::size_t r = 0; r < detail.rowCount(); ++r)
-        if (matcher.matches(detail, r, index))
+        if (matcher.matches(detail, r))
             rows.push_back(std::uint32_t(r));
     return rows;
+}
+
+CheckedTotals totalsOf(const Table& detail, std::span<const std::uint32_t> positions,
+                       const FilterIndex& index) {
+    CheckedTotals totals;
+    for (const std::uint32_t position : positions) {
+        const RowValues& values = index.values(detail.rowId(position));
+        if (values.hasIn) {
+            ++totals.inCount;
+            totals.inSum += values.in;
+        }
+        if (values.hasOut) {
+            ++totals.outCount;
+            totals.outSum += values.out;
+        }
+    }
+    return totals;
 }
 
 std::optional<int> parseDay(std::u16string_view text) {

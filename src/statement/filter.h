@@ -2,7 +2,9 @@
 // amount range and one side of the money.
 #pragma once
 
+#include "statement/large_memory.h"
 #include "statement/table.h"
+#include "statement/totals.h"
 
 #include <cstdint>
 #include <optional>
@@ -33,9 +35,20 @@ struct RowFilter {
     bool empty() const;
 };
 
-// The folded search text of every row of a detail table (詳細１, 詳細２ and the ID), made once
-// per loaded statement so that each keystroke only searches. Rows are found by identity, so the
-// index stays right while the table is sorted.
+// What the date, range and side conditions look at in a row: its day (yyyymmdd, 0 when the
+// date is not one) and its amounts, a side present when its cell is not empty.
+struct RowValues {
+    std::int64_t in = 0;
+    std::int64_t out = 0;
+    int day = 0;
+    bool hasIn = false;
+    bool hasOut = false;
+};
+RowValues rowValues(std::u16string_view date, std::u16string_view in, std::u16string_view out);
+
+// The folded search text of every row of a detail table (詳細１, 詳細２ and the ID) and the
+// values of its other conditions, made once per loaded statement so that each keystroke only
+// searches. Rows are found by identity, so the index stays right while the table is sorted.
 class FilterIndex {
 public:
     FilterIndex() = default;
@@ -43,11 +56,33 @@ public:
     std::u16string_view text(std::uint32_t rowId) const {
         return {m_text.data() + m_offsets[rowId], m_offsets[rowId + 1] - m_offsets[rowId]};
     }
+    const RowValues& values(std::uint32_t rowId) const { return m_values[rowId]; }
     bool covers(const Table& detail) const { return m_offsets.size() == detail.rowCount() + 1; }
+    std::size_t rowCount() const { return m_values.size(); }
+
+    // One bit per row identity (bit id % 64 of word id / 64): the rows whose text holds
+    // `word` (folded, without spaces, not empty). Valid until the next call.
+    const std::vector<std::uint64_t>& rowsWith(const std::u16string& word) const;
 
 private:
-    std::u16string m_text;
-    std::vector<std::uint32_t> m_offsets;
+    // A word searched for and the rows that hold it. The user types a word a letter at a
+    // time: a word that holds a remembered one is only looked for in that one's rows.
+    struct Found {
+        std::u16string word;
+        std::vector<std::uint64_t> rows;
+        std::size_t count = 0;
+        std::uint64_t lastUse = 0;
+    };
+    void searchAll(const std::u16string& word, Found& into) const;
+    void searchWithin(const std::u16string& word, const Found& within, Found& into) const;
+
+    // As large as the table's texts: from where the table's large buffers come.
+    std::basic_string<char16_t, std::char_traits<char16_t>, LargeAllocator<char16_t>> m_text;
+    std::vector<std::uint32_t, LargeAllocator<std::uint32_t>> m_offsets;
+    std::vector<RowValues, LargeAllocator<RowValues>> m_values;
+    // Remembered searches: a cache, so a const index may fill it (one thread only).
+    mutable std::vector<Found> m_found;
+    mutable std::uint64_t m_uses = 0;
 };
 
 class RowMatcher {
@@ -58,12 +93,16 @@ public:
     bool matches(std::span<const std::u16string_view> cells) const;
     // A row of the table, its text searched in the index when one is given.
     bool matches(const Table& detail, std::size_t row, const FilterIndex* index = nullptr) const;
+    // Positions of the rows that match, in the table's current order, found in `index`
+    // (which covers `detail`).
+    std::vector<std::uint32_t> matchingRows(const Table& detail, const FilterIndex& index) const;
 
 private:
-    bool matchesValues(std::u16string_view date, std::u16string_view in, std::u16string_view out) const;
+    bool matchesValues(const RowValues& values) const;
     bool matchesText(std::u16string_view folded) const;
 
     RowFilter m_filter;
+    bool m_valueConditions = false;
     std::vector<std::u16string> m_words;
     mutable std::u16string m_scratch;
 };
@@ -71,6 +110,11 @@ private:
 // Positions of the rows that match, in the table's current order.
 std::vector<std::uint32_t> matchingRows(const Table& detail, const RowFilter& filter,
                                         const FilterIndex* index = nullptr);
+
+// The counts and sums of the rows at `positions`, their amounts read from `index` (which
+// covers `detail`), as computeCheckedTotals counts ticked rows.
+CheckedTotals totalsOf(const Table& detail, std::span<const std::uint32_t> positions,
+                       const FilterIndex& index);
 
 // A day typed by the user: "2024/03/05", "2024-3-5" or "20240305"; nullopt when it is none.
 std::optional<int> parseDay(std::u16string_view text);

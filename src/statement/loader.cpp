@@ -113,8 +113,16 @@ std::optional<std::u16string> FormatMoneyStr(std::u16string_view text) {
     return out;
 }
 
-std::int64_t MoneyStrToInt(std::u16string_view text) {
-    return parseWithoutCommas(trim(text)).value_or(0);
+std::int64_t MoneyStrToInt(CellText text) {
+    if (!text.narrow())
+        return parseWithoutCommas(trim(text.wideText())).value_or(0);
+    // Amounts are short: widened on the stack.
+    char16_t buffer[32];
+    if (text.size() <= std::size(buffer)) {
+        std::copy(text.asciiText().begin(), text.asciiText().end(), buffer);
+        return parseWithoutCommas(trim(std::u16string_view(buffer, text.size()))).value_or(0);
+    }
+    return parseWithoutCommas(trim(text.str())).value_or(0);
 }
 
 void normalizeLine(std::u16string_view line, std::u16string& out) {

@@ -70,7 +70,7 @@ std::optional<std::u16string> FormatMoneyStr(std::u16string_view text);
 
 // The value of an amount cell: trimmed, commas removed, read as a signed integer; 0 when it
 // does not read as one (empty, "-", letters, out of range).
-std::int64_t MoneyStrToInt(std::u16string_view text);
+std::int64_t MoneyStrToInt(CellText text);
 
 // "yyyy/mm/dd(aaa)" with the one-character Japanese weekday; the caller checks the date.
 void appendDateText(std::u16string& out, int year, int month, int day);
@@ -79,7 +79,7 @@ bool isValidDate(int year, int month, int day);
 std::int64_t daysFromCivil(int y, unsigned m, unsigned d);
 
 // The month key of a date text: its first seven characters ("yyyy/mm").
-inline std::u16string_view monthKey(std::u16string_view dateText) { return dateText.substr(0, 7); }
+inline CellText monthKey(CellText dateText) { return dateText.substr(0, 7); }
 
 // Folds an ideographic space into a space and halves every run of spaces (one left-to-right
 // pass over pairs), as the loader does to the whole text before reading it.

@@ -21,10 +21,7 @@ void setSortMarkers(Table& table, int state) {
         columns[k - 1].imageIndex = state > 0 ? ImageSortAscending : ImageSortDescending;
 }
 
-int ordinalCompare(std::u16string_view a, std::u16string_view b) {
-    const int r = a.compare(b);
-    return r < 0 ? -1 : (r > 0 ? 1 : 0);
-}
+int ordinalCompare(CellText a, CellText b) { return a.compare(b); }
 
 namespace {
 
@@ -119,7 +116,7 @@ int compareRows(const Table& t, std::size_t a, std::size_t b, int state, Rule (*
 
 // The first four code units, the first in the highest bits; a shorter text is padded with
 // zeros, which order before every unit, so a text sorts before the longer texts it begins.
-std::uint64_t ordinalPrefix(std::u16string_view text) {
+std::uint64_t ordinalPrefix(CellText text) {
     std::uint64_t prefix = 0;
     for (std::size_t i = 0; i < 4; ++i)
         prefix = (prefix << 16) | (i < text.size() ? text[i] : 0u);
@@ -128,7 +125,7 @@ std::uint64_t ordinalPrefix(std::u16string_view text) {
 
 // The primary weights of the first three characters (each below 2^21 and never 0), packed
 // the same way: they order as the first step of localeCompare does.
-std::uint64_t localePrefix(std::u16string_view text) {
+std::uint64_t localePrefix(CellText text) {
     std::uint64_t prefix = 0;
     for (std::size_t i = 0; i < 3; ++i)
         prefix = (prefix << 21) | (i < text.size() ? primaryWeight(text[i]) : 0u);
@@ -164,14 +161,14 @@ void sortTable(Table& t, int state, Rule (*rule)(int)) {
         // begin alike are compared in full.
         const bool locale = rule(k) == Rule::Locale;
         auto compare = locale ? localeCompare : ordinalCompare;
-        std::vector<std::u16string_view> texts(n);
+        std::vector<CellText> texts(n);
         for (std::size_t r = 0; r < n; ++r)
             texts[r] = t.cell(r, column);
         // Characters that every text of the column begins with decide nothing (the year of
         // every date, say); the packed characters are those after them.
         std::size_t common = texts[0].size();
         for (std::size_t r = 1; r < n && common > 0; ++r) {
-            const std::u16string_view text = texts[r];
+            const CellText text = texts[r];
             std::size_t i = 0;
             while (i < common && i < text.size() && text[i] == texts[0][i])
                 ++i;
@@ -179,7 +176,7 @@ void sortTable(Table& t, int state, Rule (*rule)(int)) {
         }
         std::vector<std::uint64_t> prefixes(n);
         for (std::size_t r = 0; r < n; ++r) {
-            const std::u16string_view rest = texts[r].substr(common);
+            const CellText rest = texts[r].substr(common);
             prefixes[r] = locale ? localePrefix(rest) : ordinalPrefix(rest);
         }
         sortOrder([&](std::uint32_t a, std::uint32_t b) {
@@ -194,7 +191,7 @@ void sortTable(Table& t, int state, Rule (*rule)(int)) {
 
 } // namespace
 
-int localeCompare(std::u16string_view a, std::u16string_view b) {
+int localeCompare(CellText a, CellText b) {
     const std::size_t n = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < n; ++i) {
         const std::uint32_t wa = primaryWeight(a[i]);

@@ -27,10 +27,10 @@ void sortMonthlyTable(Table& monthly, int state);
 void sortBreakdownTable(Table& breakdown, int state);
 
 // Text comparisons used by the rules.
-int ordinalCompare(std::u16string_view a, std::u16string_view b);
+int ordinalCompare(CellText a, CellText b);
 // A linguistic, case-sensitive comparison in the manner of the Japanese user locale: symbols,
 // then digits, Latin letters (case-insensitive first, lower case before upper on a tie),
 // kana and the rest.
-int localeCompare(std::u16string_view a, std::u16string_view b);
+int localeCompare(CellText a, CellText b);
 
 } // namespace statement

@@ -20,18 +20,18 @@ std::array<std::u16string, MonthlyColumnCount> monthlyCaptions(const CaptionWord
     return captions;
 }
 
-MonthlySummaryBuilder::Month& MonthlySummaryBuilder::monthOf(std::u16string_view key) {
+MonthlySummaryBuilder::Month& MonthlySummaryBuilder::monthOf(CellText key) {
     // Each row is compared with the one before it only: a month that comes back after
     // another month starts a row of its own.
-    if (m_months.empty() || m_months.back().key != key)
-        m_months.emplace_back().key = key;
+    if (m_months.empty() || !(key == m_months.back().key))
+        m_months.emplace_back().key = key.str();
     return m_months.back();
 }
 
-void MonthlySummaryBuilder::add(std::u16string_view date, std::u16string_view in,
-                                std::u16string_view out, std::u16string_view balance) {
+void MonthlySummaryBuilder::add(CellText date, CellText in, CellText out, CellText balance) {
     Month& month = monthOf(monthKey(date));
-    month.balance.assign(balance);
+    month.balance.clear();
+    balance.appendTo(month.balance);
     month.balanceValue.reset();
     addToTotals(month.sums, in, out);
 }
@@ -122,8 +122,8 @@ void BuildMonthlySummary(const Table& detail, Table& monthly) {
     builder.finish(monthly);
 }
 
-bool isTotalOrAverageCaption(std::u16string_view caption) {
-    const std::u16string_view head = caption.substr(0, 2);
+bool isTotalOrAverageCaption(CellText caption) {
+    const CellText head = caption.substr(0, 2);
     return head == u"合計" || head == u"平均";
 }
 

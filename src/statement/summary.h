@@ -25,8 +25,7 @@ std::array<std::u16string, MonthlyColumnCount> monthlyCaptions(const CaptionWord
 class MonthlySummaryBuilder {
 public:
     // A detail row: its date caption, money-in and money-out cells and balance cell.
-    void add(std::u16string_view date, std::u16string_view in, std::u16string_view out,
-             std::u16string_view balance);
+    void add(CellText date, CellText in, CellText out, CellText balance);
     // The same row by its values: the date's year and month, the amounts (none for an empty
     // cell) and the balance.
     void add(int year, int month, std::optional<std::int64_t> in, std::optional<std::int64_t> out,
@@ -42,7 +41,7 @@ private:
         std::optional<std::int64_t> balanceValue; // the balance, when given by value
         int year = 0, month = 0;                   // the key, when given by values
     };
-    Month& monthOf(std::u16string_view key);
+    Month& monthOf(CellText key);
 
     std::deque<Month> m_months; // grows without moving the months already there
     std::u16string m_date;
@@ -53,7 +52,7 @@ private:
 void BuildMonthlySummary(const Table& detail, Table& monthly);
 
 // Whether a summary caption stands for the total or average row (it begins with 合計 or 平均).
-bool isTotalOrAverageCaption(std::u16string_view caption);
+bool isTotalOrAverageCaption(CellText caption);
 
 // Ticks exactly the detail rows of `month` ("yyyy/mm") and unticks the others; returns the
 // position of the first ticked row, if any.

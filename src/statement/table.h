@@ -3,6 +3,7 @@
 
 #include "statement/large_memory.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -34,10 +35,131 @@ struct Column {
     int printTag = 0;           // 0: printed, -1: left out of the print view
 };
 
-// Rows are kept in one text buffer with offsets, not one heap string per cell, so that a
-// statement of a million rows stays compact. Every row has cellCount() cells: the caption
-// (cell 0) and the sub-items (cell k+1 is sub-item k). Row positions follow the current
-// order; sorting permutes positions, and a row's tick travels with it.
+// A cell's text as a table keeps it: one byte per unit when every unit is ASCII (the digits
+// of dates, IDs and amounts: most of a statement), two bytes otherwise. Cheap to copy; valid
+// while its table is not changed.
+class CellText {
+public:
+    CellText() = default;
+    CellText(std::u16string_view wide) : m_data(wide.data()), m_size(wide.size()) {}
+    CellText(const std::u16string& wide) : CellText(std::u16string_view(wide)) {}
+    CellText(const char16_t* wide) : CellText(std::u16string_view(wide)) {}
+    // `ascii` holds only units below 0x80.
+    static CellText fromAscii(std::string_view ascii) {
+        CellText text;
+        text.m_data = ascii.data();
+        text.m_size = ascii.size();
+        text.m_narrow = true;
+        return text;
+    }
+
+    bool narrow() const { return m_narrow; }
+    std::size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    char16_t operator[](std::size_t i) const {
+        return m_narrow ? char16_t(static_cast<const char*>(m_data)[i]) : static_cast<const char16_t*>(m_data)[i];
+    }
+    // The stored units: asciiText() of a narrow text, wideText() of the others.
+    std::string_view asciiText() const { return {static_cast<const char*>(m_data), m_size}; }
+    std::u16string_view wideText() const { return {static_cast<const char16_t*>(m_data), m_size}; }
+
+    // Calls f with the stored units as std::string_view (ASCII) or std::u16string_view.
+    template <typename F>
+    decltype(auto) visit(F&& f) const {
+        return m_narrow ? f(asciiText()) : f(wideText());
+    }
+
+    std::u16string str() const {
+        std::u16string out;
+        appendTo(out);
+        return out;
+    }
+    void appendTo(std::u16string& out) const {
+        if (m_narrow)
+            out.append(asciiText().begin(), asciiText().end());
+        else
+            out.append(wideText());
+    }
+    // The text as UTF-16: a view of the cell itself, or of `scratch` holding it widened.
+    std::u16string_view view(std::u16string& scratch) const {
+        if (!m_narrow)
+            return wideText();
+        scratch.assign(asciiText().begin(), asciiText().end());
+        return scratch;
+    }
+    CellText substr(std::size_t pos, std::size_t count = std::size_t(-1)) const {
+        pos = std::min(pos, m_size);
+        CellText text = *this;
+        text.m_data = static_cast<const char*>(m_data) + pos * (m_narrow ? 1 : 2);
+        text.m_size = std::min(count, m_size - pos);
+        return text;
+    }
+
+    bool starts_with(const CellText& prefix) const {
+        return prefix.size() <= m_size && substr(0, prefix.size()) == prefix;
+    }
+
+    class Iterator {
+    public:
+        using value_type = char16_t;
+        using difference_type = std::ptrdiff_t;
+        Iterator() = default;
+        Iterator(const CellText* text, std::size_t i) : m_text(text), m_i(i) {}
+        char16_t operator*() const { return (*m_text)[m_i]; }
+        Iterator& operator++() {
+            ++m_i;
+            return *this;
+        }
+        Iterator operator++(int) {
+            Iterator before = *this;
+            ++m_i;
+            return before;
+        }
+        bool operator==(const Iterator& other) const { return m_i == other.m_i; }
+
+    private:
+        const CellText* m_text = nullptr;
+        std::size_t m_i = 0;
+    };
+    Iterator begin() const { return {this, 0}; }
+    Iterator end() const { return {this, m_size}; }
+
+    friend bool operator==(const CellText& a, const CellText& b) {
+        if (a.m_size != b.m_size)
+            return false;
+        if (a.m_narrow == b.m_narrow)
+            return a.m_narrow ? a.asciiText() == b.asciiText() : a.wideText() == b.wideText();
+        for (std::size_t i = 0; i < a.m_size; ++i)
+            if (a[i] != b[i])
+                return false;
+        return true;
+    }
+
+    // Orders as the UTF-16 units do.
+    int compare(const CellText& other) const {
+        if (m_narrow == other.m_narrow) {
+            const int r = m_narrow ? asciiText().compare(other.asciiText())
+                                   : wideText().compare(other.wideText());
+            return r < 0 ? -1 : (r > 0 ? 1 : 0);
+        }
+        const std::size_t n = std::min(m_size, other.m_size);
+        for (std::size_t i = 0; i < n; ++i)
+            if ((*this)[i] != other[i])
+                return (*this)[i] < other[i] ? -1 : 1;
+        return m_size < other.m_size ? -1 : (m_size > other.m_size ? 1 : 0);
+    }
+    friend bool operator<(const CellText& a, const CellText& b) { return a.compare(b) < 0; }
+
+private:
+    const void* m_data = u"";
+    std::size_t m_size = 0;
+    bool m_narrow = false;
+};
+
+// Rows are kept in one byte buffer, not one heap string per cell, so that a statement of a
+// million rows stays compact. Every row has cellCount() cells: the caption (cell 0) and the
+// sub-items (cell k+1 is sub-item k). Row positions follow the current order; sorting permutes
+// positions, and a row's tick travels with it.
 class Table {
 public:
     Table() = default;
@@ -53,12 +175,32 @@ public:
     std::size_t rowCount() const { return m_order.size(); }
     bool empty() const { return m_order.empty(); }
 
-    std::u16string_view cell(std::size_t row, std::size_t column) const {
-        const std::uint32_t* offsets = rowOffsets(m_order[row]);
-        return {m_text.data() + offsets[column], offsets[column + 1] - offsets[column]};
+    CellText cell(std::size_t row, std::size_t column) const {
+        const char* const start = m_bytes.data() + m_rowStart[m_order[row]];
+        const char* p = start;
+        for (std::size_t c = 0;; ++c) {
+            std::size_t header = 0;
+            for (int shift = 0;; shift += 7) {
+                const auto byte = static_cast<unsigned char>(*p++);
+                header |= std::size_t(byte & 0x7f) << shift;
+                if (byte < 0x80)
+                    break;
+            }
+            const std::size_t units = header >> 1;
+            if (header & 1) {
+                p += (p - start) & 1;
+                if (c == column)
+                    return std::u16string_view(reinterpret_cast<const char16_t*>(p), units);
+                p += 2 * units;
+            } else {
+                if (c == column)
+                    return CellText::fromAscii({p, units});
+                p += units;
+            }
+        }
     }
-    std::u16string_view caption(std::size_t row) const { return cell(row, 0); }
-    std::u16string_view subItem(std::size_t row, std::size_t index) const {
+    CellText caption(std::size_t row) const { return cell(row, 0); }
+    CellText subItem(std::size_t row, std::size_t index) const {
         return cell(row, index + 1);
     }
 
@@ -71,10 +213,11 @@ public:
 
     // Appends a row after the last position; missing cells are empty, extra ones ignored.
     std::size_t appendRow(std::span<const std::u16string_view> cells);
+    std::size_t appendRow(std::span<const CellText> cells);
     std::size_t appendRow(std::initializer_list<std::u16string_view> cells) {
         return appendRow(std::span<const std::u16string_view>(cells.begin(), cells.size()));
     }
-    void setCell(std::size_t row, std::size_t column, std::u16string_view text);
+    void setCell(std::size_t row, std::size_t column, CellText text);
 
     void clearRows();
     void reserveRows(std::size_t rows, std::size_t textUnits);
@@ -85,20 +228,37 @@ public:
     void permute(const std::vector<std::uint32_t>& order);
 
 private:
-    const std::uint32_t* rowOffsets(std::uint32_t physical) const {
-        return m_offsets.data() + std::size_t(physical) * (m_cellCount + 1);
-    }
+    // Stores a row at the end of the buffer and returns its offset; `cells` may not point
+    // into the buffer.
+    std::uint32_t storeRow(std::span<const CellText> cells);
+
 
     std::vector<Column> m_columns;
     std::size_t m_cellCount = 0;
     template <typename T>
     using LargeVector = std::vector<T, LargeAllocator<T>>;
 
-    // all cell texts, row after row
-    std::basic_string<char16_t, std::char_traits<char16_t>, LargeAllocator<char16_t>> m_text;
-    LargeVector<std::uint32_t> m_offsets; // per stored row: cellCount + 1 offsets into m_text
+    // Row after row, each cell as its length and kind (a varint: units << 1 | wide) and then
+    // its units; two-byte units start at an even offset.
+    LargeVector<char> m_bytes;
+    LargeVector<std::uint32_t> m_rowStart; // per stored row: its offset in m_bytes
     LargeVector<std::uint32_t> m_order;   // position -> stored row
     LargeVector<std::uint8_t> m_checked;  // per stored row
+    std::vector<CellText> m_cells;        // scratch of appendRow and setCell
+    std::vector<std::uint8_t> m_wide;     // scratch of storeRow
+};
+
+// A row's cells as UTF-16 views, for code that reads texts as std::u16string_view: wide cells
+// are viewed where the table keeps them, ASCII ones widened into a buffer of its own. The views
+// stay valid until the next read or a change of the table.
+class RowTexts {
+public:
+    std::span<const std::u16string_view> read(const Table& table, std::size_t row);
+
+private:
+    std::vector<CellText> m_cells;
+    std::vector<std::u16string_view> m_views;
+    std::u16string m_buffer;
 };
 
 } // namespace statement

@@ -5,7 +5,7 @@
 
 namespace statement {
 
-void addToTotals(CheckedTotals& t, std::u16string_view in, std::u16string_view out) {
+void addToTotals(CheckedTotals& t, CellText in, CellText out) {
     if (!in.empty()) {
         ++t.inCount;
         t.inSum += MoneyStrToInt(in);

@@ -15,7 +15,7 @@ struct CheckedTotals {
 };
 
 // Adds one ticked row: a side counts when its cell is not empty.
-void addToTotals(CheckedTotals& totals, std::u16string_view in, std::u16string_view out);
+void addToTotals(CheckedTotals& totals, CellText in, CellText out);
 
 // Over the ticked rows: a row counts on a side when that side's cell is not empty.
 CheckedTotals computeCheckedTotals(const Table& detail);

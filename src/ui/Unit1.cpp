@@ -497,12 +497,12 @@ void TCsvViewerForm::ListView2DblClick() {
     const QModelIndexList selected = ListView2->selectionModel()->selectedRows();
     if (selected.isEmpty())
         return;
-    const std::u16string_view caption = m_table2.caption(std::size_t(selected.front().row()));
+    const statement::CellText caption = m_table2.caption(std::size_t(selected.front().row()));
     std::optional<std::size_t> first;
     if (statement::isTotalOrAverageCaption(caption)) {
         cbAllItems1->setChecked(true);
     } else {
-        const std::u16string month(statement::monthKey(caption));
+        const std::u16string month = statement::monthKey(caption).str();
         cbAllItems1->setChecked(false);
         m_model1->changeTicks(
             [&](statement::Table& t) { first = statement::checkMonth(t, month); });

@@ -103,7 +103,7 @@ void TCsvViewerForm::btnPrintView1Click() {
     if (!monthly && !breakdown && positions) {
         shown.setCellCount(m_table1.cellCount());
         shown.columns() = m_table1.columns();
-        std::vector<std::u16string_view> cells(m_table1.cellCount());
+        std::vector<statement::CellText> cells(m_table1.cellCount());
         for (const std::uint32_t position : *positions) {
             for (std::size_t c = 0; c < cells.size(); ++c)
                 cells[c] = m_table1.cell(position, c);

@@ -158,7 +158,7 @@ void BreakdownPage::activateCurrentRow() {
     if (!current.isValid())
         return;
     std::u16string key;
-    const bool group = statement::breakdownKey(m_table.caption(std::size_t(current.row())), key);
+    const bool group = statement::breakdownKey(m_table.caption(std::size_t(current.row())).str(), key);
     emit groupActivated(key, !group);
 }
 

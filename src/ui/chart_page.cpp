@@ -41,7 +41,7 @@ constexpr qsizetype MaxBarMonths = 60;
 constexpr qsizetype MaxLinePoints = 4000;
 
 // yyyymmdd of a "yyyy/mm/dd" caption; 0 when it holds no date.
-int dayOf(std::u16string_view text) {
+int dayOf(statement::CellText text) {
     int day = 0, digits = 0;
     for (char16_t c : text)
         if (c >= u'0' && c <= u'9') {
@@ -180,10 +180,11 @@ ChartData makeChartData(const statement::Table& detail, const statement::Table& 
     };
     std::vector<Point> points;
     points.reserve(n);
+    std::u16string scratch;
     for (const std::uint32_t r : byIdentity) {
         const int day = dayOf(detail.cell(r, DateColumn));
-        const std::u16string_view balance = detail.cell(r, BalanceColumn);
-        if (day != 0 && !statement::trim(balance).empty())
+        const statement::CellText balance = detail.cell(r, BalanceColumn);
+        if (day != 0 && !statement::trim(balance.view(scratch)).empty())
             points.push_back({day, statement::MoneyStrToInt(balance)});
     }
     if (!std::is_sorted(points.begin(), points.end(),
@@ -202,12 +203,12 @@ ChartData makeChartData(const statement::Table& detail, const statement::Table& 
     }
 
     struct Month {
-        std::u16string_view caption;
+        statement::CellText caption;
         std::int64_t in, out;
     };
     std::vector<Month> months;
     for (std::size_t r = 0; r < monthly.rowCount(); ++r) {
-        const std::u16string_view caption = monthly.caption(r);
+        const statement::CellText caption = monthly.caption(r);
         if (caption.starts_with(u"平均")) {
             data.averageReceipts = statement::MoneyStrToInt(monthly.cell(r, MonthlyReceivedColumn));
             data.averagePayments = statement::MoneyStrToInt(monthly.cell(r, MonthlyPaidColumn));

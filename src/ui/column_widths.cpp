@@ -144,18 +144,23 @@ void fitColumnWidths(ReportView& view, const QFont& font, bool headerTable) {
     TextWidths widths(font);
     const std::size_t rows = headerTable ? 1 : table.rowCount();
     const std::size_t columns = std::min(table.cellCount(), table.columns().size());
+    // Row by row, as a row's cells lie together; per column the first of its widest cells.
+    std::vector<int> widestCells(columns, -1);
+    std::vector<std::size_t> widestRows(columns, 0);
+    for (std::size_t r = 0; r < rows; ++r) {
+        for (std::size_t c = 0; c < columns; ++c) {
+            const int w = widths.width(table.cell(r, c));
+            if (w > widestCells[c]) {
+                widestCells[c] = w;
+                widestRows[c] = r;
+            }
+        }
+    }
     for (std::size_t c = 0; c < columns; ++c) {
         const statement::Column& column = table.columns()[c];
         const std::u16string& caption = column.caption;
-        int widestCell = -1;
-        std::size_t widestRow = 0;
-        for (std::size_t r = 0; r < rows; ++r) {
-            const int w = widths.width(table.cell(r, c));
-            if (w > widestCell) {
-                widestCell = w;
-                widestRow = r;
-            }
-        }
+        const int widestCell = widestCells[c];
+        const std::size_t widestRow = widestRows[c];
         // The first cell also holds the row image (and, in the detail table, the tick box).
         const int margin = c == 0 && !headerTable ? 3 * WidthMargin : WidthMargin;
         int width = std::max(widths.width(caption), widestCell) + margin;

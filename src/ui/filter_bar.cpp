@@ -225,11 +225,9 @@ void FilterBar::updateResultLine() {
         m_resultLine->clear();
         return;
     }
-    const statement::Table& table = m_model->table();
+    rebuildIndex();
     const std::vector<std::uint32_t>& positions = *matchingPositions();
-    statement::CheckedTotals totals;
-    for (const std::uint32_t position : positions)
-        statement::addToTotals(totals, table.cell(position, 2), table.cell(position, 3));
+    const statement::CheckedTotals totals = statement::totalsOf(m_model->table(), positions, m_index);
     m_resultLine->setText(
         QStringLiteral("絞込み %1 件：　").arg(toQString(statement::formatNumber(
             std::int64_t(positions.size())))) +

@@ -66,6 +66,12 @@ void ReportView::setStatementModel(StatementModel* model) {
             m_widthsBeforeReset.push_back(horizontalHeader()->sectionSize(c));
     });
     connect(model, &QAbstractItemModel::modelReset, this, [this] {
+        // The new rows are laid out now. Left to the view's next paint, the layout would ask
+        // for a second paint of every row whenever the view's own frame is painted too (the
+        // filter's result line or scroll bar changing the view's size). The layout settles the
+        // vertical header's sections, whose new count asks for one layout more.
+        executeDelayedItemsLayout();
+        executeDelayedItemsLayout();
         if (int(m_widthsBeforeReset.size()) != horizontalHeader()->count())
             return;
         const bool setting = m_settingWidth;

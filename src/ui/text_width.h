@@ -3,6 +3,8 @@
 // measures, with no kerning), so that a column of a million cells is measured in moments.
 #pragma once
 
+#include "statement/table.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 
@@ -14,7 +16,7 @@ namespace ui {
 class TextWidths {
 public:
     explicit TextWidths(const QFont& font);
-    int width(std::u16string_view text);
+    int width(statement::CellText text);
 
 private:
     QFontMetricsF m_metrics;

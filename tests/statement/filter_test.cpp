@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 using fixture::u16;
 using fixture::u8;
 
@@ -139,6 +143,116 @@ TEST_F(FilterRows, BreakdownFollowsTheFilterAndTicksAKind) {
     const auto first = statement::checkBreakdownKey(detail, statement::BreakdownBy::Kind, u"料 金", &shown);
     EXPECT_EQ(first, std::optional<std::size_t>(3));
     EXPECT_EQ(statement::computeCheckedTotals(detail), (statement::CheckedTotals{0, 0, 1, 7900}));
+}
+
+// A statement whose kinds, counterparties and IDs share many pieces, so that each letter
+// typed narrows the rows a little, for the index's remembered searches.
+class TypedFilter : public testing::Test {
+protected:
+    void SetUp() override {
+        const char* kinds[] = {"振込", "カード", "料　金", "ＡＴＭ", "給与", ""};
+        const char* names[] = {"ﾔﾏﾀﾞ ﾀﾛｳ", "ﾔﾏﾀﾞﾊﾅｺ",  "ﾔﾏﾓﾄ", "ﾃﾞﾝｷﾘﾖｳｷﾝ",
+                               "abcマート", "ＡＢＣストア", "",     "ﾔﾏﾀ ﾀﾞｲｽｹ"};
+        std::uint32_t seed = 12345;
+        auto next = [&seed](std::uint32_t n) {
+            seed = seed * 1103515245u + 12345u;
+            return (seed >> 16) % n;
+        };
+        std::vector<std::string> records;
+        for (int i = 0; i < 240; ++i) {
+            char day[9], seq[8];
+            std::snprintf(day, sizeof day, "202404%02d", 1 + i / 9);
+            std::snprintf(seq, sizeof seq, "%07d", i);
+            const bool receipt = next(3) == 0;
+            const std::string amount = std::to_string(100 * (1 + next(500)));
+            // Row 11 starts with the kind 振込 right after row 10's ID, which ends in 0.
+            const char* kind = i == 11 ? "振込" : kinds[next(6)];
+            records.push_back(fixture::record(day, seq, receipt ? amount : "", receipt ? "" : amount,
+                                              kind, names[next(8)], "100000"));
+        }
+        const auto load = statement::loadStatement(u16(fixture::statementText(records)));
+        ASSERT_TRUE(load.ok());
+        detail = load.detail;
+    }
+
+    // The filter's rows with `index`, against the rows found without one, and their totals.
+    void expectSameRows(const statement::RowFilter& f, const statement::FilterIndex& index) {
+        const std::vector<std::uint32_t> fresh = statement::matchingRows(detail, f);
+        const std::vector<std::uint32_t> found = statement::matchingRows(detail, f, &index);
+        EXPECT_EQ(found, fresh);
+        statement::CheckedTotals totals;
+        for (const std::uint32_t r : fresh)
+            statement::addToTotals(totals, detail.subItem(r, 1), detail.subItem(r, 2));
+        EXPECT_EQ(statement::totalsOf(detail, found, index), totals);
+    }
+
+    statement::Table detail;
+};
+
+// Each keystroke gives the texts typed so far; every step must find what a fresh search finds,
+// whatever the index remembers from the steps before.
+TEST_F(TypedFilter, EveryKeystrokeFindsWhatAFreshSearchFinds) {
+    // Texts typed a letter at a time, then deleted a letter at a time.
+    auto typedAndDeleted = [](std::u16string_view text) {
+        std::vector<std::u16string> steps;
+        for (std::size_t n = 1; n <= text.size(); ++n)
+            steps.emplace_back(text.substr(0, n));
+        for (std::size_t n = text.size(); n-- > 1;)
+            steps.emplace_back(text.substr(0, n));
+        return steps;
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::u16string> steps;
+    } cases[] = {
+        {"a name typed and deleted", typedAndDeleted(u"ﾔﾏﾀﾞ ﾀﾛｳ")},
+        {"a voiced mark joins the letter before", {u"ﾔ", u"ﾔﾏ", u"ﾔﾏﾀ", u"ﾔﾏﾀﾞ", u"ﾔﾏﾀ", u"ﾔﾏﾓ", u"ﾔﾏﾓﾄ"}},
+        {"a different letter after a backspace", {u"ﾔﾏﾀ", u"ﾔﾏ", u"ﾔﾏﾓ", u"ﾔﾏ", u"ﾔﾏﾀ", u"ﾔﾏﾀﾞ"}},
+        {"a word longer than eight letters", typedAndDeleted(u"ﾃﾞﾝｷﾘﾖｳｷﾝ")},
+        {"a whole ID and one digit more", typedAndDeleted(u"20240410000003199")},
+        {"words that span two rows of the index", {u"0", u"0振", u"0振込", u"ﾄ2024", u"ｳ\u3000ｶ"}},
+        {"a second word", {u"ｶ", u"ｶｰ", u"ｶｰﾄﾞ", u"ｶｰﾄﾞ ", u"ｶｰﾄﾞ 2", u"ｶｰﾄﾞ 20", u"ｶｰﾄﾞ 202404"}},
+        {"the same word twice", {u"ﾔﾏ ﾔﾏ", u"ﾔﾏ ﾔﾏﾀ", u"ﾔﾏﾀ ﾔﾏ"}},
+        {"more words than the index remembers",
+         {u"1", u"2", u"3", u"4", u"5", u"6", u"7", u"8", u"9", u"0", u"12", u"1", u"123", u"ﾔ"}},
+        {"case and width", {u"a", u"ab", u"abC", u"ＡＢＣ", u"ａｂｃマ", u"ABCｽﾄ"}},
+        {"letters found nowhere", {u"ﾔﾏﾀﾞ ﾊﾅ", u"ﾔﾏﾀﾞ ﾊﾅｺ", u"x", u"xy", u"x"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const statement::FilterIndex index(detail);
+        for (std::size_t i = 0; i < c.steps.size(); ++i) {
+            SCOPED_TRACE(u8(c.steps[i]));
+            statement::RowFilter f;
+            f.text = c.steps[i];
+            expectSameRows(f, index);
+            expectSameRows(f, statement::FilterIndex(detail)); // nothing remembered
+            // The same steps again, with a payments-only and date condition that a fresh
+            // search applies after the text.
+            f.side = statement::MoneySide::Payments;
+            f.fromDay = 20240405;
+            f.maxAmount = 30000;
+            expectSameRows(f, index);
+            if (i == c.steps.size() / 2)
+                statement::sortDetailTable(detail, i % 2 ? -5 : 2); // detail 1 or the ID
+        }
+        statement::sortDetailTable(detail, 1);
+    }
+}
+
+TEST_F(TypedFilter, SpanningWordsAndNarrowingFindTheExpectedRows) {
+    const statement::FilterIndex index(detail);
+    auto rows = [&](const char16_t* text) {
+        statement::RowFilter f;
+        f.text = text;
+        return statement::matchingRows(detail, f, &index).size();
+    };
+    // Row 10's ID ends in 0 and row 11 begins with 振込: no single row holds the two.
+    EXPECT_EQ(rows(u"0振込"), 0u);
+    EXPECT_EQ(rows(u"20240402000001"), 8u);
+    EXPECT_EQ(rows(u"202404020000011"), 1u);
+    EXPECT_EQ(rows(u"2024040"), 81u);
+    EXPECT_EQ(rows(u"20240402000001"), 8u);
 }
 
 TEST(Filter, ParsesTypedDays) {

@@ -14,8 +14,8 @@ namespace fixture {
 inline std::u16string u16(std::string_view utf8) {
     return statement::fromUtf8(utf8);
 }
-inline std::string u8(std::u16string_view text) {
-    return statement::toUtf8(text);
+inline std::string u8(statement::CellText text) {
+    return statement::toUtf8(text.str());
 }
 
 inline const std::string RecordHeader =

@@ -73,7 +73,7 @@ QString tickedIds(const statement::Table& detail) {
     QString ids;
     for (std::size_t r = 0; r < detail.rowCount(); ++r)
         if (detail.checked(r))
-            ids += QString::fromStdU16String(std::u16string(detail.cell(r, 1))).right(1);
+            ids += QString::fromStdU16String(detail.cell(r, 1).str()).right(1);
     std::sort(ids.begin(), ids.end());
     return ids;
 }

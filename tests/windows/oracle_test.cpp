@@ -103,9 +103,9 @@ std::vector<std::u16string> tableTexts() {
         statement::Table monthly;
         statement::BuildMonthlySummary(detail, monthly);
         for (std::size_t r = 0; r < detail.rowCount(); ++r)
-            texts.emplace(detail.caption(r));
+            texts.emplace(detail.caption(r).str());
         for (std::size_t r = 0; r < monthly.rowCount(); ++r)
-            texts.emplace(monthly.caption(r));
+            texts.emplace(monthly.caption(r).str());
     }
     return {texts.begin(), texts.end()};
 }
