@@ -63,12 +63,6 @@ public:
     std::string_view asciiText() const { return {static_cast<const char*>(m_data), m_size}; }
     std::u16string_view wideText() const { return {static_cast<const char16_t*>(m_data), m_size}; }
 
-    // Calls f with the stored units as std::string_view (ASCII) or std::u16string_view.
-    template <typename F>
-    decltype(auto) visit(F&& f) const {
-        return m_narrow ? f(asciiText()) : f(wideText());
-    }
-
     std::u16string str() const {
         std::u16string out;
         appendTo(out);

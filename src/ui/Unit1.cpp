@@ -3,9 +3,7 @@
 
 #include "shell/native_path.h"
 #include "shell/shortcut.h"
-#include "shell/statement_file.h"
 #include "statement/loader.h"
-#include "statement/sorting.h"
 #include "statement/summary.h"
 #include "statement/text.h"
 #include "statement/totals.h"
@@ -19,6 +17,7 @@
 #include "ui/prompter.h"
 #include "ui/report_view.h"
 #include "ui/statement_model.h"
+#include "ui/theme.h"
 #include "ui/widgets.h"
 
 #include <QCheckBox>
@@ -45,7 +44,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <new>
 #include <optional>
 
 using ui::toQString;
@@ -75,19 +73,6 @@ public:
 
 private:
     bool& m_flag;
-};
-
-// The window's busy cursor, put back however the load ends.
-class BusyCursor {
-public:
-    explicit BusyCursor(QWidget* window) : m_window(window) { m_window->setCursor(Qt::WaitCursor); }
-    ~BusyCursor() { restore(); }
-    void restore() { m_window->unsetCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-
-private:
-    QWidget* m_window;
 };
 
 // Painting of a table stays off until the scope ends, however it ends.
@@ -137,6 +122,7 @@ TCsvViewerForm::TCsvViewerForm(std::vector<std::u16string> arguments, QWidget* p
     : QMainWindow(parent) {
     setObjectName(QStringLiteral("CsvViewerForm"));
     setFont(ui::windowFont());
+    m_document = new ui::StatementDocument(this);
     createControls();
     // The middle three fifths of the screen until the settings give the window its place.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -147,13 +133,7 @@ TCsvViewerForm::TCsvViewerForm(std::vector<std::u16string> arguments, QWidget* p
     FormCreate(arguments);
 }
 
-TCsvViewerForm::~TCsvViewerForm() {
-    // The models read the tables, which go with this object's members before the widgets and
-    // children do; the views fall back to an empty model.
-    delete m_model0;
-    delete m_model1;
-    delete m_model2;
-}
+TCsvViewerForm::~TCsvViewerForm() = default;
 
 // ---------------------------------------------------------------------------------------------
 // Start-up
@@ -209,9 +189,9 @@ void TCsvViewerForm::buildTableColumns() {
         monthly.push_back(
             makeColumn(caption, monthly.empty() ? Alignment::Left : Alignment::Right));
 
-    TableColumns tables[] = {{ListView0, m_model0, std::move(header)},
-                             {ListView1, m_model1, std::move(detail)},
-                             {ListView2, m_model2, std::move(monthly)}};
+    TableColumns tables[] = {{ListView0, m_document->headerModel(), std::move(header)},
+                             {ListView1, m_document->detailModel(), std::move(detail)},
+                             {ListView2, m_document->monthlyModel(), std::move(monthly)}};
     for (int t = 0; t < 3; ++t) {
         TableColumns& table = tables[t];
         table.model->setColumns(std::move(table.columns));
@@ -245,13 +225,23 @@ QString TCsvViewerForm::resolveIfShortcut(const QString& path) {
 // ---------------------------------------------------------------------------------------------
 // The statement loader
 
+int TCsvViewerForm::listViewSortCol1() const { return m_document->detailSortState(); }
+int TCsvViewerForm::listViewSortCol2() const { return m_document->monthlySortState(); }
+const statement::Table& TCsvViewerForm::headerTable() const { return m_document->header(); }
+const statement::Table& TCsvViewerForm::detailTable() const { return m_document->detail(); }
+const statement::Table& TCsvViewerForm::monthlyTable() const { return m_document->monthly(); }
+
 void TCsvViewerForm::LoadCsvFile(const QString& path) {
-    // A request that arrives while a file is being read (through the pending events processed
-    // below) is dropped rather than started inside the first.
-    if (m_loading)
+    // A request that arrives while a file is being read (through the pending events the load
+    // processes) is dropped rather than started inside the first.
+    const ui::StatementDocument::Intake intake(*m_document);
+    if (!intake)
         return;
-    FlagGuard loading(m_loading);
-    BusyCursor busy(this);
+    loadStatement(path);
+}
+
+void TCsvViewerForm::loadStatement(const QString& path) {
+    ui::BusyCursor busy(this);
     btnPrintView1->setEnabled(false);
     CsvFileName1 = path;
 
@@ -267,126 +257,80 @@ void TCsvViewerForm::LoadCsvFile(const QString& path) {
     }
 
     setStatusFileName(name);
-    m_model0->changeRows([](statement::Table& t) { t.clearRows(); });
-    // Built while the rows are read, as BuildMonthlySummary would build it from them after.
-    statement::MonthlySummaryBuilder summary;
-    try {
-        if (!fillTablesFromFile(path, name, summary))
-            return;
-    } catch (const std::bad_alloc&) {
-        // Whatever part of the statement was taken in goes; the window stays as it is.
-        m_model0->changeRows([](statement::Table& t) { t.clearRows(); });
-        m_model1->changeRows([](statement::Table& t) { t.clearRows(); });
-        showMessage(QStringLiteral("ファイルを読み込めません\n") + name + u'\n' +
-                    toQString(shell::OutOfMemoryText));
+    ui::StatementDocument::LoadOutcome outcome;
+    {
+        // A long statement fills without being painted row by row.
+        SuspendedPainting suspended(ListView1);
+        outcome = m_document->load(path, name);
+    }
+    if (!outcome.ok()) {
+        btnPrintView2->setEnabled(m_document->printable());
+        busy.restore();
+        showLoadFailure(outcome, name);
         return;
     }
-    applyLoadedStatement(name);
+    statementLoaded();
     busy.restore();
     pmWidthAdjust1Click(ListView0);
-    fillMonthlyTable([&summary](statement::Table& t) { summary.finish(t); });
+    btnPrintView2->setEnabled(true);
     PageControl1->setCurrentWidget(TabSheet1);
+    if (m_document->detail().rowCount() > 0)
+        cbAllItems1->setEnabled(true);
 }
 
-bool TCsvViewerForm::fillTablesFromFile(const QString& path, const QString& name,
-                                        statement::MonthlySummaryBuilder& summary) {
-    shell::StatementFile file = shell::loadStatementFile(toU16(path), {}, &summary);
-    QCoreApplication::processEvents();
-
-    if (!file.readOk) {
-        showMessage(QStringLiteral("ファイルを読み込めません\n") + name + u'\n' +
-                    toQString(file.readError));
-        return false;
-    }
-    statement::LoadResult& load = file.load;
-    // One text for every layout failure; where and why goes to the box's details.
-    auto showLayoutFailure = [&] {
+void TCsvViewerForm::showLoadFailure(const ui::StatementDocument::LoadOutcome& outcome,
+                                     const QString& name) {
+    using Kind = ui::StatementDocument::LoadOutcome::Kind;
+    if (outcome.kind == Kind::LayoutFailed)
+        // One text for every layout failure; where and why goes to the box's details.
         ui::prompter().showDetailedMessage(
-            this, QStringLiteral("CSVファイルの形式・内容が違います\n") + name,
-            toQString(statement::describeFailure(*load.failure)));
-    };
-    // An unreadable header block leaves the header table empty and the other tables as they were.
-    if (load.headerFailed()) {
-        showLayoutFailure();
-        return false;
-    }
-
-    m_model0->changeRows([&load](statement::Table& t) {
-        std::vector<std::u16string_view> cells(load.headerCells.begin(), load.headerCells.end());
-        t.appendRow(cells);
-        for (std::size_t i = 0; i < load.headerCaptions.size() && i + 1 < t.columns().size(); ++i)
-            t.columns()[i + 1].caption = load.headerCaptions[i];
-    });
-
-    {
-        SuspendedPainting suspended(ListView1);
-        m_model1->changeRows([&load](statement::Table& t) {
-            t.clearRows();
-            for (std::size_t j = 0; j < t.columns().size(); ++j) {
-                t.columns()[j].imageIndex = statement::ImageNone;
-                if (j < load.detailCaptions.size())
-                    t.columns()[j].caption = load.detailCaptions[j];
-            }
-            if (load.ok())
-                t.takeRows(std::move(load.detail));
-        });
-        const int rows = m_model1->rowCount();
-        if (rbShowBottom1->isChecked() && rows > 0) {
-            ListView1->scrollRowIntoView(rows - 1);
-            ListView1->setFocusedRow(rows - 1);
-        }
-    }
-    if (!load.ok()) {
-        showLayoutFailure();
-        return false;
-    }
-    m_statementFileName = name;
-    return true;
+            this, QStringLiteral("CSVファイルの形式・内容が違います\n") + name, outcome.details);
+    else
+        showMessage(QStringLiteral("ファイルを読み込めません\n") + name + u'\n' + outcome.message);
 }
 
-void TCsvViewerForm::applyLoadedStatement(const QString& name) {
+void TCsvViewerForm::statementLoaded() {
     rbCaption1Click();
     rbalLeft1Click();
-    cbAllItems1->setText(
-        QStringLiteral("全明細 (%1)")
-            .arg(toQString(statement::formatNumber(std::int64_t(m_table1.rowCount())))));
-    ListViewSortCol1 = 0;
-    ListViewSortCol2 = 0;
-    setStatusFileName(name);
+    cbAllItems1->setText(QStringLiteral("全明細 (%1)")
+                             .arg(toQString(statement::formatNumber(
+                                 std::int64_t(m_document->detail().rowCount())))));
+    setStatusFileName(m_document->name());
     btnPrintView1->setEnabled(true);
+    showFirstOrLastRows();
+}
+
+void TCsvViewerForm::showFirstOrLastRows() {
+    // Whatever the previous statement's scroll position was.
+    const bool last = rbShowBottom1->isChecked();
+    for (ui::ReportView* view : {static_cast<ui::ReportView*>(ListView1), ListView2}) {
+        const int rows = view->statementModel()->rowCount();
+        if (!last || rows == 0) {
+            view->scrollToTop();
+            continue;
+        }
+        view->scrollRowIntoView(rows - 1);
+        if (view == ListView1)
+            ListView1->setFocusedRow(rows - 1);
+        else
+            ListView2->selectionModel()->setCurrentIndex(
+                ListView2->statementModel()->index(rows - 1, 0),
+                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
 }
 
 void TCsvViewerForm::BuildMonthlySummary() {
-    fillMonthlyTable([this](statement::Table& t) { statement::BuildMonthlySummary(m_table1, t); });
-}
-
-void TCsvViewerForm::fillMonthlyTable(const std::function<void(statement::Table&)>& build) {
-    m_model2->changeRows([&build](statement::Table& t) {
-        build(t);
-        // The rebuilt rows stand in month order, so no marker may claim otherwise.
-        statement::setSortMarkers(t, 0);
-    });
-    const int rows = m_model2->rowCount();
-    if (rbShowBottom1->isChecked() && rows > 0) {
-        ListView2->scrollRowIntoView(rows - 1);
-        ListView2->selectionModel()->setCurrentIndex(m_model2->index(rows - 1, 0),
-                                                     QItemSelectionModel::ClearAndSelect |
-                                                         QItemSelectionModel::Rows);
-    }
+    m_document->rebuildMonthlySummary();
     btnPrintView2->setEnabled(true);
-    m_breakdownPage->markStale();
-#if HOSHIZORA_CHARTS
-    m_chartPage->markStale();
-#endif
 }
 
 // ---------------------------------------------------------------------------------------------
 // File intake
 
 void TCsvViewerForm::btnOpenFile1Click() {
-    if (m_intakeRunning || m_loading)
+    const ui::StatementDocument::Intake intake(*m_document);
+    if (!intake)
         return;
-    FlagGuard running(m_intakeRunning);
     if (m_openDialogFolder.isEmpty()) {
         m_openDialogFolder = desktopFolder();
         m_openDialogFileName.clear();
@@ -398,15 +342,15 @@ void TCsvViewerForm::btnOpenFile1Click() {
     CsvFileName1 = path;
     m_openDialogFolder = QDir::toNativeSeparators(QFileInfo(path).absolutePath());
     m_openDialogFileName = path;
-    LoadCsvFile(path);
-    if (m_table1.rowCount() > 0)
-        cbAllItems1->setEnabled(true);
+    loadStatement(path);
 }
 
 void TCsvViewerForm::WMDropFiles(const QStringList& paths) {
-    if (m_intakeRunning || m_loading || paths.isEmpty())
+    if (paths.isEmpty())
         return;
-    FlagGuard running(m_intakeRunning);
+    const ui::StatementDocument::Intake intake(*m_document);
+    if (!intake)
+        return;
     showOuterPage(PageControl0->indexOf(tsListView1));
     if (paths.size() > 1) {
         showMessage(QStringLiteral("複数ファイルは受取れません (ドラッグ＆ドロップ数=%1)")
@@ -415,9 +359,7 @@ void TCsvViewerForm::WMDropFiles(const QStringList& paths) {
         return;
     }
     QCoreApplication::processEvents();
-    LoadCsvFile(resolveIfShortcut(paths.front()));
-    if (m_table1.rowCount() > 0)
-        cbAllItems1->setEnabled(true);
+    loadStatement(resolveIfShortcut(paths.front()));
 }
 
 void TCsvViewerForm::dragEnterEvent(QDragEnterEvent* event) {
@@ -454,57 +396,60 @@ void TCsvViewerForm::ListView1ItemChecked() {
         return;
     applyTickSelection();
     const statement::CaptionWords words{toU16(CaptionIn1), toU16(CaptionOut1)};
-    m_totalsLine->setText(
-        toQString(statement::totalsLine(statement::computeCheckedTotals(m_table1), words)));
+    m_totalsLine->setText(toQString(
+        statement::totalsLine(statement::computeCheckedTotals(m_document->detail()), words)));
 }
 
 void TCsvViewerForm::applyTickSelection() {
+    const ui::StatementModel* model = m_document->detailModel();
     QItemSelection selection;
-    const int rows = m_model1->rowCount();
-    const int lastColumn = m_model1->columnCount() - 1;
+    const int rows = model->rowCount();
+    const int lastColumn = model->columnCount() - 1;
     for (int r = 0; r < rows;) {
-        if (!m_model1->ticked(r)) {
+        if (!model->ticked(r)) {
             ++r;
             continue;
         }
         int end = r;
-        while (end + 1 < rows && m_model1->ticked(end + 1))
+        while (end + 1 < rows && model->ticked(end + 1))
             ++end;
         selection.append(
-            QItemSelectionRange(m_model1->index(r, 0), m_model1->index(end, lastColumn)));
+            QItemSelectionRange(model->index(r, 0), model->index(end, lastColumn)));
         r = end + 1;
     }
-    QItemSelectionModel* model = ListView1->selectionModel();
+    QItemSelectionModel* selected = ListView1->selectionModel();
     // Qt compares the old and new selection range against range; when both hold many ranges
     // that comparison costs more than starting from an empty selection.
     constexpr qsizetype ManyComparisons = 4096;
-    if (model->selection().size() * selection.size() > ManyComparisons)
-        model->clearSelection();
-    model->select(selection, QItemSelectionModel::ClearAndSelect);
+    if (selected->selection().size() * selection.size() > ManyComparisons)
+        selected->clearSelection();
+    selected->select(selection, QItemSelectionModel::ClearAndSelect);
 }
 
 void TCsvViewerForm::cbAllItems1Click(bool checked) {
-    m_model1->setAllTicks(checked);
+    m_document->detailModel()->setAllTicks(checked);
 }
 
 void TCsvViewerForm::ListView1Click(const QModelIndex& index) {
     if (!index.isValid())
         return;
-    m_model1->setTick(index.row(), !m_model1->ticked(index.row()));
+    ui::StatementModel* model = m_document->detailModel();
+    model->setTick(index.row(), !model->ticked(index.row()));
 }
 
 void TCsvViewerForm::ListView2DblClick() {
     const QModelIndexList selected = ListView2->selectionModel()->selectedRows();
     if (selected.isEmpty())
         return;
-    const statement::CellText caption = m_table2.caption(std::size_t(selected.front().row()));
+    const statement::CellText caption =
+        m_document->monthly().caption(std::size_t(selected.front().row()));
     std::optional<std::size_t> first;
     if (statement::isTotalOrAverageCaption(caption)) {
         cbAllItems1->setChecked(true);
     } else {
         const std::u16string month = statement::monthKey(caption).str();
         cbAllItems1->setChecked(false);
-        m_model1->changeTicks(
+        m_document->detailModel()->changeTicks(
             [&](statement::Table& t) { first = statement::checkMonth(t, month); });
     }
     showTickedDetail(first);
@@ -517,7 +462,7 @@ void TCsvViewerForm::showTickedDetail(std::optional<std::size_t> first) {
         PageControl1->setCurrentWidget(TabSheet1);
     // A row the filter hides has no place on screen to scroll to.
     if (first)
-        if (const int row = m_model1->modelRow(*first); row >= 0)
+        if (const int row = m_document->detailModel()->modelRow(*first); row >= 0)
             ListView1->scrollRowToTop(row);
 }
 
@@ -525,24 +470,14 @@ void TCsvViewerForm::showTickedDetail(std::optional<std::size_t> first) {
 // Sorting
 
 void TCsvViewerForm::ListView1ColumnClick(int column) {
-    ListViewSortCol1 = statement::nextSortState(ListViewSortCol1, column + 1);
-    m_model1->changeColumns([this](std::vector<statement::Column>&) {
-        statement::setSortMarkers(m_table1, ListViewSortCol1);
-    });
     // The ticks give the selection back after the sort; remapping it row by row would cost more.
     ListView1->selectionModel()->clearSelection();
-    m_model1->sortRows(
-        [this](statement::Table& t) { statement::sortDetailTable(t, ListViewSortCol1); });
+    m_document->sortDetail(column);
     applyTickSelection();
 }
 
 void TCsvViewerForm::ListView2ColumnClick(int column) {
-    ListViewSortCol2 = statement::nextSortState(ListViewSortCol2, column + 1);
-    m_model2->changeColumns([this](std::vector<statement::Column>&) {
-        statement::setSortMarkers(m_table2, ListViewSortCol2);
-    });
-    m_model2->sortRows(
-        [this](statement::Table& t) { statement::sortMonthlyTable(t, ListViewSortCol2); });
+    m_document->sortMonthly(column);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -562,11 +497,11 @@ void TCsvViewerForm::rbCaption1Click() {
 #endif
     if (!isVisible())
         return;
-    m_model1->changeColumns([&words](std::vector<statement::Column>& columns) {
+    m_document->detailModel()->changeColumns([&words](std::vector<statement::Column>& columns) {
         columns[2].caption = words.in + u"額";
         columns[3].caption = words.out + u"額";
     });
-    m_model2->changeColumns([&words](std::vector<statement::Column>& columns) {
+    m_document->monthlyModel()->changeColumns([&words](std::vector<statement::Column>& columns) {
         const auto captions = statement::monthlyCaptions(words);
         for (int c = 1; c <= 4; ++c)
             columns[std::size_t(c)].caption = captions[std::size_t(c)];
@@ -575,10 +510,11 @@ void TCsvViewerForm::rbCaption1Click() {
 }
 
 void TCsvViewerForm::rbalLeft1Click() {
-    if (m_model1->columnCount() == 0)
+    ui::StatementModel* model = m_document->detailModel();
+    if (model->columnCount() == 0)
         return;
     const Alignment alignment = rbalLeft1->isChecked() ? Alignment::Left : Alignment::Center;
-    m_model1->changeColumns([alignment](std::vector<statement::Column>& columns) {
+    model->changeColumns([alignment](std::vector<statement::Column>& columns) {
         columns[4].alignment = alignment;
         columns[5].alignment = alignment;
     });
@@ -768,7 +704,7 @@ void TCsvViewerForm::createControls() {
             &TCsvViewerForm::ListView1ColumnClick);
     connect(ListView2->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &TCsvViewerForm::ListView2ColumnClick);
-    connect(m_model1, &ui::StatementModel::ticksChanged, this,
+    connect(m_document, &ui::StatementDocument::ticksChanged, this,
             &TCsvViewerForm::ListView1ItemChecked);
     connect(cbAllItems1, &QCheckBox::toggled, this, &TCsvViewerForm::cbAllItems1Click);
     connect(btnOpenFile1, &QPushButton::clicked, this, [this] { btnOpenFile1Click(); });
@@ -851,9 +787,7 @@ QWidget* TCsvViewerForm::createSettingsPage() {
     ListBox1 = new QListWidget(styles);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     ListBox1->setFocusPolicy(Qt::NoFocus);
-    ListBox1->addItems({QStringLiteral("Windows11 Polar Light"),
-                        QStringLiteral("Windows11 Polar Dark"), QStringLiteral("Windows10"),
-                        QStringLiteral("Windows")});
+    ListBox1->addItems(ui::themeNames());
     stylesLayout->addWidget(ListBox1);
 
     QGroupBox* wording = optionBox("GroupBox4", QStringLiteral("項目の文言は"), 4, 0, 2, 1);
@@ -902,8 +836,7 @@ QWidget* TCsvViewerForm::createViewPage() {
     panel1Layout->setSpacing(2);
     ListView0 = new ui::ReportView(Panel1);
     ListView0->setObjectName(QStringLiteral("ListView0"));
-    m_model0 = new ui::StatementModel(m_table0, ui::StatementModel::Kind::Header, this);
-    ListView0->setStatementModel(m_model0);
+    ListView0->setStatementModel(m_document->headerModel());
     ListView0->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     panel1Layout->addWidget(ListView0, 1);
     btnOpenFile1 = new QPushButton(QStringLiteral("CSV\n読込み"), Panel1);
@@ -936,8 +869,7 @@ QWidget* TCsvViewerForm::createViewPage() {
     sheet1Layout->setSpacing(0);
     ListView1 = new ui::DetailView(TabSheet1);
     ListView1->setObjectName(QStringLiteral("ListView1"));
-    m_model1 = new ui::StatementModel(m_table1, ui::StatementModel::Kind::Detail, this);
-    ListView1->setStatementModel(m_model1);
+    ListView1->setStatementModel(m_document->detailModel());
     ListView1->horizontalHeader()->setSectionsClickable(true);
     sheet1Layout->addWidget(ListView1, 1);
     Panel2 = new QWidget(TabSheet1);
@@ -965,8 +897,7 @@ QWidget* TCsvViewerForm::createViewPage() {
     sheet2Layout->setSpacing(0);
     ListView2 = new ui::ReportView(TabSheet2);
     ListView2->setObjectName(QStringLiteral("ListView2"));
-    m_model2 = new ui::StatementModel(m_table2, ui::StatementModel::Kind::Monthly, this);
-    ListView2->setStatementModel(m_model2);
+    ListView2->setStatementModel(m_document->monthlyModel());
     ListView2->horizontalHeader()->setSectionsClickable(true);
     sheet2Layout->addWidget(ListView2, 1);
     Panel3 = new QWidget(TabSheet2);

@@ -5,8 +5,8 @@
 #include "settings/ini_file.h"
 #include "settings/window_settings.h"
 #include "shell/shell_open.h"
-#include "statement/summary.h"
 #include "statement/table.h"
+#include "ui/statement_document.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -57,16 +57,19 @@ public:
     const QString& csvFileName1() const { return CsvFileName1; }
     const QString& captionIn1() const { return CaptionIn1; }
     const QString& captionOut1() const { return CaptionOut1; }
-    int listViewSortCol1() const { return ListViewSortCol1; }
-    int listViewSortCol2() const { return ListViewSortCol2; }
-    const statement::Table& headerTable() const { return m_table0; }
-    const statement::Table& detailTable() const { return m_table1; }
-    const statement::Table& monthlyTable() const { return m_table2; }
+    // The statement on screen: its tables, file and sort states.
+    ui::StatementDocument* document() const { return m_document; }
+    int listViewSortCol1() const;
+    int listViewSortCol2() const;
+    const statement::Table& headerTable() const;
+    const statement::Table& detailTable() const;
+    const statement::Table& monthlyTable() const;
     // Where the open dialog opens next, and the name it proposes.
     const QString& openDialogFolder() const { return m_openDialogFolder; }
 
     // The statement loader: reads `path` into the header and detail tables and, when the file
-    // has the bank's layout, rebuilds the summary. Reports its failures itself.
+    // has the bank's layout, rebuilds the summary. Reports its failures itself. Dropped while
+    // another statement is coming in.
     void LoadCsvFile(const QString& path);
 
     // File intake.
@@ -193,18 +196,19 @@ private:
     void applyStoredOptions(const settings::Options& options);
     int storedColumnWidth(int table, int column) const; // -1: nothing stored
     void makeTempFileNames();                           // TempHtmlFileName1 and TempIconFileName1
+    // The page's name in the temporary folder when no unique name could be made.
+    static std::u16string fallbackPageFileName();
     void FormCloseQuery(bool& CanClose);
     bool writeSettingsFile(); // false after the error box
     settings::Options currentOptions() const;
 
-    // Pieces of the loader: reading the file into the tables (false when it failed, after the
-    // message), and the options, captions and states a new statement brings.
-    // The monthly summary of the records read comes with them, into `summary`.
-    bool fillTablesFromFile(const QString& path, const QString& name,
-                            statement::MonthlySummaryBuilder& summary);
-    // Replaces the monthly table's rows by what `build` puts into it.
-    void fillMonthlyTable(const std::function<void(statement::Table&)>& build);
-    void applyLoadedStatement(const QString& name);
+    // The loader's work, for callers that already hold the document's intake.
+    void loadStatement(const QString& path);
+    // What a new statement brings to the window: options, captions, the first or last row.
+    void statementLoaded();
+    // Shows the first row of each table, or the last with 最新行↓を表示.
+    void showFirstOrLastRows();
+    void showLoadFailure(const ui::StatementDocument::LoadOutcome& outcome, const QString& name);
 
     bool detailOnScreen() const;
     void applyTickSelection();
@@ -223,16 +227,8 @@ private:
     QString ShortCut1;
     QString TempHtmlFileName1;
     QString TempIconFileName1;
-    int ListViewSortCol1 = 0;
-    int ListViewSortCol2 = 0;
 
-    // The statement: header, detail and monthly tables.
-    statement::Table m_table0{statement::HeaderLineCount};
-    statement::Table m_table1{statement::RecordFieldCount};
-    statement::Table m_table2{statement::RecordFieldCount};
-    ui::StatementModel* m_model0 = nullptr;
-    ui::StatementModel* m_model1 = nullptr;
-    ui::StatementModel* m_model2 = nullptr;
+    ui::StatementDocument* m_document = nullptr;
 
     // Controls.
     ui::TabControl* PageControl0 = nullptr;
@@ -287,14 +283,9 @@ private:
     QString m_openDialogFolder;
     QString m_openDialogFileName;
 
-    // The file name of the statement whose rows the tables show (CsvFileName1 names the last
-    // file asked for, which may have been rejected).
-    QString m_statementFileName;
     QString m_settingsSaveError; // why the last close could not write the settings file
     bool m_startupAborted = false;
     bool m_terminateRequested = false;
-    bool m_loading = false;       // LoadCsvFile is running
-    bool m_intakeRunning = false; // a drop or the open command is running
     bool m_settingOuterPage = false;
 
     // Settings: the file as read at start-up (for the column widths), and the window's placement.

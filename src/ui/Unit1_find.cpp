@@ -15,8 +15,6 @@
 
 #include <QBoxLayout>
 #include <QCheckBox>
-#include <QDir>
-#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 
@@ -25,45 +23,35 @@ using ui::toU16;
 
 void TCsvViewerForm::createFindPages() {
     auto* sheet1Layout = qobject_cast<QBoxLayout*>(TabSheet1->layout());
-    m_filterBar = new ui::FilterBar(m_model1, TabSheet1);
+    m_filterBar = new ui::FilterBar(m_document, TabSheet1);
     sheet1Layout->insertWidget(0, m_filterBar);
     // The result line stands between the table and the totals line.
     sheet1Layout->insertWidget(sheet1Layout->indexOf(ListView1) + 1, m_filterBar->resultLine());
 
-    m_breakdownPage = new ui::BreakdownPage(m_table1, m_filterBar);
+    m_breakdownPage = new ui::BreakdownPage(m_document, m_filterBar);
     PageControl1->addTab(m_breakdownPage, QStringLiteral("内訳"));
 #if HOSHIZORA_CHARTS
-    m_chartPage = new ui::ChartPage(m_table1, m_table2);
+    m_chartPage = new ui::ChartPage(m_document);
     PageControl1->addTab(m_chartPage, QStringLiteral("グラフ"));
+    connect(m_chartPage, &ui::ChartPage::monthClicked, this, &TCsvViewerForm::chartMonthClicked);
 #endif
 
-    connect(m_filterBar, &ui::FilterBar::filterChanged, this, [this] {
-        m_breakdownPage->markStale();
-        // The ticked rows keep their selection on the rows that stay in view.
-        applyTickSelection();
-    });
+    // The ticked rows keep their selection on the rows that stay in view.
+    connect(m_filterBar, &ui::FilterBar::filterChanged, this, [this] { applyTickSelection(); });
     connect(m_filterBar, &ui::FilterBar::checkRequested, this, &TCsvViewerForm::checkFilterResult);
     connect(m_breakdownPage, &ui::BreakdownPage::groupActivated, this,
             &TCsvViewerForm::breakdownGroupActivated);
     connect(m_breakdownPage->printButton(), &QPushButton::clicked, this,
             [this] { btnPrintView1Click(); });
-#if HOSHIZORA_CHARTS
-    connect(m_chartPage, &ui::ChartPage::monthClicked, this, &TCsvViewerForm::chartMonthClicked);
-    connect(m_model1, &ui::StatementModel::rowsReplaced, this, [this] {
-        // Beside the statement, named after it.
-        const QFileInfo statementFile(CsvFileName1);
-        m_chartPage->setSuggestedName(statementFile.dir().filePath(
-            statementFile.completeBaseName() + QStringLiteral("_グラフ.png")));
-    });
-#endif
 }
 
 void TCsvViewerForm::checkFilterResult() {
-    const std::vector<std::uint32_t>* shown = m_model1->shownPositions();
+    ui::StatementModel* model = m_document->detailModel();
+    const std::vector<std::uint32_t>* shown = model->shownPositions();
     if (!shown)
         return;
     cbAllItems1->setChecked(false);
-    m_model1->changeTicks([shown](statement::Table& t) {
+    model->changeTicks([shown](statement::Table& t) {
         t.setAllChecked(false);
         for (const std::uint32_t position : *shown)
             t.setChecked(position, true);
@@ -72,7 +60,8 @@ void TCsvViewerForm::checkFilterResult() {
 }
 
 void TCsvViewerForm::breakdownGroupActivated(const std::u16string& key, bool total) {
-    const std::vector<std::uint32_t>* shown = m_model1->shownPositions();
+    ui::StatementModel* model = m_document->detailModel();
+    const std::vector<std::uint32_t>* shown = model->shownPositions();
     if (total && shown) {
         checkFilterResult();
         return;
@@ -83,7 +72,7 @@ void TCsvViewerForm::breakdownGroupActivated(const std::u16string& key, bool tot
     } else {
         cbAllItems1->setChecked(false);
         const statement::BreakdownBy by = m_breakdownPage->by();
-        m_model1->changeTicks(
+        model->changeTicks(
             [&](statement::Table& t) { first = statement::checkBreakdownKey(t, by, key, shown); });
     }
     showTickedDetail(first);
@@ -91,11 +80,12 @@ void TCsvViewerForm::breakdownGroupActivated(const std::u16string& key, bool tot
 
 void TCsvViewerForm::chartMonthClicked(const QString& month) {
     const std::u16string key = toU16(month);
-    for (std::size_t r = 0; r < m_table2.rowCount(); ++r) {
-        if (m_table2.caption(r) != key)
+    const statement::Table& monthly = m_document->monthly();
+    for (std::size_t r = 0; r < monthly.rowCount(); ++r) {
+        if (monthly.caption(r) != key)
             continue;
         ListView2->selectionModel()->setCurrentIndex(
-            m_model2->index(int(r), 0),
+            m_document->monthlyModel()->index(int(r), 0),
             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         ListView2DblClick();
         return;

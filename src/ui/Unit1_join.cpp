@@ -7,22 +7,20 @@
 #include "ui/prompter.h"
 #include "statement/text.h"
 #include "ui/qt_text.h"
+#include "ui/widgets.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QScopeGuard>
 #include <QStandardPaths>
 
 using ui::toQString;
 using ui::toU16;
 
 void TCsvViewerForm::btnJoinCsv1Click() {
-    if (m_intakeRunning || m_loading)
+    const ui::StatementDocument::Intake intake(*m_document);
+    if (!intake)
         return;
-    m_intakeRunning = true;
-    const auto running = qScopeGuard([this] { m_intakeRunning = false; });
     if (m_openDialogFolder.isEmpty())
         m_openDialogFolder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
     const QStringList paths = ui::prompter().getOpenFileNames(this, m_openDialogFolder,
@@ -35,8 +33,7 @@ void TCsvViewerForm::btnJoinCsv1Click() {
     std::vector<std::u16string> inputs;
     std::vector<statement::JoinSource> sources;
     {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+        const ui::BusyCursor busy(this);
         for (const QString& path : paths)
             inputs.push_back(toU16(path));
         sources = shell::readJoinSources(inputs);
@@ -70,8 +67,7 @@ void TCsvViewerForm::btnJoinCsv1Click() {
     std::u16string error;
     bool written = false;
     {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+        const ui::BusyCursor busy(this);
         written = shell::writeJoinedStatementFile(result, toU16(target), inputs, error);
     }
     if (!written) {
@@ -79,7 +75,5 @@ void TCsvViewerForm::btnJoinCsv1Click() {
         return;
     }
     m_openDialogFileName = target;
-    LoadCsvFile(target);
-    if (m_table1.rowCount() > 0)
-        cbAllItems1->setEnabled(true);
+    loadStatement(target);
 }

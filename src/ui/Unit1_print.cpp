@@ -91,35 +91,34 @@ bool writePageFile(const QString& path, const statement::Table& header,
 } // namespace
 
 void TCsvViewerForm::btnPrintView1Click() {
-    // A page needs the header block of the statement whose rows it prints: after a file whose
-    // header failed, the rows left on screen belong to no header row.
-    if (m_table1.empty() || m_table0.empty())
+    // The commands are disabled while nothing can be printed.
+    if (!m_document->printable() || m_document->detail().empty())
         return;
+    const statement::Table& header = m_document->header();
+    const statement::Table& detail = m_document->detail();
     const bool monthly = PageControl1->currentWidget() == TabSheet2;
     const bool breakdown = PageControl1->currentWidget() == m_breakdownPage;
     // While the filter hides rows, the page holds the rows on screen.
     statement::Table shown;
-    const std::vector<std::uint32_t>* positions = m_model1->shownPositions();
+    const std::vector<std::uint32_t>* positions = m_document->detailModel()->shownPositions();
     if (!monthly && !breakdown && positions) {
-        shown.setCellCount(m_table1.cellCount());
-        shown.columns() = m_table1.columns();
-        std::vector<statement::CellText> cells(m_table1.cellCount());
+        shown.setCellCount(detail.cellCount());
+        shown.columns() = detail.columns();
+        std::vector<statement::CellText> cells(detail.cellCount());
         for (const std::uint32_t position : *positions) {
             for (std::size_t c = 0; c < cells.size(); ++c)
-                cells[c] = m_table1.cell(position, c);
+                cells[c] = detail.cell(position, c);
             shown.appendRow(cells);
         }
     }
-    const statement::Table& table = monthly     ? m_table2
+    const statement::Table& table = monthly     ? m_document->monthly()
                                     : breakdown ? m_breakdownPage->table()
                                     : positions ? shown
-                                                : m_table1;
+                                                : detail;
 
     // Without a name from start-up the page goes where start-up falls back to.
     if (TempHtmlFileName1.isEmpty()) {
-        TempHtmlFileName1 = QDir::toNativeSeparators(toQString(
-            shell::joinPath(shell::tempFolder(),
-                            shell::baseNameWithoutExtension(shell::executablePath()) + u".html")));
+        TempHtmlFileName1 = QDir::toNativeSeparators(toQString(fallbackPageFileName()));
         TempIconFileName1.clear();
     }
     if (TempIconFileName1.isEmpty())
@@ -140,11 +139,11 @@ void TCsvViewerForm::btnPrintView1Click() {
     options.now = localNow();
     options.executableFileName = std::u16string(statement::fileNameOf(shell::executablePath()));
     // The rows' own statement, not a file asked for later and rejected.
-    options.statementFileName = m_statementFileName.toStdU16String();
+    options.statementFileName = toU16(m_document->name());
     options.computerName = shell::computerName();
     options.userName = shell::userName();
     options.iconPath = TempIconFileName1.toStdU16String();
-    if (!writePageFile(TempHtmlFileName1, m_table0, table, options))
+    if (!writePageFile(TempHtmlFileName1, header, table, options))
         showMessage(QStringLiteral("Create HtmlFile Failed, Try Again a little later\n") +
                     TempHtmlFileName1);
 
@@ -179,8 +178,7 @@ void TCsvViewerForm::pmSelectColumn1Click(QWidget* sender) {
     m_form3->clearEntries();
     for (const statement::Column& column : columns)
         m_form3->addEntry(toQString(column.caption), column.printTag == 0);
-    m_form3->setWindowTitle(m_statementFileName);
-    m_form3->CheckBox1->setText(QStringLiteral("全項目 (%1)").arg(columns.size()));
+    m_form3->setWindowTitle(m_document->name());
     if (m_form3->exec() != QDialog::Accepted)
         return;
 

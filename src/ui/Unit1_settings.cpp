@@ -152,9 +152,13 @@ int TCsvViewerForm::storedColumnWidth(int table, int column) const {
     return settings::readColumnWidth(m_startupSettings, table, column, -1);
 }
 
+std::u16string TCsvViewerForm::fallbackPageFileName() {
+    return shell::joinPath(shell::tempFolder(),
+                           shell::baseNameWithoutExtension(shell::executablePath()) + u".html");
+}
+
 void TCsvViewerForm::makeTempFileNames() {
-    const std::u16string fallback = shell::joinPath(
-        shell::tempFolder(), shell::baseNameWithoutExtension(shell::executablePath()) + u".html");
+    const std::u16string fallback = fallbackPageFileName();
     std::u16string page = fallback;
     if (const std::optional<std::u16string> made = shell::createTempFile()) {
         page = shell::changeExtension(*made, u".html");

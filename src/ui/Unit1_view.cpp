@@ -115,8 +115,8 @@ void TCsvViewerForm::applyShading() {
                             : cbAlterItem1->isChecked() ? Shading::Rows
                             : cbInOutItem1->isChecked() ? Shading::ReceiptsPayments
                                                         : Shading::None;
-    m_model1->setShading(shading);
-    m_model2->setShading(shading);
+    m_document->detailModel()->setShading(shading);
+    m_document->monthlyModel()->setShading(shading);
     m_breakdownPage->model()->setShading(shading);
 }
 
@@ -200,6 +200,8 @@ void TCsvViewerForm::PopupMenu1Popup() {
         action->setEnabled(rows);
     pmLoadCsv1->setEnabled(true);
     pmJoinCsv1->setEnabled(true);
+    pmPrintView1->setEnabled(rows && m_document->printable());
+    pmSelectColumn1->setEnabled(rows && m_document->printable());
 }
 
 // ---------------------------------------------------------------------------------------------

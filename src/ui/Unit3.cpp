@@ -92,6 +92,7 @@ void TForm3::FormShow() {
 void TForm3::clearEntries() {
     const QSignalBlocker silent(CheckListBox1);
     CheckListBox1->clear();
+    showEntryCount();
 }
 
 void TForm3::addEntry(const QString& caption, bool ticked) {
@@ -100,6 +101,11 @@ void TForm3::addEntry(const QString& caption, bool ticked) {
     item->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
     const QSignalBlocker silent(CheckListBox1);
     CheckListBox1->addItem(item);
+    showEntryCount();
+}
+
+void TForm3::showEntryCount() {
+    CheckBox1->setText(QStringLiteral("全項目 (%1)").arg(CheckListBox1->count()));
 }
 
 bool TForm3::isTicked(int entry) const {

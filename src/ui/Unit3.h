@@ -23,7 +23,8 @@ public:
     QPushButton* Button1;
     QPushButton* Button2;
 
-    // Filling and reading the list. Changes made here never count as a user's click.
+    // Filling and reading the list (the all-entries box shows how many there are). Changes
+    // made here never count as a user's click.
     void clearEntries();
     void addEntry(const QString& caption, bool ticked);
     bool isTicked(int entry) const;
@@ -44,6 +45,7 @@ private:
     void setTick(QListWidgetItem* item, bool ticked);
     void invertTick(QListWidgetItem* item);
     void showCheckedCount();
+    void showEntryCount();
 
     QWidget* m_mainWindow;
 };

@@ -6,6 +6,7 @@
 #include "statement/text.h"
 #include "ui/filter_bar.h"
 #include "ui/report_view.h"
+#include "ui/statement_document.h"
 #include "ui/statement_model.h"
 
 #include <QHBoxLayout>
@@ -27,9 +28,9 @@ constexpr int BarHeight = 30;
 
 } // namespace
 
-BreakdownPage::BreakdownPage(const statement::Table& detail, const FilterBar* filter,
+BreakdownPage::BreakdownPage(const StatementDocument* document, const FilterBar* filter,
                              QWidget* parent)
-    : QWidget(parent), m_detail(detail), m_filter(filter),
+    : QWidget(parent), m_document(document), m_filter(filter),
       m_words(statement::captionWords(statement::Wording::InOut)) {
     setObjectName(QStringLiteral("TabSheet3"));
     auto* layout = new QVBoxLayout(this);
@@ -85,6 +86,9 @@ BreakdownPage::BreakdownPage(const statement::Table& detail, const FilterBar* fi
     connect(m_view->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &BreakdownPage::columnClick);
     connect(m_view, &QAbstractItemView::doubleClicked, this, [this] { activateCurrentRow(); });
+    connect(document, &StatementDocument::tablesChanged, this, &BreakdownPage::markStale);
+    if (filter)
+        connect(filter, &FilterBar::filterChanged, this, &BreakdownPage::markStale);
 }
 
 BreakdownPage::~BreakdownPage() {
@@ -135,11 +139,11 @@ void BreakdownPage::rebuild() {
     m_stale = false;
     const std::vector<std::uint32_t>* positions = m_filter ? m_filter->matchingPositions() : nullptr;
     m_model->changeRows([&](statement::Table& t) {
-        statement::BuildBreakdown(m_detail, m_by, t, positions);
+        statement::BuildBreakdown(m_document->detail(), m_by, t, positions);
         statement::sortBreakdownTable(t, m_sortState);
         statement::setSortMarkers(t, m_sortState);
     });
-    m_print->setEnabled(!m_table.empty());
+    m_print->setEnabled(!m_table.empty() && m_document->printable());
     m_note->setText(positions ? QStringLiteral("明細の絞込み結果 (%1 件) の内訳")
                                     .arg(toQString(statement::formatNumber(
                                         std::int64_t(positions->size()))))

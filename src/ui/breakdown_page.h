@@ -19,13 +19,16 @@ namespace ui {
 
 class FilterBar;
 class ReportView;
+class StatementDocument;
 class StatementModel;
 
 class BreakdownPage : public QWidget {
     Q_OBJECT
 public:
-    // Groups the rows of `detail`; when `filter` is active, only the rows it shows.
-    BreakdownPage(const statement::Table& detail, const FilterBar* filter, QWidget* parent = nullptr);
+    // Groups the detail rows of `document`; when `filter` is active, only the rows it shows.
+    // Follows the document's statements and the filter.
+    BreakdownPage(const StatementDocument* document, const FilterBar* filter,
+                  QWidget* parent = nullptr);
     ~BreakdownPage() override;
 
     statement::Table& table() { return m_table; }
@@ -37,7 +40,6 @@ public:
     statement::BreakdownBy by() const { return m_by; }
     void setBy(statement::BreakdownBy by);
     void setWords(const statement::CaptionWords& words);
-    int sortState() const { return m_sortState; }
 
     // The detail rows or the filter changed: rebuilt now when the page is on screen, else
     // when it comes into view.
@@ -59,7 +61,7 @@ private:
     void applyCaptions();
     void activateCurrentRow();
 
-    const statement::Table& m_detail;
+    const StatementDocument* m_document;
     const FilterBar* m_filter;
     statement::Table m_table{statement::BreakdownColumnCount};
     StatementModel* m_model = nullptr;

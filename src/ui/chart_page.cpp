@@ -5,6 +5,7 @@
 #include "statement/summary.h"
 #include "statement/text.h"
 #include "ui/prompter.h"
+#include "ui/statement_document.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -15,8 +16,10 @@
 #include <QCursor>
 #include <QDateTime>
 #include <QDateTimeAxis>
+#include <QDir>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineSeries>
 #include <QMenu>
 #include <QMouseEvent>
@@ -229,9 +232,8 @@ ChartData makeChartData(const statement::Table& detail, const statement::Table& 
     return data;
 }
 
-ChartPage::ChartPage(const statement::Table& detail, const statement::Table& monthly,
-                     QWidget* parent)
-    : QWidget(parent), m_detail(detail), m_monthly(monthly),
+ChartPage::ChartPage(const StatementDocument* document, QWidget* parent)
+    : QWidget(parent), m_document(document),
       m_words(statement::captionWords(statement::Wording::InOut)) {
     setObjectName(QStringLiteral("TabSheet4"));
     auto* layout = new QBoxLayout(QBoxLayout::TopToBottom, this);
@@ -256,6 +258,7 @@ ChartPage::ChartPage(const statement::Table& detail, const statement::Table& mon
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { showMenu(mapToGlobal(pos)); });
+    connect(document, &StatementDocument::tablesChanged, this, &ChartPage::markStale);
 }
 
 QChart* ChartPage::balanceChart() const {
@@ -302,7 +305,10 @@ void ChartPage::changeEvent(QEvent* event) {
 
 void ChartPage::rebuild() {
     m_stale = false;
-    m_data = makeChartData(m_detail, m_monthly);
+    // After a file that failed, the months left in the monthly table belong to no statement.
+    m_data = m_document->hasStatement()
+                 ? makeChartData(m_document->detail(), m_document->monthly())
+                 : ChartData();
 
     // The balance.
     auto* balanceChart = makeChart(QStringLiteral("残高の推移"));
@@ -507,6 +513,14 @@ bool ChartPage::savePng(const QString& path) {
     return grab().save(path, "PNG");
 }
 
+QString ChartPage::suggestedName() const {
+    if (!m_document->hasStatement())
+        return {};
+    const QFileInfo statementFile(m_document->path());
+    return statementFile.dir().filePath(statementFile.completeBaseName() +
+                                        QStringLiteral("_グラフ.png"));
+}
+
 void ChartPage::showMenu(const QPoint& globalPos) {
     QMenu menu(this);
     QAction* save = menu.addAction(QStringLiteral("グラフを画像 (PNG) で保存..."));
@@ -514,7 +528,7 @@ void ChartPage::showMenu(const QPoint& globalPos) {
     if (menu.exec(globalPos) != save)
         return;
     QString path = QFileDialog::getSaveFileName(this, QStringLiteral("グラフを画像で保存"),
-                                                m_suggestedName, QStringLiteral("PNG 画像 (*.png)"));
+                                                suggestedName(), QStringLiteral("PNG 画像 (*.png)"));
     if (path.isEmpty())
         return;
     if (!path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive))

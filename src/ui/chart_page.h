@@ -20,6 +20,8 @@ class QLineSeries;
 
 namespace ui {
 
+class StatementDocument;
+
 // What the charts show, read from the tables.
 struct ChartData {
     // The balance at the end of each day that has rows, in date order: x is the day's noon
@@ -40,8 +42,8 @@ QString yenText(double value);
 class ChartPage : public QWidget {
     Q_OBJECT
 public:
-    ChartPage(const statement::Table& detail, const statement::Table& monthly,
-              QWidget* parent = nullptr);
+    // Draws the document's statement and follows it; nothing while it has none.
+    explicit ChartPage(const StatementDocument* document, QWidget* parent = nullptr);
 
     void setWords(const statement::CaptionWords& words);
     // The tables changed: rebuilt now when the page is on screen, else when it comes into view.
@@ -50,8 +52,8 @@ public:
 
     // The whole page as a PNG file; false when it could not be written.
     bool savePng(const QString& path);
-    // The file name the save dialog proposes.
-    void setSuggestedName(const QString& name) { m_suggestedName = name; }
+    // The file name the save dialog proposes: beside the statement, named after it.
+    QString suggestedName() const;
 
     // The series on screen, for their users and tests.
     QLineSeries* balanceSeries() const { return m_balance; }
@@ -80,8 +82,7 @@ private:
     QString monthTip(const QPoint& viewportPos) const;
     QString balanceTip(const QPoint& viewportPos) const;
 
-    const statement::Table& m_detail;
-    const statement::Table& m_monthly;
+    const StatementDocument* m_document;
     statement::CaptionWords m_words;
     ChartData m_data;
     QChartView* m_balanceView = nullptr;
@@ -91,7 +92,6 @@ private:
     QBarSet* m_payments = nullptr;
     QLineSeries* m_averageIn = nullptr;
     QLineSeries* m_averageOut = nullptr;
-    QString m_suggestedName;
     qsizetype m_firstBarMonth = 0; // the month of the first bar
     bool m_stale = true;
     bool m_dark = false;

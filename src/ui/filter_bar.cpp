@@ -5,6 +5,7 @@
 #include "statement/table.h"
 #include "statement/text.h"
 #include "statement/totals.h"
+#include "ui/statement_document.h"
 #include "ui/statement_model.h"
 
 #include <QComboBox>
@@ -41,7 +42,8 @@ void markField(QLineEdit* field, bool readable) {
 
 } // namespace
 
-FilterBar::FilterBar(StatementModel* model, QWidget* parent) : QWidget(parent), m_model(model) {
+FilterBar::FilterBar(StatementDocument* document, QWidget* parent)
+    : QWidget(parent), m_model(document->detailModel()) {
     setObjectName(QStringLiteral("FilterBar1"));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
@@ -119,7 +121,7 @@ FilterBar::FilterBar(StatementModel* model, QWidget* parent) : QWidget(parent), 
     connect(m_check, &QPushButton::clicked, this, &FilterBar::checkRequested);
     connect(m_clear, &QPushButton::clicked, this, &FilterBar::clear);
     // A new statement brings new rows: its search texts are made once, the filter stays.
-    connect(m_model, &StatementModel::rowsReplaced, this, [this] {
+    connect(document, &StatementDocument::tablesChanged, this, [this] {
         m_indexValid = false;
         if (m_active)
             apply();

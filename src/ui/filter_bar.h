@@ -19,13 +19,14 @@ class QToolButton;
 
 namespace ui {
 
+class StatementDocument;
 class StatementModel;
 
 class FilterBar : public QWidget {
     Q_OBJECT
 public:
-    // Filters the rows `model` shows; the model's table is the detail table.
-    explicit FilterBar(StatementModel* model, QWidget* parent = nullptr);
+    // Filters the rows the document's detail model shows, and follows its statements.
+    explicit FilterBar(StatementDocument* document, QWidget* parent = nullptr);
 
     // The line under the table; hidden while the filter is empty.
     QLabel* resultLine() const { return m_resultLine; }

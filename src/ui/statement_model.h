@@ -46,7 +46,6 @@ public:
     // without copying a cell; the model's rows are then those rows. nullopt shows every row.
     // Rows and ticks of the table keep their positions; the model maps its rows onto them.
     void setShownRows(std::optional<std::vector<std::uint32_t>> positions);
-    bool showsAllRows() const { return !m_shown; }
     const std::vector<std::uint32_t>* shownPositions() const { return m_shown ? &*m_shown : nullptr; }
     // The table position of a model row, and the model row of a table position (-1: hidden).
     std::size_t tablePosition(int row) const {

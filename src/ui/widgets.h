@@ -17,7 +17,6 @@ public:
     explicit FixedTabBar(QWidget* parent = nullptr);
     // 0: each tab as wide as its caption needs.
     void setTabWidth(int width);
-    int tabWidth() const { return m_width; }
 
 protected:
     QSize tabSizeHint(int index) const override;
@@ -32,7 +31,6 @@ class TabControl : public QTabWidget {
 public:
     explicit TabControl(QWidget* parent = nullptr);
     void setTabWidth(int width);
-    FixedTabBar* fixedTabBar() const { return m_bar; }
 
 private:
     FixedTabBar* m_bar;
@@ -53,6 +51,19 @@ protected:
 
 private:
     std::vector<QPushButton*> m_buttons;
+};
+
+// The wait cursor over a window while it works, put back however the work ends.
+class BusyCursor {
+public:
+    explicit BusyCursor(QWidget* window) : m_window(window) { m_window->setCursor(Qt::WaitCursor); }
+    ~BusyCursor() { restore(); }
+    void restore() { m_window->unsetCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+
+private:
+    QWidget* m_window;
 };
 
 } // namespace ui

@@ -22,6 +22,7 @@
 #include <QListWidget>
 #include <QStandardPaths>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -343,6 +344,51 @@ private slots:
         clickHeader(view, 1);
         QCOMPARE(breakdown()->table().columns()[1].imageIndex, statement::ImageSortDescending);
         QVERIFY(cellText(view, 0, 0).startsWith(QStringLiteral("合計")));
+    }
+
+    // A file that fails after another was shown: no page keeps showing the old statement's
+    // rows, whether the page is on screen during the load or comes into view after it.
+    void aFailedLoadLeavesNoPageShowingTheOldStatement_data() {
+        QTest::addColumn<int>("pageDuringLoad");
+        QTest::newRow("内訳 on screen") << 2;
+        QTest::newRow("グラフ on screen") << 3;
+        QTest::newRow("明細 on screen") << 0;
+    }
+    void aFailedLoadLeavesNoPageShowingTheOldStatement() {
+        QFETCH(int, pageDuringLoad);
+        // Both pages have drawn the statement once.
+        clickTab(form(), "PageControl1", 2);
+        QVERIFY(breakdown()->view()->model()->rowCount() > 0);
+        clickTab(form(), "PageControl1", 3);
+        QVERIFY(!charts()->data().balance.empty());
+        clickTab(form(), "PageControl1", pageDuringLoad);
+
+        // Its header block is fine; its second record has no balance.
+        const QString bad = writeStatement(
+            *m_dir, "bad.csv",
+            header() + "20240405,202404050000001,\"50,000\",,振込,ミナモリ,\"150,000\"\r\n"
+                       "20240410,202404100000002,,\"1,500\",カード,,\r\n");
+        form().LoadCsvFile(bad);
+        QCOMPARE(m_prompter->messages(),
+                 QStringList{QStringLiteral("CSVファイルの形式・内容が違います\nbad.csv")});
+        m_prompter->prompts.clear();
+        QCOMPARE(form().detailTable().rowCount(), std::size_t(0));
+        QVERIFY(!form().document()->hasStatement());
+
+        clickTab(form(), "PageControl1", 2);
+        QCOMPARE(breakdown()->view()->model()->rowCount(), 0);
+        QVERIFY(!breakdown()->printButton()->isEnabled());
+        clickTab(form(), "PageControl1", 3);
+        QVERIFY(charts()->data().balance.empty());
+        QVERIFY(charts()->data().months.isEmpty());
+        QCOMPARE(charts()->suggestedName(), QString());
+
+        // The next good file is drawn again.
+        form().LoadCsvFile(writeStatement(*m_dir, "2025.csv", yearStatement()));
+        QCOMPARE(charts()->data().balance.back().y(), 207300.0);
+        QCOMPARE(QFileInfo(charts()->suggestedName()).fileName(), QStringLiteral("2025_グラフ.png"));
+        clickTab(form(), "PageControl1", 2);
+        QVERIFY(breakdown()->view()->model()->rowCount() > 1);
     }
 
     // ------------------------------------------------------------------------------------------

@@ -493,7 +493,11 @@ private slots:
         QCOMPARE(statusFileName(form), status);
         QCOMPARE(allItems(form)->text(), QStringLiteral("全明細 (5)"));
         QVERIFY(!button(form, "btnPrintView1")->isEnabled());
-        QVERIFY(button(form, "btnPrintView2")->isEnabled());
+        // The summary's page can be printed only while its statement's header block and rows
+        // are on screen (never a print command that does nothing).
+        const bool printable = name == QStringLiteral("list.txt");
+        QCOMPARE(button(form, "btnPrintView2")->isEnabled(), printable);
+        QCOMPARE(form.document()->printable(), printable);
         QVERIFY(form.cursor().shape() == Qt::ArrowCursor);
         QCOMPARE(form.listViewSortCol1(), 2);
         // A failure in the record part clears the markers with the rows.
@@ -593,6 +597,41 @@ private slots:
         // An empty record part: nothing to scroll to or focus.
         w->LoadCsvFile(writeStatement(*m_dir, "empty.csv", header()));
         QVERIFY(!detail->currentIndex().isValid());
+        QCOMPARE(prompter.messages(), QStringList{});
+    }
+
+    // Each statement opens at its first row (or its last, with 最新行↓を表示), wherever the
+    // previous one was scrolled to.
+    void aNewStatementOpensAtItsFirstOrLastRow_data() {
+        QTest::addColumn<bool>("latest");
+        QTest::newRow("先頭行↑を表示") << false;
+        QTest::newRow("最新行↓を表示") << true;
+    }
+    void aNewStatementOpensAtItsFirstOrLastRow() {
+        QFETCH(bool, latest);
+        ScriptedPrompter prompter;
+        Window w = makeWindow();
+        if (latest)
+            w->findChild<QRadioButton*>(QStringLiteral("rbShowBottom1"))->click();
+        w->LoadCsvFile(writeStatement(*m_dir, "first.csv", manyRecordStatement(300)));
+        QTableView* detail = table(*w.form, 1);
+        auto rowOnScreen = [detail](int row) {
+            return detail->viewport()->rect().contains(
+                detail->visualRect(detail->model()->index(row, 0)));
+        };
+        // The user goes to the other end of the statement.
+        if (latest)
+            w->pmToTop1Click();
+        else
+            w->pmToBottom1Click();
+        QCoreApplication::processEvents();
+        QVERIFY(!rowOnScreen(latest ? 299 : 0));
+
+        w->LoadCsvFile(writeStatement(*m_dir, "second.csv", manyRecordStatement(200)));
+        QCoreApplication::processEvents();
+        QVERIFY(rowOnScreen(latest ? 199 : 0));
+        if (!latest)
+            QCOMPARE(detail->verticalScrollBar()->value(), 0);
         QCOMPARE(prompter.messages(), QStringList{});
     }
 

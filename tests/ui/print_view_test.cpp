@@ -8,6 +8,7 @@
 #include "ui/application.h"
 #include "ui_test_support.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -369,6 +370,12 @@ private slots:
         }
 
         if (!page) {
+            // Every print command is disabled rather than doing nothing when pressed.
+            QVERIFY(!child<QPushButton>("btnPrintView1")->isEnabled());
+            QVERIFY(!child<QPushButton>("btnPrintView2")->isEnabled());
+            f.PopupMenu1Popup();
+            QVERIFY(!f.findChild<QAction*>(QStringLiteral("pmPrintView1"))->isEnabled());
+            QVERIFY(!f.findChild<QAction*>(QStringLiteral("pmSelectColumn1"))->isEnabled());
             QVERIFY(m_opened.isEmpty());
             QCOMPARE(folderContents(m_temp->path()), before);
             QCOMPARE(m_prompter->prompts.size(), std::size_t(1));

@@ -456,6 +456,7 @@ private slots:
                                                          << "TabSheet1" << 0 << false;
         QTest::newRow("detail emptied, detail table") << "gb"
                                                       << "ListView1" << 0 << false;
+        // The months left there belong to no statement on screen: no print commands.
         QTest::newRow("detail emptied, summary page bar") << "gb"
                                                           << "TabSheet2" << 1 << true;
         QTest::newRow("detail emptied, summary table") << "gb"
@@ -479,10 +480,18 @@ private slots:
         tabs(form(), "PageControl1")->setCurrentIndex(innerPage);
         QMenu* menu = openMenu(openedOn);
         QVERIFY(menu->isVisible());
-        for (const QAction* action : menu->actions())
-            if (!action->isSeparator())
-                QCOMPARE(action->isEnabled(), allEnabled || action->objectName() == QLatin1String("pmLoadCsv1") ||
-                                                  action->objectName() == QLatin1String("pmJoinCsv1"));
+        const bool printable = statements == QStringLiteral("g");
+        for (const QAction* action : menu->actions()) {
+            if (action->isSeparator())
+                continue;
+            const QString name = action->objectName();
+            if (name == QLatin1String("pmLoadCsv1") || name == QLatin1String("pmJoinCsv1"))
+                QVERIFY(action->isEnabled());
+            else if (name == QLatin1String("pmPrintView1") || name == QLatin1String("pmSelectColumn1"))
+                QCOMPARE(action->isEnabled(), allEnabled && printable);
+            else
+                QCOMPARE(action->isEnabled(), allEnabled);
+        }
         menu->hide();
     }
 

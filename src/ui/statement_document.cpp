@@ -1,0 +1,130 @@
+#include "ui/statement_document.h"
+#include "ui/qt_text.h"
+
+#include "shell/statement_file.h"
+#include "statement/loader.h"
+#include "statement/sorting.h"
+#include "statement/summary.h"
+#include "ui/statement_model.h"
+
+#include <QCoreApplication>
+
+#include <new>
+#include <vector>
+
+namespace ui {
+
+StatementDocument::StatementDocument(QObject* parent) : QObject(parent) {
+    m_headerModel = new StatementModel(m_header, StatementModel::Kind::Header, this);
+    m_detailModel = new StatementModel(m_detail, StatementModel::Kind::Detail, this);
+    m_monthlyModel = new StatementModel(m_monthly, StatementModel::Kind::Monthly, this);
+    connect(m_detailModel, &StatementModel::ticksChanged, this, &StatementDocument::ticksChanged);
+}
+
+StatementDocument::~StatementDocument() {
+    // The models read the tables, which go with this object's members before its children do.
+    delete m_headerModel;
+    delete m_detailModel;
+    delete m_monthlyModel;
+}
+
+void StatementDocument::clearHeader() {
+    m_headerModel->changeRows([](statement::Table& t) { t.clearRows(); });
+}
+
+StatementDocument::LoadOutcome StatementDocument::load(const QString& path, const QString& name) {
+    using Kind = LoadOutcome::Kind;
+    LoadOutcome outcome;
+    auto fail = [&](Kind kind, QString message, QString details = {}) {
+        outcome = {kind, std::move(message), std::move(details)};
+        emit loadFailed();
+        emit tablesChanged();
+        return outcome;
+    };
+
+    clearHeader();
+    // Built while the rows are read, as the summary would be built from them afterwards.
+    statement::MonthlySummaryBuilder summary;
+    try {
+        shell::StatementFile file = shell::loadStatementFile(toU16(path), {}, &summary);
+        QCoreApplication::processEvents();
+        if (!file.readOk)
+            return fail(Kind::ReadFailed, toQString(file.readError));
+
+        statement::LoadResult& load = file.load;
+        // An unreadable header block leaves the other tables as they were.
+        if (load.headerFailed())
+            return fail(Kind::LayoutFailed, {}, toQString(statement::describeFailure(*load.failure)));
+
+        m_headerModel->changeRows([&load](statement::Table& t) {
+            std::vector<std::u16string_view> cells(load.headerCells.begin(), load.headerCells.end());
+            t.appendRow(cells);
+            for (std::size_t i = 0; i < load.headerCaptions.size() && i + 1 < t.columns().size(); ++i)
+                t.columns()[i + 1].caption = load.headerCaptions[i];
+        });
+        m_detailModel->changeRows([&load](statement::Table& t) {
+            t.clearRows();
+            for (std::size_t j = 0; j < t.columns().size(); ++j) {
+                t.columns()[j].imageIndex = statement::ImageNone;
+                if (j < load.detailCaptions.size())
+                    t.columns()[j].caption = load.detailCaptions[j];
+            }
+            if (load.ok())
+                t.takeRows(std::move(load.detail));
+        });
+        if (!load.ok()) {
+            m_path.clear();
+            m_name.clear();
+            return fail(Kind::LayoutFailed, {}, toQString(statement::describeFailure(*load.failure)));
+        }
+        m_monthlyModel->changeRows([&summary](statement::Table& t) {
+            summary.finish(t);
+            statement::setSortMarkers(t, 0);
+        });
+    } catch (const std::bad_alloc&) {
+        // Whatever part of the statement was taken in goes.
+        clearHeader();
+        m_detailModel->changeRows([](statement::Table& t) { t.clearRows(); });
+        m_path.clear();
+        m_name.clear();
+        return fail(Kind::OutOfMemory, toQString(shell::OutOfMemoryText));
+    }
+    m_path = path;
+    m_name = name;
+    m_detailSort = 0;
+    m_monthlySort = 0;
+    emit loaded();
+    emit tablesChanged();
+    return outcome;
+}
+
+void StatementDocument::sortDetail(int column) {
+    m_detailSort = statement::nextSortState(m_detailSort, column + 1);
+    m_detailModel->changeColumns([this](std::vector<statement::Column>&) {
+        statement::setSortMarkers(m_detail, m_detailSort);
+    });
+    m_detailModel->sortRows(
+        [this](statement::Table& t) { statement::sortDetailTable(t, m_detailSort); });
+    emit sortChanged();
+}
+
+void StatementDocument::sortMonthly(int column) {
+    m_monthlySort = statement::nextSortState(m_monthlySort, column + 1);
+    m_monthlyModel->changeColumns([this](std::vector<statement::Column>&) {
+        statement::setSortMarkers(m_monthly, m_monthlySort);
+    });
+    m_monthlyModel->sortRows(
+        [this](statement::Table& t) { statement::sortMonthlyTable(t, m_monthlySort); });
+    emit sortChanged();
+}
+
+void StatementDocument::rebuildMonthlySummary() {
+    m_monthlyModel->changeRows([this](statement::Table& t) {
+        statement::BuildMonthlySummary(m_detail, t);
+        // The rebuilt rows stand in month order, so no marker may claim otherwise.
+        statement::setSortMarkers(t, 0);
+    });
+    emit tablesChanged();
+}
+
+} // namespace ui

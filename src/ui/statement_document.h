@@ -1,0 +1,120 @@
+// The statement the window shows: its three tables (header block, transactions, months), the
+// file they came from and how the last load went. The window's handlers ask it to load, sort
+// and tick; the models, the filter bar, the pages and the totals line follow what it announces.
+#pragma once
+
+#include "statement/table.h"
+
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+namespace ui {
+
+class StatementModel;
+
+class StatementDocument : public QObject {
+    Q_OBJECT
+public:
+    explicit StatementDocument(QObject* parent = nullptr);
+    ~StatementDocument() override;
+
+    const statement::Table& header() const { return m_header; }
+    const statement::Table& detail() const { return m_detail; }
+    const statement::Table& monthly() const { return m_monthly; }
+    StatementModel* headerModel() const { return m_headerModel; }
+    StatementModel* detailModel() const { return m_detailModel; }
+    StatementModel* monthlyModel() const { return m_monthlyModel; }
+
+    // The statement whose transactions the detail table holds: its path and the name shown
+    // for it. Both empty before the first load and after a load that left no rows.
+    const QString& path() const { return m_path; }
+    const QString& name() const { return m_name; }
+    bool hasStatement() const { return !m_name.isEmpty(); }
+    // A print page needs the header block of the statement whose rows it prints: after a file
+    // whose header block failed, the rows left on screen have none.
+    bool printable() const { return hasStatement() && !m_header.empty(); }
+
+    // How a load went. On failure, `message` is the line under the file name in the message
+    // box and `details` what the box's details show (the layout fault), if any.
+    struct LoadOutcome {
+        enum class Kind { Loaded, ReadFailed, LayoutFailed, OutOfMemory };
+        Kind kind = Kind::Loaded;
+        QString message;
+        QString details;
+        bool ok() const { return kind == Kind::Loaded; }
+    };
+    // Reads the statement at `path` (shown as `name`) into the tables. The pending events are
+    // processed once while it reads. What the tables hold afterwards:
+    // - loaded: the new statement in all three, sort states reset;
+    // - the header block failed: the header table empty, the others as they were;
+    // - the file could not be read or memory ran out: the header table empty, the others as
+    //   they were (out of memory: the detail table emptied too);
+    // - a record failed: the new header row and captions, no detail rows; the monthly table
+    //   keeps the previous statement's months.
+    // Announces loaded() or loadFailed() before it returns.
+    LoadOutcome load(const QString& path, const QString& name);
+
+    // One statement comes in at a time. While a load, a drop or the open dialog is running,
+    // busy() is true and a second request is refused; each holds an Intake for its duration.
+    bool busy() const { return m_busy; }
+    class Intake {
+    public:
+        explicit Intake(StatementDocument& document)
+            : m_document(document.m_busy ? nullptr : &document) {
+            if (m_document)
+                m_document->m_busy = true;
+        }
+        ~Intake() {
+            if (m_document)
+                m_document->m_busy = false;
+        }
+        Intake(const Intake&) = delete;
+        Intake& operator=(const Intake&) = delete;
+        // False when another intake was running: the request is dropped.
+        explicit operator bool() const { return m_document != nullptr; }
+
+    private:
+        StatementDocument* m_document;
+    };
+
+    // Sort states of the detail and monthly tables (0: as read; see statement::nextSortState).
+    int detailSortState() const { return m_detailSort; }
+    int monthlySortState() const { return m_monthlySort; }
+    // A click on a header section (`column` from 0) sorts by it, or turns the sort around.
+    void sortDetail(int column);
+    void sortMonthly(int column);
+
+    // Rebuilds the monthly table from the detail rows.
+    void rebuildMonthlySummary();
+
+signals:
+    // A statement was read into the tables.
+    void loaded();
+    // A load failed; the tables hold what load() says.
+    void loadFailed();
+    // Rows of any table were replaced (after loaded() or loadFailed(), or a rebuilt summary).
+    void tablesChanged();
+    // Any tick changed, by the user or the program.
+    void ticksChanged();
+    // A table was sorted.
+    void sortChanged();
+
+private:
+    void clearHeader();
+
+    statement::Table m_header{statement::HeaderLineCount};
+    statement::Table m_detail{statement::RecordFieldCount};
+    statement::Table m_monthly{statement::RecordFieldCount};
+    StatementModel* m_headerModel = nullptr;
+    StatementModel* m_detailModel = nullptr;
+    StatementModel* m_monthlyModel = nullptr;
+    QString m_path;
+    QString m_name;
+    int m_detailSort = 0;
+    int m_monthlySort = 0;
+    bool m_busy = false;
+};
+
+} // namespace ui
