@@ -1,6 +1,7 @@
 // Opening documents, folders, web addresses and programs the way the desktop does.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace shell {
@@ -23,5 +24,13 @@ OpenResult ShellOpen(const std::u16string& target);
 // command line, never through a shell. The UI reports a failure as "OpenBy Failed " + code,
 // the text, the program and the parameters. Part of the window's platform library.
 OpenResult ShellOpenBy(const std::u16string& program, const std::u16string& parameters);
+
+// A failure that the opener learns of only after ShellOpen or ShellOpenBy has returned (on
+// Linux: xdg-open still busy when the wait ends, failing later because no program can open the
+// target) goes to the handler that was set when that call was made, from another thread.
+// None is set at first; Windows reports every failure at once.
+using LateOpenFailureHandler = std::function<void(const OpenResult&)>;
+void setLateOpenFailureHandler(LateOpenFailureHandler handler);
+const LateOpenFailureHandler& lateOpenFailureHandler();
 
 } // namespace shell

@@ -7,6 +7,10 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QMetaObject>
+#include <QPointer>
+
+#include <functional>
 
 namespace ui {
 
@@ -15,20 +19,49 @@ QString openFailedText(const shell::OpenResult& result, const QString& target) {
            QString::fromStdU16String(result.text) + u'\n' + target;
 }
 
-void ShellOpen(QWidget* parent, const QString& target) {
-    const shell::OpenResult result = shell::ShellOpen(target.toStdU16String());
+namespace {
+
+// Opens with `open`; a failure, at once or learnt later from the opener's thread, is shown in
+// the words `describe` gives it, on the GUI thread.
+void openReporting(QWidget* parent, const std::function<shell::OpenResult()>& open,
+                   const std::function<QString(const shell::OpenResult&)>& describe) {
+    shell::setLateOpenFailureHandler(
+        [guard = QPointer<QWidget>(parent), hadParent = parent != nullptr,
+         describe](const shell::OpenResult& late) {
+            QCoreApplication* app = QCoreApplication::instance();
+            if (!app)
+                return;
+            QMetaObject::invokeMethod(
+                app,
+                [guard, hadParent, describe, late] {
+                    // A window closed meanwhile: the message stands on its own.
+                    prompter().showMessage(hadParent ? guard.data() : nullptr, describe(late));
+                },
+                Qt::QueuedConnection);
+        });
+    const shell::OpenResult result = open();
+    shell::setLateOpenFailureHandler({});
     if (!result.ok)
-        prompter().showMessage(parent, openFailedText(result, target));
+        prompter().showMessage(parent, describe(result));
+}
+
+} // namespace
+
+void ShellOpen(QWidget* parent, const QString& target) {
+    openReporting(
+        parent, [&] { return shell::ShellOpen(target.toStdU16String()); },
+        [target](const shell::OpenResult& result) { return openFailedText(result, target); });
 }
 
 void ShellOpenBy(QWidget* parent, const QString& program, const QString& parameters) {
-    const shell::OpenResult result =
-        shell::ShellOpenBy(program.toStdU16String(), parameters.toStdU16String());
-    if (!result.ok)
-        prompter().showMessage(parent, QStringLiteral("OpenBy Failed ") +
-                                           QString::number(result.code) + u'\n' +
-                                           QString::fromStdU16String(result.text) + u'\n' +
-                                           program + u'\n' + parameters);
+    openReporting(
+        parent,
+        [&] { return shell::ShellOpenBy(program.toStdU16String(), parameters.toStdU16String()); },
+        [program, parameters](const shell::OpenResult& result) {
+            return QStringLiteral("OpenBy Failed ") + QString::number(result.code) + u'\n' +
+                   QString::fromStdU16String(result.text) + u'\n' + program + u'\n' +
+                   parameters;
+        });
 }
 
 void ShowFileProperties(QWidget* parent, const QString& fileName) {

@@ -95,6 +95,30 @@ void reapWhenDone(pid_t pid) {
     }).detach();
 }
 
+// An opener that outlives the wait is watched to its end: when it then fails, the late-failure
+// handler of the call that started it hears of it. Only xdg-open's own verdicts on the request
+// count (bad syntax, not found, no tool): a later "failed" may be the opened program's own exit
+// status long after the user worked with it.
+void reportWhenFailed(pid_t pid, LateOpenFailureHandler handler) {
+    if (!handler) {
+        reapWhenDone(pid);
+        return;
+    }
+    std::thread([pid, handler = std::move(handler)] {
+        int status = 0;
+        pid_t r;
+        while ((r = ::waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
+        }
+        if (r != pid)
+            return; // collected elsewhere: nothing known
+        if (!WIFEXITED(status))
+            return;
+        const int code = WEXITSTATUS(status);
+        if (code >= 1 && code <= 3)
+            handler(fromExitCode(code));
+    }).detach();
+}
+
 // Waits up to `limitMs` for `pid` to end. True with its status when it ended in time.
 bool waitFor(pid_t pid, int limitMs, int& status) {
     long slept = 0;
@@ -147,7 +171,7 @@ OpenResult openWithDesktop(const std::u16string& target, int waitMs) {
         return error == ENOENT ? fromExitCode(3) : fromExitCode(4);
     int status = 0;
     if (!waitFor(pid, waitMs, status)) {
-        reapWhenDone(pid);
+        reportWhenFailed(pid, lateOpenFailureHandler());
         return {};
     }
     if (WIFEXITED(status))
