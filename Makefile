@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 FUZZ_SECONDS ?= 600
 
-.PHONY: all deps configure build run test test-asan fuzz bench format clean install uninstall \
+.PHONY: all deps configure build run test test-asan fuzz bench format clean install uninstall package \
         windows test-windows
 
 all: build
@@ -33,7 +33,12 @@ install: build
 
 uninstall:
 	@cmake -DPREFIX="$(PREFIX)" -DHOSHIZORA_MANIFEST_FOLDER="$(abspath $(BUILD))/uninstall" \
+	    -DHOSHIZORA_MIME_CACHE_TOOL="$(abspath $(BUILD))/bin/hoshizora-mime-cache" \
 	    -P cmake/uninstall.cmake
+
+# The Debian package: $(BUILD)/hoshizora_<version>_amd64.deb.
+package: build
+	@cmake --build $(BUILD) --target package
 
 # The whole suite built with AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer.
 test-asan:

@@ -1,6 +1,12 @@
-# Runs first when installing: notes the folders the install is about to create (the prefix and
-# any level below it that is missing), so that uninstalling can take them away again.
+# Runs first when installing: refuses a prefix that the list of installed files cannot hold
+# (CMake splits its lists at ";", the list file is one path a line), then notes the folders the
+# install is about to create (the prefix and any level below it that is missing), so that
+# uninstalling can take them away again.
 set(root "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
+if(root MATCHES "[;\n\r]")
+  message(FATAL_ERROR "Cannot install into a folder whose name holds \";\" or a line break: "
+                      "uninstalling could not find the files again. Choose another PREFIX.")
+endif()
 set(HOSHIZORA_CREATED_FOLDERS "")
 foreach(folder IN LISTS HOSHIZORA_FOLDERS)
   set(path "${root}/${folder}")

@@ -1,6 +1,9 @@
-# `make uninstall`: removes the files the installs into PREFIX put there, then the folders they
-# created, deepest first, where nothing else has been put into them since.
-# Inputs: PREFIX, HOSHIZORA_MANIFEST_FOLDER.
+# `make uninstall`: removes the files the installs into PREFIX put there and that are still what
+# was installed (same SHA-256, or a link to the same target), then brings the MIME cache of the
+# applications folder up to date, then removes the folders the installs created, deepest first,
+# where nothing else has been put into them since. Only whole lines of the list are trusted: a
+# line that does not read as one record is left alone.
+# Inputs: PREFIX, HOSHIZORA_MANIFEST_FOLDER, HOSHIZORA_MIME_CACHE_TOOL (may be missing).
 set(root "$ENV{DESTDIR}${PREFIX}")
 string(MD5 key "${root}")
 set(manifest "${HOSHIZORA_MANIFEST_FOLDER}/${key}.txt")
@@ -8,19 +11,60 @@ if(NOT EXISTS "${manifest}")
   message(STATUS "Nothing installed into ${root} from this build")
   return()
 endif()
-file(STRINGS "${manifest}" lines)
+# One line each; file(STRINGS) would split a line at ";", so the text is cut at line breaks by
+# hand with the ";" guarded.
+file(READ "${manifest}" text)
+string(REPLACE ";" "<semicolon>" text "${text}")
+string(REPLACE "\n" ";" lines "${text}")
+
 set(folders "")
+set(kept 0)
 foreach(line IN LISTS lines)
-  if(line MATCHES "^file (.*)$")
-    set(f "${CMAKE_MATCH_1}")
-    if(EXISTS "${f}" OR IS_SYMLINK "${f}")
-      message(STATUS "Removing ${f}")
-      file(REMOVE "${f}")
+  string(REPLACE "<semicolon>" ";" line "${line}")
+  if(line MATCHES "^(file|link) ([^\t]*)\t(/.*)$")
+    set(kind "${CMAKE_MATCH_1}")
+    set(what "${CMAKE_MATCH_2}")
+    set(f "${CMAKE_MATCH_3}")
+    # Only files under the prefix the list was made for.
+    string(FIND "${f}" "${root}/" at)
+    if(NOT at EQUAL 0 OR f MATCHES "[;]|/\\.\\./")
+      message(STATUS "Leaving ${f}: not an installed path")
+      continue()
     endif()
-  elseif(line MATCHES "^folder (.*)$")
+    if(kind STREQUAL "link")
+      if(IS_SYMLINK "${f}")
+        file(READ_SYMLINK "${f}" target)
+        if(target STREQUAL what)
+          message(STATUS "Removing ${f}")
+          file(REMOVE "${f}")
+        else()
+          message(STATUS "Leaving ${f}: it was changed since it was installed")
+          math(EXPR kept "${kept} + 1")
+        endif()
+      endif()
+    elseif(EXISTS "${f}" AND NOT IS_SYMLINK "${f}" AND NOT IS_DIRECTORY "${f}")
+      file(SHA256 "${f}" sum)
+      if(sum STREQUAL what)
+        message(STATUS "Removing ${f}")
+        file(REMOVE "${f}")
+      else()
+        message(STATUS "Leaving ${f}: it was changed since it was installed")
+        math(EXPR kept "${kept} + 1")
+      endif()
+    elseif(EXISTS "${f}" OR IS_SYMLINK "${f}")
+      message(STATUS "Leaving ${f}: it is no longer the file that was installed")
+      math(EXPR kept "${kept} + 1")
+    endif()
+  elseif(line MATCHES "^folder (/[^;]*)$")
     list(APPEND folders "${CMAKE_MATCH_1}")
   endif()
 endforeach()
+
+if(HOSHIZORA_MIME_CACHE_TOOL AND EXISTS "${HOSHIZORA_MIME_CACHE_TOOL}"
+   AND IS_DIRECTORY "${root}/share/applications")
+  execute_process(COMMAND "${HOSHIZORA_MIME_CACHE_TOOL}" "${root}/share/applications")
+endif()
+
 # Deepest first: a longer path is never the parent of a shorter one.
 list(SORT folders)
 list(REVERSE folders)

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Installs the Debian packages that building, testing and running need; quiet when all are there.
-# "scripts/install-deps.sh fuzz" also installs clang with libFuzzer for the fuzz targets.
+# "scripts/install-deps.sh fuzz" also installs clang with libFuzzer for the fuzz targets;
+# "scripts/install-deps.sh package" the tools that check the Debian package (package-check.sh).
 set -e
 PACKAGES="build-essential cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev
 qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev libgl-dev libxkbcommon-dev
@@ -10,6 +11,9 @@ PACKAGES="$PACKAGES fp-utils tzdata"
 for extra in "$@"; do
     case $extra in
     fuzz) PACKAGES="$PACKAGES clang libclang-rt-14-dev" ;;
+    # dpkg-shlibdeps and file for CPack; desktop-file-utils runs the trigger that updates the
+    # MIME cache of /usr/share/applications, as on every desktop; gio reads it.
+    package) PACKAGES="$PACKAGES dpkg-dev file lintian appstream libglib2.0-bin desktop-file-utils" ;;
     *) echo "install-deps.sh: unknown group $extra" >&2; exit 2 ;;
     esac
 done

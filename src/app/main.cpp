@@ -1,4 +1,5 @@
 // ミナモリ: the window program.
+#include "app/information_options.h"
 #include "shell/console.h"
 #include "shell/process_stats.h"
 #include "shell/shell_link.h"
@@ -143,6 +144,8 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
+    if (const auto answered = app::answerInformationRequest(argc, argv))
+        return *answered;
     shell::useLargePagesForTables();
     const ui::GuiThreadSetup guiThread;
     QElapsedTimer sinceStart;

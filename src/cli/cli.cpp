@@ -34,6 +34,7 @@ constexpr const char* Usage =
     "  breakdown FILE [--by 1|2] [--wording 1|2] [--filter TEXT]  内訳 (詳細１・詳細２ごと)\n"
     "  html    FILE [--summary] [--sort K] [--omit LIST] [--halfwidth] [-o OUT]  印刷用ページ\n"
     "  join    FILE|FOLDER... -o OUT.csv             同じ口座の明細をつなぐ\n"
+    "  --help                                        この説明を表示して終了\n"
     "オプション:\n"
     "  --sort K       列 K (1 から) で昇順、-K で降順\n"
     "  --wording 1|2  1 = 受入・払出 (既定), 2 = 入金・出金\n"
@@ -158,6 +159,11 @@ int readStatement(const std::u16string& path, std::ostream& err, statement::Load
 }
 
 int run(const std::vector<std::u16string>& args, std::ostream& out, std::ostream& err) {
+    // Asked for, the usage is the answer and no error.
+    if (args.size() == 1 && (args[0] == u"--help" || args[0] == u"-h")) {
+        out << Usage;
+        return out ? 0 : 2;
+    }
     if (!args.empty() && args[0] == u"html")
         return runHtml(args, out, err);
     if (!args.empty() && args[0] == u"join")

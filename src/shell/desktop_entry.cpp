@@ -158,6 +158,10 @@ std::optional<DesktopEntryKeys> readDesktopEntry(std::string_view text) {
             keys.exec = unescapeDesktopValue(value);
         else if (key == "URL")
             keys.url = unescapeDesktopValue(value);
+        else if (key == "MimeType")
+            keys.mimeType = std::string(value);
+        else if (key == "Hidden")
+            keys.hidden = value == "true";
     }
     if (!seenGroup)
         return std::nullopt;

@@ -22,11 +22,13 @@ std::string quoteExecArgument(std::string_view argument);
 // they are and "%%" becomes "%". Nothing when the quoting is broken.
 std::optional<std::vector<std::string>> splitExecLine(std::string_view exec);
 
-// The keys of the [Desktop Entry] group that ResolveShortcut reads.
+// The keys of the [Desktop Entry] group that ResolveShortcut and the MIME cache read.
 struct DesktopEntryKeys {
     std::string type; // "Application", "Link", ...
     std::string exec; // unescaped
     std::string url;  // unescaped
+    std::string mimeType; // as written: types separated by ";"
+    bool hidden = false;  // Hidden=true: the entry counts as deleted
 };
 // Reads `text` as a desktop entry; nothing when it has no [Desktop Entry] group.
 std::optional<DesktopEntryKeys> readDesktopEntry(std::string_view text);

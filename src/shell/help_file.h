@@ -11,6 +11,10 @@ namespace shell {
 // installed.
 std::vector<std::u16string> helpFileExtensions();
 
+// The documents folder below an installation prefix where the help file may lie instead of
+// beside the program ("share/doc/hoshizora" on Linux; none on Windows).
+std::u16string helpDocumentsFolder();
+
 // True when a desktop entry in the XDG data folders opens CHM files.
 bool chmViewerInstalled();
 

@@ -46,6 +46,12 @@ ShellLink& SetupShellLink(ShellLink& link, const std::u16string& target,
                           const std::u16string& arguments, const std::u16string& workingFolder,
                           const std::u16string& description);
 
+// To be called after a shortcut in `folder` was written or removed. On Linux, when the folder
+// is an applications folder or lies in one, that folder's MIME cache is brought up to date, so
+// that file managers offer the entry under "Open With" (or no longer do); false when that
+// failed. Nothing to do on Windows.
+bool shortcutFolderChanged(const std::u16string& folder);
+
 // Prepares the thread for the shell's objects (Windows: COM, apartment-threaded); call once at
 // start-up on the GUI thread. Nothing to do elsewhere.
 void initializeShellObjects();

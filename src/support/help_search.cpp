@@ -10,14 +10,20 @@ fs::path helpFileName(const fs::path& executable) {
 
 std::optional<fs::path> findHelpFile(const fs::path& executable,
                                      const std::vector<std::u16string>& extensions,
-                                     const std::function<bool(const fs::path&)>& isFile) {
+                                     const std::function<bool(const fs::path&)>& isFile,
+                                     const fs::path& documentsFolder) {
     const fs::path name = helpFileName(executable);
     fs::path folder = executable.parent_path();
     for (;;) {
-        for (const std::u16string& extension : extensions) {
-            const fs::path candidate = folder / fs::path(name).replace_extension(extension);
-            if (isFile(candidate))
-                return candidate;
+        for (const fs::path& place :
+             {folder, documentsFolder.empty() ? fs::path() : folder / documentsFolder}) {
+            if (place.empty())
+                continue;
+            for (const std::u16string& extension : extensions) {
+                const fs::path candidate = place / fs::path(name).replace_extension(extension);
+                if (isFile(candidate))
+                    return candidate;
+            }
         }
         // The root is its own parent: once it has been searched, the search is over.
         const fs::path parent = folder.parent_path();

@@ -113,6 +113,12 @@ void TCsvViewerForm::RegisterShortcut(int folder, const QString& target, const Q
                        toQString(shell::hresultDecimal(hr)) + u'\n' +
                        toQString(shell::systemErrorText(hr)));
     };
+    // The file managers' "Open With" lists follow the entries of the applications folders.
+    auto refreshOpenWith = [&] {
+        if (!shell::shortcutFolderChanged(toU16(folderPath)))
+            showMessage(QStringLiteral("フォルダ ") + label +
+                        QStringLiteral(" の\n「このアプリケーションで開く」の一覧を更新できませんでした"));
+    };
     auto report = [&](const QString& place, const QString& done) {
         showMessage(QStringLiteral("フォルダ ") + label + place + u'\n' + name + u'\n' + done);
         m_statusPanel1->setText(label + place + u' ' + name + u' ' + done);
@@ -129,15 +135,19 @@ void TCsvViewerForm::RegisterShortcut(int folder, const QString& target, const Q
             return;
         if (answer == QMessageBox::Yes) {
             writeLink(QStringLiteral(" の"), QStringLiteral("を更新できませんでした"));
+            refreshOpenWith();
             report(QStringLiteral(" の"), QStringLiteral("を更新しました"));
         } else if (answer == QMessageBox::No) {
-            if (ui::DeleteFileToRecycleBin(this, ShortCut1))
+            if (ui::DeleteFileToRecycleBin(this, ShortCut1)) {
+                refreshOpenWith();
                 report(QStringLiteral(" から"), QStringLiteral("を削除しました"));
-            else
+            } else {
                 report(QStringLiteral(" から"), QStringLiteral("を削除できませんでした"));
+            }
         }
     } else {
         writeLink(QStringLiteral(" に"), QStringLiteral("を作成できませんでした"));
+        refreshOpenWith();
         report(QStringLiteral(" に"), QStringLiteral("を作成しました"));
     }
 

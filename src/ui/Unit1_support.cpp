@@ -27,10 +27,13 @@ void TCsvViewerForm::openDocument(const QString& target) {
 void TCsvViewerForm::ButtonGroup2Items0Click() {
     const std::filesystem::path program(ui::toU16(programPath()));
     const auto found =
-        support::findHelpFile(program, shell::helpFileExtensions(), [](const auto& candidate) {
-            std::error_code ec;
-            return std::filesystem::is_regular_file(candidate, ec);
-        });
+        support::findHelpFile(
+            program, shell::helpFileExtensions(),
+            [](const auto& candidate) {
+                std::error_code ec;
+                return std::filesystem::is_regular_file(candidate, ec);
+            },
+            std::filesystem::path(shell::helpDocumentsFolder()));
     if (!found) {
         showMessage(ui::toQString(support::helpFileNotFoundText(program)));
         return;

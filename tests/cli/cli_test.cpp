@@ -267,6 +267,18 @@ TEST_F(CliTest, MissingFileAndBadUsageExitWithTwo) {
     }
 }
 
+TEST_F(CliTest, HelpAskedForIsTheUsageOnTheOutputAndNoError) {
+    for (const std::string option : {"--help", "-h"}) {
+        const Result r = run({option});
+        EXPECT_EQ(r.code, 0) << option;
+        EXPECT_EQ(r.out.rfind("使い方: hoshizora-cli", 0), 0u) << r.out;
+        EXPECT_NE(r.out.find("--help"), std::string::npos);
+        EXPECT_EQ(r.err, "");
+    }
+    // Among other arguments it is an unknown option, as before.
+    EXPECT_EQ(run({"detail", m_statement, "--help"}).code, 2);
+}
+
 } // namespace
 
 namespace {

@@ -1,7 +1,8 @@
 #!/bin/sh
-# `make install` into a temporary prefix puts the program, its help, its desktop entry and its
-# icons where they belong, and `make uninstall` takes away exactly those again, with the folders
-# the install created, leaving what was there before.
+# `make install` into a temporary prefix puts the program, its help, its desktop entry (listed
+# in the folder's MIME cache), icons, AppStream data and manual pages where they belong, and
+# `make uninstall` takes away exactly those again, with the folders the install created,
+# leaving what was there before and what the user changed since.
 # Usage: install_test.sh BUILD_FOLDER SOURCE_FOLDER
 set -eu
 build=$(cd "$1" && pwd)
@@ -57,9 +58,14 @@ install_into "$prefix"
     echo ./lib
     echo ./lib/hoshizora
     echo ./lib/hoshizora/hoshizora
-    [ -n "$chm" ] && echo ./lib/hoshizora/hoshizora.chm
-    echo ./lib/hoshizora/hoshizora.html
     echo ./share/applications/hoshizora.desktop
+    echo ./share/applications/mimeinfo.cache
+    echo ./share/doc
+    echo ./share/doc/hoshizora
+    [ -n "$chm" ] && echo ./share/doc/hoshizora/hoshizora.chm
+    echo ./share/doc/hoshizora/hoshizora.html
+    echo ./share/doc/hoshizora/copyright
+    echo ./share/doc/hoshizora/changelog.gz
     echo ./share/icons
     echo ./share/icons/hicolor
     for s in $sizes; do
@@ -67,6 +73,16 @@ install_into "$prefix"
         echo "./share/icons/hicolor/${s}x$s/apps"
         echo "./share/icons/hicolor/${s}x$s/apps/hoshizora.png"
     done
+    echo ./share/man
+    echo ./share/man/man1
+    echo ./share/man/man1/hoshizora.1.gz
+    echo ./share/man/man1/hoshizora-cli.1.gz
+    echo ./share/man/ja
+    echo ./share/man/ja/man1
+    echo ./share/man/ja/man1/hoshizora.1.gz
+    echo ./share/man/ja/man1/hoshizora-cli.1.gz
+    echo ./share/metainfo
+    echo ./share/metainfo/example.velmora.hoshizora.metainfo.xml
 } | sort > "$tmp/expected"
 listing "$prefix" > "$tmp/after"
 check_same "installed files" "$tmp/expected" "$tmp/after"
@@ -85,7 +101,33 @@ grep -qx "Exec=\"$prefix/lib/hoshizora/hoshizora\" %f" "$entry" || fail "Exec li
 grep -qx "MimeType=text/csv;" "$entry" || fail "no MimeType=text/csv;"
 grep -qx "Icon=hoshizora" "$entry" || fail "no Icon=hoshizora"
 grep -qx "Type=Application" "$entry" || fail "no Type=Application"
-grep -qx "Name=ミナモリ" "$entry" || fail "no Name=ミナモリ"
+grep -qx "Name\[ja\]=ミナモリ" "$entry" || fail "no Name[ja]=ミナモリ"
+grep -qx "Name=Minamori" "$entry" || fail "no Name=Minamori"
+# Offered for CSV files by GIO and KDE: the folder's MIME cache lists the entry; no default is set.
+grep -qx "text/csv=.*hoshizora.desktop;.*" "$prefix/share/applications/mimeinfo.cache" ||
+    fail "the MIME cache does not list the entry: $(cat "$prefix/share/applications/mimeinfo.cache")"
+
+# --help and --version answer without a window; every command and option of --help is in
+# both manual pages of its program.
+"$prefix/bin/hoshizora" --help > "$tmp/help" || fail "hoshizora --help did not exit with 0"
+grep -q "使い方: hoshizora" "$tmp/help" || fail "hoshizora --help: $(cat "$tmp/help")"
+"$prefix/bin/hoshizora" --version | grep -q "^ミナモリ (hoshizora) [0-9]" || fail "hoshizora --version"
+"$prefix/bin/hoshizora-cli" --help > "$tmp/cli-help" || fail "hoshizora-cli --help did not exit with 0"
+words_of_help() { # the options and commands a --help text names
+    grep -oE -- '(^| |\[)--?[a-z][-a-z]*' "$1" | tr -d ' ['
+    grep -E '^  [a-z]+ ' "$1" | awk '{ print $1 }'
+}
+for program in hoshizora hoshizora-cli; do
+    help="$tmp/help"
+    [ "$program" = hoshizora-cli ] && help="$tmp/cli-help"
+    for page in "$prefix/share/man/man1/$program.1.gz" "$prefix/share/man/ja/man1/$program.1.gz"; do
+        gzip -dc "$page" | sed 's/\\-/-/g' > "$tmp/page"
+        for word in $(words_of_help "$help" | sort -u); do
+            grep -q -- "$word" "$tmp/page" || fail "$page does not describe $word"
+        done
+    done
+done
+[ "$(words_of_help "$tmp/cli-help" | grep -c -- '^--')" -ge 10 ] || fail "too few options read from --help"
 if command -v desktop-file-validate >/dev/null; then
     desktop-file-validate "$entry" || fail "desktop-file-validate"
 fi
@@ -114,6 +156,33 @@ rm "$prefix/lib/notes.txt"
 
 # Nothing installed there any more: uninstalling again does nothing and does not fail.
 uninstall_from "$prefix" || fail "a second uninstall failed"
+
+# --- 3. A prefix with ";" is refused before anything is written -------------------------------
+if cmake --install "$build" --prefix "$tmp/semi;colon" >/dev/null 2>&1; then
+    fail "an install into a prefix with ; was accepted"
+fi
+[ ! -e "$tmp/semi;colon" ] && [ ! -e "$tmp/semi" ] || fail "the refused install wrote files"
+
+# --- 4. Uninstall removes only what is still as installed, only under the prefix -------------
+prefix="$tmp/kept"
+install_into "$prefix"
+echo "my own notes" > "$prefix/share/doc/hoshizora/copyright"        # changed by the user
+rm "$prefix/bin/hoshizora" && ln -s /bin/true "$prefix/bin/hoshizora" # a link of the user's
+echo "outside" > "$tmp/outside.txt"
+manifest=$(grep -l "^prefix $prefix\$" "$build"/uninstall/*.txt)
+sum=$(sha256sum "$tmp/outside.txt" | cut -d' ' -f1)
+# A line naming a file outside the prefix, as a damaged or altered list might.
+printf 'file %s\t%s\n' "$sum" "$tmp/outside.txt" >> "$manifest"
+uninstall_from "$prefix"
+[ -f "$tmp/outside.txt" ] || fail "uninstall removed a file outside the prefix"
+[ "$(cat "$prefix/share/doc/hoshizora/copyright")" = "my own notes" ] || fail "a changed file was removed"
+[ "$(readlink "$prefix/bin/hoshizora")" = /bin/true ] || fail "a changed link was removed"
+[ ! -e "$prefix/bin/hoshizora-cli" ] || fail "an unchanged file was left"
+[ ! -e "$prefix/share/applications" ] || fail "the applications folder (and its cache) was left"
+printf '%s\n' ./bin ./bin/hoshizora ./share ./share/doc ./share/doc/hoshizora \
+    ./share/doc/hoshizora/copyright > "$tmp/expected"
+listing "$prefix" > "$tmp/after"
+check_same "left after uninstalling changed files" "$tmp/expected" "$tmp/after"
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures check(s) failed" >&2

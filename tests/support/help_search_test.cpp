@@ -38,6 +38,34 @@ TEST(HelpSearch, ExtensionsInTheirOrderWithinEachFolder) {
                                                "/hoshizora.html", "/hoshizora.chm"}));
 }
 
+TEST(HelpSearch, AnInstalledProgramFindsItsPrefixsDocumentsFolder) {
+    std::vector<std::string> tried;
+    const auto found = support::findHelpFile(
+        fs::path("/usr/lib/hoshizora/hoshizora"), {u".chm", u".html"},
+        [&](const fs::path& p) {
+            tried.push_back(p.generic_string());
+            return p.generic_string() == "/usr/share/doc/hoshizora/hoshizora.html";
+        },
+        fs::path("share/doc/hoshizora"));
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->generic_string(), "/usr/share/doc/hoshizora/hoshizora.html");
+    // Each folder first, then its documents folder; the nearest wins.
+    EXPECT_EQ(tried, (std::vector<std::string>{
+                         "/usr/lib/hoshizora/hoshizora.chm",
+                         "/usr/lib/hoshizora/hoshizora.html",
+                         "/usr/lib/hoshizora/share/doc/hoshizora/hoshizora.chm",
+                         "/usr/lib/hoshizora/share/doc/hoshizora/hoshizora.html",
+                         "/usr/lib/hoshizora.chm",
+                         "/usr/lib/hoshizora.html",
+                         "/usr/lib/share/doc/hoshizora/hoshizora.chm",
+                         "/usr/lib/share/doc/hoshizora/hoshizora.html",
+                         "/usr/hoshizora.chm",
+                         "/usr/hoshizora.html",
+                         "/usr/share/doc/hoshizora/hoshizora.chm",
+                         "/usr/share/doc/hoshizora/hoshizora.html",
+                     }));
+}
+
 TEST(HelpSearch, NameAndNotFoundMessage) {
     EXPECT_EQ(support::helpFileName(fs::path("/x/Hoshizora.exe")), fs::path("Hoshizora.chm"));
     EXPECT_EQ(support::helpFileName(fs::path("/x/hoshizora")), fs::path("hoshizora.chm"));

@@ -238,6 +238,68 @@ private slots:
         QVERIFY(p.prompts.empty());
     }
 
+    // "Open With" follows the Send To entry: the applications folder's MIME cache lists it for
+    // CSV files once it is created and no longer once it is deleted; nothing becomes a default.
+    void sendToIsOfferedForCsvFilesWhileItExists() {
+        Window w = makeWindow();
+        const QString applications = QDir::cleanPath(folder(shell::FolderPrograms));
+        const QString cache = applications + QStringLiteral("/mimeinfo.cache");
+        QVERIFY(folder(shell::FolderSendTo).startsWith(applications + u'/'));
+        {
+            ScriptedPrompter p;
+            p.answers = {QMessageBox::No};
+            QTest::mouseClick(button(*w.form, 0), Qt::LeftButton);
+            QCOMPARE(p.texts().size(), 2);
+        }
+        QCOMPARE(readText(cache),
+                 QStringLiteral("[MIME Cache]\ntext/csv=hoshizora-sendto-ミナモリ.desktop;\n"));
+        QVERIFY(!QFileInfo::exists(applications + QStringLiteral("/mimeapps.list")));
+        {
+            ScriptedPrompter p;
+            p.answers = {QMessageBox::No, QMessageBox::No};
+            QTest::mouseClick(button(*w.form, 0), Qt::LeftButton);
+            QCOMPARE(p.texts().at(1),
+                     QStringLiteral("フォルダ 「送る」 から\nミナモリ.desktop\nを削除しました"));
+        }
+        QVERIFY(!QFileInfo::exists(cache));
+        QDir(m_home.filePath(QStringLiteral(".local/share/Trash"))).removeRecursively();
+    }
+
+    // No file manager and no program for folders: xdg-open ends with 3, at once or after the
+    // wait for its verdict, and the folder question's はい is answered with the failure.
+    void openingTheFolderWithoutAFileManagerIsReported_data() {
+        QTest::addColumn<QByteArray>("fake");
+        QTest::newRow("at once") << QByteArray("#!/bin/sh\nexit 3\n");
+        QTest::newRow("after the wait") << QByteArray("#!/bin/sh\n/bin/sleep 3\nexit 3\n");
+    }
+    void openingTheFolderWithoutAFileManagerIsReported() {
+        QFETCH(QByteArray, fake);
+        const QString xdgOpen = m_home.filePath(QStringLiteral("bin/xdg-open"));
+        const QString recorder = readText(xdgOpen);
+        writeText(xdgOpen, fake);
+        Window w = makeWindow();
+        const QString file = folder(shell::FolderDesktop) + QStringLiteral("ミナモリ.desktop");
+        ScriptedPrompter p;
+        p.answers = {QMessageBox::Yes};
+        QTest::mouseClick(button(*w.form, 1), Qt::LeftButton);
+        const QString failed = QStringLiteral("OpenBy Failed 3\n必要なツールが見つかりません\n"
+                                              "explorer.exe\n/select,\"") +
+                               file + u'"';
+        QTRY_COMPARE_WITH_TIMEOUT(
+            p.messages(),
+            QStringList({QStringLiteral("フォルダ デスクトップ に\nミナモリ.desktop\nを作成しました"),
+                         failed}),
+            10000);
+        // The link deleted, the folder itself is opened: the same failure in its own words.
+        p.answers = {QMessageBox::No, QMessageBox::Yes};
+        QTest::mouseClick(button(*w.form, 1), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(p.messages().size(), 4, 10000);
+        QCOMPARE(p.messages().at(3), QStringLiteral("Open Failed 3\n必要なツールが見つかりません\n") +
+                                         folder(shell::FolderDesktop));
+        writeText(xdgOpen, recorder.toUtf8());
+        QDir(m_home.filePath(QStringLiteral(".local/share/Trash"))).removeRecursively();
+    }
+
     void shortcutsHandedToTheWindowLoadTheirTarget() {
         QTemporaryDir dir;
         const QString target =

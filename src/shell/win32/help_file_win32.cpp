@@ -12,6 +12,10 @@ bool chmViewerInstalled() {
     return true; // Windows' own HTML Help viewer
 }
 
+std::u16string helpDocumentsFolder() {
+    return {}; // the help file lies beside the program or above it
+}
+
 std::u16string helpFileOpenArgument(const std::u16string& path) {
     return support::doubleQuoted(path);
 }

@@ -43,6 +43,10 @@ std::u16string systemErrorText(long hresult) {
     return systemText(static_cast<DWORD>(hresult));
 }
 
+bool shortcutFolderChanged(const std::u16string&) {
+    return true; // the shell watches its folders itself
+}
+
 void initializeShellObjects() {
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
 }

@@ -67,6 +67,10 @@ std::vector<std::u16string> helpFileExtensions() {
     return {u".html", u".chm"};
 }
 
+std::u16string helpDocumentsFolder() {
+    return u"share/doc/hoshizora";
+}
+
 std::u16string helpFileOpenArgument(const std::u16string& path) {
     return path;
 }

@@ -3,6 +3,7 @@
 
 #include "shell/desktop_entry.h"
 #include "shell/special_folders.h"
+#include "shell/xdg/mime_cache.h"
 #include "shell/xdg/open_posix.h"
 #include "shell/xdg/posix_io.h"
 #include "statement/text.h"
@@ -67,6 +68,22 @@ std::string folderOf(const std::string& path) {
 
 std::u16string shortcutExtension() {
     return u".desktop";
+}
+
+bool shortcutFolderChanged(const std::u16string& folder) {
+    // The nearest folder named "applications" on the way up holds the cache.
+    std::string path = statement::toUtf8(folder);
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    while (!path.empty() && path != "/") {
+        const std::size_t slash = path.find_last_of('/');
+        if (path.compare(slash + 1, std::string::npos, "applications") == 0)
+            return updateMimeCache(path);
+        if (slash == std::string::npos || slash == 0)
+            break;
+        path.resize(slash);
+    }
+    return true;
 }
 
 void initializeShellObjects() {}
