@@ -24,5 +24,6 @@ string(STRIP "${HOSHIZORA_DESCRIPTION}" HOSHIZORA_DESCRIPTION)
 # The first line is the short description; the rest, the long one.
 string(FIND "${HOSHIZORA_DESCRIPTION}" "\n" first_break)
 string(SUBSTRING "${HOSHIZORA_DESCRIPTION}" 0 ${first_break} CPACK_PACKAGE_DESCRIPTION_SUMMARY)
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${HOSHIZORA_DESCRIPTION}")
+math(EXPR rest "${first_break} + 1")
+string(SUBSTRING "${HOSHIZORA_DESCRIPTION}" ${rest} -1 CPACK_DEBIAN_PACKAGE_DESCRIPTION)
 include(CPack)

@@ -19,7 +19,7 @@ deb="$build/hoshizora_${version}_amd64.deb"
 deb=$(cd "$(dirname "$deb")" && pwd)/$(basename "$deb")
 
 echo "--- dpkg-deb --info"
-dpkg-deb --info "$deb" | sed -n '/Package:/,$p'
+dpkg-deb --field "$deb"
 
 echo "--- lintian"
 # Errors fail; the warnings and notes are printed for the record.

@@ -47,9 +47,9 @@ ShellLink& SetupShellLink(ShellLink& link, const std::u16string& target,
                           const std::u16string& description);
 
 // To be called after a shortcut in `folder` was written or removed. On Linux, when the folder
-// is an applications folder or lies in one, that folder's MIME cache is brought up to date, so
-// that file managers offer the entry under "Open With" (or no longer do); false when that
-// failed. Nothing to do on Windows.
+// is the user's applications folder or lies in it (the programs menu, Send To), that folder's
+// MIME cache is brought up to date, so that file managers offer the entry under "Open With" (or
+// no longer do); false when that failed. Nothing to do on Windows.
 bool shortcutFolderChanged(const std::u16string& folder);
 
 // Prepares the thread for the shell's objects (Windows: COM, apartment-threaded); call once at

@@ -262,6 +262,20 @@ private slots:
                      QStringLiteral("フォルダ 「送る」 から\nミナモリ.desktop\nを削除しました"));
         }
         QVERIFY(!QFileInfo::exists(cache));
+
+        // A cache that cannot be written (a folder in its place) is said so, not passed over.
+        QVERIFY(QDir().mkpath(cache + QStringLiteral("/taken")));
+        {
+            ScriptedPrompter p;
+            p.answers = {QMessageBox::No};
+            QTest::mouseClick(button(*w.form, 0), Qt::LeftButton);
+            QCOMPARE(p.messages(),
+                     QStringList({QStringLiteral("フォルダ 「送る」 の\n"
+                                                 "「このアプリケーションで開く」の一覧を更新できませんでした"),
+                                  QStringLiteral("フォルダ 「送る」 に\nミナモリ.desktop\nを作成しました")}));
+        }
+        QDir(cache).removeRecursively();
+        QFile::remove(folder(shell::FolderSendTo) + QStringLiteral("ミナモリ.desktop"));
         QDir(m_home.filePath(QStringLiteral(".local/share/Trash"))).removeRecursively();
     }
 

@@ -71,19 +71,15 @@ std::u16string shortcutExtension() {
 }
 
 bool shortcutFolderChanged(const std::u16string& folder) {
-    // The nearest folder named "applications" on the way up holds the cache.
-    std::string path = statement::toUtf8(folder);
+    // The user's applications folder (the programs menu, with Send To inside it) holds the
+    // cache; the desktop and autostart folders have none.
+    const std::u16string applications = GetSpecialFolder(FolderPrograms);
+    if (applications.empty() || folder.compare(0, applications.size(), applications) != 0)
+        return true;
+    std::string path = statement::toUtf8(applications);
     while (path.size() > 1 && path.back() == '/')
         path.pop_back();
-    while (!path.empty() && path != "/") {
-        const std::size_t slash = path.find_last_of('/');
-        if (path.compare(slash + 1, std::string::npos, "applications") == 0)
-            return updateMimeCache(path);
-        if (slash == std::string::npos || slash == 0)
-            break;
-        path.resize(slash);
-    }
-    return true;
+    return updateMimeCache(path);
 }
 
 void initializeShellObjects() {}
