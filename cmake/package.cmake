@@ -17,7 +17,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://velmora.example/hoshizora/")
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_STRIP_FILES ON)
-# Only the files of the program: the folders above them belong to the system.
+# The control files with the modes Debian asks for (0644, scripts 0755).
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 file(READ ${PROJECT_SOURCE_DIR}/resources/linux/description.txt HOSHIZORA_DESCRIPTION)
 string(STRIP "${HOSHIZORA_DESCRIPTION}" HOSHIZORA_DESCRIPTION)

@@ -60,6 +60,10 @@ foreach(line IN LISTS lines)
   endif()
 endforeach()
 
+if(kept GREATER 0)
+  message(STATUS "${kept} file(s) changed since they were installed were left in place")
+endif()
+
 if(HOSHIZORA_MIME_CACHE_TOOL AND EXISTS "${HOSHIZORA_MIME_CACHE_TOOL}"
    AND IS_DIRECTORY "${root}/share/applications")
   execute_process(COMMAND "${HOSHIZORA_MIME_CACHE_TOOL}" "${root}/share/applications")
