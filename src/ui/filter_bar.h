@@ -36,6 +36,10 @@ public:
     const std::vector<std::uint32_t>* matchingPositions() const;
     const statement::RowFilter& filter() const { return m_filter; }
 
+    // What the active filter asks for, in words: the search words and the conditions (empty
+    // while inactive), for a page that shows the matching rows only.
+    QString conditionsText() const;
+
     // The receipt and payment words of the side choice and the result line.
     void setWords(const statement::CaptionWords& words);
 
@@ -67,6 +71,7 @@ private:
     bool m_indexValid = false;
     statement::RowFilter m_filter;
     bool m_active = false;
+    bool m_clearing = false;
     statement::CaptionWords m_words;
 
     QLineEdit* m_text = nullptr;
