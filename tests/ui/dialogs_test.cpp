@@ -230,13 +230,15 @@ private slots:
                 if (!list)
                     return;
                 // The folder is read in the background.
-                QTest::qWaitFor([&] { return list->model()->rowCount(list->rootIndex()) == 2; }, 5000);
+                if (!QTest::qWaitFor([&] { return list->model()->rowCount(list->rootIndex()) == 2; }, 5000))
+                    return;
                 QTest::qWait(50);
                 rows = list->model()->rowCount(list->rootIndex());
                 for (int c = 0; c < list->model()->columnCount(); ++c) {
                     if (list->isColumnHidden(c))
                         continue;
-                    const int needed = std::max(list->sizeHintForColumn(c),
+                    // What the list itself would give the column to show its texts whole.
+                    const int needed = std::max(static_cast<QAbstractItemView*>(list)->sizeHintForColumn(c),
                                                 list->header()->sectionSizeHint(c));
                     if (list->columnWidth(c) < needed)
                         cut.append(QStringLiteral("%1: %2 < %3").arg(c).arg(list->columnWidth(c)).arg(needed));

@@ -192,10 +192,12 @@ private slots:
         auto places = [this] {
             QList<QRect> rects;
             for (QWidget* w : bar()->findChildren<QWidget*>())
-                if (w->isVisible() && w->parentWidget() && !qobject_cast<QPushButton*>(w))
+                if (w->isVisible() && !qobject_cast<QPushButton*>(w) &&
+                    !qobject_cast<QLineEdit*>(w->parentWidget())) // a field's own clear button
                     rects.append(QRect(w->mapTo(bar(), QPoint()), w->size()));
             return rects;
         };
+        QCoreApplication::processEvents(); // the opened conditions laid out
         const QList<QRect> before = places();
         QVERIFY(before.size() >= 8);
         auto* check = form().findChild<QPushButton*>(QStringLiteral("btnFilterCheck1"));
