@@ -95,26 +95,23 @@ FilterBar::FilterBar(StatementDocument* document, QWidget* parent)
     m_conditions->setVisible(false);
     layout->addWidget(m_conditions);
 
-    m_check = new QPushButton(QStringLiteral("絞込み結果をチェック"), this);
-    m_check->setObjectName(QStringLiteral("btnFilterCheck1"));
-    m_clear = new QPushButton(QStringLiteral("解除"), this);
-    m_clear->setObjectName(QStringLiteral("btnFilterClear1"));
-    layout->addWidget(m_check);
-    layout->addWidget(m_clear);
     layout->addStretch(1);
-    // Their room is kept while they are hidden, so that nothing in the bar moves under the
-    // pointer when a filter starts or ends.
-    for (QPushButton* button : {m_check, m_clear}) {
-        QSizePolicy policy = button->sizePolicy();
-        policy.setRetainSizeWhenHidden(true);
-        button->setSizePolicy(policy);
-        button->setVisible(false);
-    }
 
-    m_resultLine = new QLabel;
+    m_resultRow = new QWidget;
+    m_resultRow->setObjectName(QStringLiteral("FilterResultRow1"));
+    auto* row = new QHBoxLayout(m_resultRow);
+    row->setContentsMargins(6, 0, 2, 0);
+    m_resultLine = new QLabel(m_resultRow);
     m_resultLine->setObjectName(QStringLiteral("FilterResultLine1"));
     m_resultLine->setAlignment(Qt::AlignCenter);
-    m_resultLine->setVisible(false);
+    row->addWidget(m_resultLine, 1);
+    m_check = new QPushButton(QStringLiteral("絞込み結果をチェック"), m_resultRow);
+    m_check->setObjectName(QStringLiteral("btnFilterCheck1"));
+    m_clear = new QPushButton(QStringLiteral("解除"), m_resultRow);
+    m_clear->setObjectName(QStringLiteral("btnFilterClear1"));
+    row->addWidget(m_check);
+    row->addWidget(m_clear);
+    m_resultRow->setVisible(false);
 
     setWords(statement::captionWords(statement::Wording::InOut));
 
@@ -224,14 +221,12 @@ void FilterBar::apply() {
     } else {
         m_model->setShownRows(std::nullopt);
     }
-    m_check->setVisible(m_active);
-    m_clear->setVisible(m_active);
     updateResultLine();
     emit filterChanged();
 }
 
 void FilterBar::updateResultLine() {
-    m_resultLine->setVisible(m_active);
+    m_resultRow->setVisible(m_active);
     if (!m_active) {
         m_resultLine->clear();
         return;

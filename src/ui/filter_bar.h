@@ -28,7 +28,10 @@ public:
     // Filters the rows the document's detail model shows, and follows its statements.
     explicit FilterBar(StatementDocument* document, QWidget* parent = nullptr);
 
-    // The line under the table; hidden while the filter is empty.
+    // The row under the table: the result line with 「絞込み結果をチェック」 and 「解除」,
+    // where their coming and going moves nothing the user may be about to click. Hidden while
+    // the filter is empty.
+    QWidget* resultRow() const { return m_resultRow; }
     QLabel* resultLine() const { return m_resultLine; }
 
     bool active() const { return m_active; }
@@ -84,6 +87,7 @@ private:
     QComboBox* m_side = nullptr;
     QPushButton* m_check = nullptr;
     QPushButton* m_clear = nullptr;
+    QWidget* m_resultRow = nullptr;
     QLabel* m_resultLine = nullptr;
 };
 

@@ -192,12 +192,18 @@ private slots:
         auto places = [this] {
             QList<QRect> rects;
             for (QWidget* w : bar()->findChildren<QWidget*>())
-                if (w->isVisible() && !qobject_cast<QPushButton*>(w) &&
-                    !qobject_cast<QLineEdit*>(w->parentWidget())) // a field's own clear button
+                if (w->isVisible() && !qobject_cast<QLineEdit*>(w->parentWidget())) // a field's own clear button
                     rects.append(QRect(w->mapTo(bar(), QPoint()), w->size()));
             return rects;
         };
-        QCoreApplication::processEvents(); // the opened conditions laid out
+        // Opening the conditions in a window of the first run's size does not widen it.
+        form().resize(840, 540);
+        bar()->setExpanded(false);
+        QCoreApplication::processEvents();
+        const int width = form().width();
+        bar()->setExpanded(true);
+        QCoreApplication::processEvents();
+        QCOMPARE(form().width(), width);
         const QList<QRect> before = places();
         QVERIFY(before.size() >= 8);
         auto* check = form().findChild<QPushButton*>(QStringLiteral("btnFilterCheck1"));
