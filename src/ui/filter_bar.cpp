@@ -54,8 +54,10 @@ FilterBar::FilterBar(StatementDocument* document, QWidget* parent)
     m_text->setObjectName(QStringLiteral("edFilterText1"));
     m_text->setPlaceholderText(QStringLiteral("絞込み（詳細１・詳細２・ID の文字、金額で）"));
     m_text->setClearButtonEnabled(true);
-    m_text->setMinimumWidth(220);
-    layout->addWidget(m_text, 2);
+    // A width of its own, so that opening the conditions moves nothing, 条件 ▼ included.
+    m_text->setFixedWidth(220);
+    m_text->setToolTip(m_text->placeholderText());
+    layout->addWidget(m_text);
 
     m_more = new QToolButton(this);
     m_more->setObjectName(QStringLiteral("btnFilterMore1"));

@@ -201,9 +201,12 @@ private slots:
         bar()->setExpanded(false);
         QCoreApplication::processEvents();
         const int width = form().width();
+        auto* more = form().findChild<QToolButton*>(QStringLiteral("btnFilterMore1"));
+        const QPoint moreAt = more->mapTo(bar(), QPoint());
         bar()->setExpanded(true);
         QCoreApplication::processEvents();
         QCOMPARE(form().width(), width);
+        QCOMPARE(more->mapTo(bar(), QPoint()), moreAt);
         const QList<QRect> before = places();
         QVERIFY(before.size() >= 8);
         auto* check = form().findChild<QPushButton*>(QStringLiteral("btnFilterCheck1"));
