@@ -567,18 +567,20 @@ private slots:
         const int barHeight = form.statusBar()->height();
         form.LoadCsvFile(writeStatement(*m_dir, QStringLiteral("a\nb\tc.csv"), fiveRecordStatement()));
         QVERIFY(prompter.prompts.empty());
-        QCOMPARE(statusFileName(form), QStringLiteral("a␊b␉c.csv"));
+        QCOMPARE(statusFileName(form), QStringLiteral("a↵b⇥c.csv"));
         QCoreApplication::processEvents();
         QCOMPARE(form.statusBar()->height(), barHeight);
 
         form.LoadCsvFile(writeStatement(*m_dir, QStringLiteral("x\r\ny.csv"), "入出金明細\r\n"));
         form.LoadCsvFile(m_dir->filePath(QStringLiteral("gone\n.csv")));
+        form.LoadCsvFile(m_dir->filePath(QStringLiteral("esc\x1b\x7f.csv")));
         form.LoadCsvFile(writeStatement(*m_dir, QStringLiteral("z\n.txt"), fiveRecordStatement()));
         QCOMPARE(prompter.messages(),
-                 (QStringList{QStringLiteral("CSVファイルの形式・内容が違います\nx␍␊y.csv"),
-                              QStringLiteral("ファイルを読み込めません\ngone␊.csv\nファイルが見つかりません"),
-                              QStringLiteral("CSVファイルではありません\nz␊.txt")}));
-        QCOMPARE(statusFileName(form), QStringLiteral("gone␊.csv"));
+                 (QStringList{QStringLiteral("CSVファイルの形式・内容が違います\nx↵↵y.csv"),
+                              QStringLiteral("ファイルを読み込めません\ngone↵.csv\nファイルが見つかりません"),
+                              QStringLiteral("ファイルを読み込めません\nesc␛␡.csv\nファイルが見つかりません"),
+                              QStringLiteral("CSVファイルではありません\nz↵.txt")}));
+        QCOMPARE(statusFileName(form), QStringLiteral("esc␛␡.csv"));
     }
 
     void successfulLoad() {
