@@ -157,6 +157,18 @@ int main(int argc, char** argv) {
     }
     pages->setCurrentIndex(0);
     timeIt("filter keystroke clear", [&] { filter->searchField()->clear(); });
+    // A paste of the longest text the field takes: words of the statement's own letters, so
+    // that each is found in many rows, then a Backspace after it.
+    {
+        QString pasted;
+        const QString words[] = {QStringLiteral("ﾔﾏ"), QStringLiteral("ﾀﾞ"), QStringLiteral("ｶｰﾄﾞ"),
+                                 QStringLiteral("1"), QStringLiteral("ﾘ")};
+        for (int i = 0; pasted.size() + 8 < filter->searchField()->maxLength(); ++i)
+            pasted += words[i % 5] + QString(i % 3, u'ｱ') + u' ';
+        timeIt("filter paste of 32,767 characters", [&] { filter->searchField()->setText(pasted); });
+        timeIt("filter backspace after the paste", [&] { key(Qt::Key_Backspace, {}); });
+        timeIt("filter clear after the paste", [&] { filter->searchField()->clear(); });
+    }
     if (detail->model()->rowCount() != int(rows)) {
         std::fprintf(stderr, "ui_bench: clearing the filter did not show every row\n");
         return 1;

@@ -168,6 +168,14 @@ void writeOpening(LineWriter& w, const PageOptions& o) {
     appendTime(made, o.now);
     made += u"<br>";
     w.end();
+    if (o.filter) {
+        w.line() += u"絞込み：";
+        appendEscaped(w.line(), o.filter->conditions);
+        w.line() += u"<br>";
+        w.end();
+        w.put(u"絞込み結果：" + statement::formatNumber(o.filter->shown) + u" 件／全 " +
+              statement::formatNumber(o.filter->total) + u" 件<br>");
+    }
     w.put(u"</div>");
 }
 

@@ -5,7 +5,9 @@
 #include "printview/program_info.h"
 #include "statement/table.h"
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +25,14 @@ struct DateTime {
 
 using HalfWidthConversion = std::function<std::u16string(std::u16string_view)>;
 
+// A table of only the rows a filter shows: what the filter asks for, in words, and how many
+// of the statement's rows it shows.
+struct FilterNote {
+    std::u16string conditions;
+    std::int64_t shown = 0;
+    std::int64_t total = 0;
+};
+
 struct PageOptions {
     // "半角で印刷": the texts of left-aligned and centred data cells, column 0 excepted, go
     // through zenToHan. Without a conversion the texts stay as they are.
@@ -35,6 +45,9 @@ struct PageOptions {
     std::u16string computerName;
     std::u16string userName;
     std::u16string iconPath; // written as it is: a plain file-system path
+    // Given when the table is a filter's result: the page says so under the date it was made,
+    // so that a printed part is not taken for the whole statement.
+    std::optional<FilterNote> filter;
 
     std::u16string productTitle = ProductTitle;
     std::u16string version = VersionText;

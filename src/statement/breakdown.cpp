@@ -1,6 +1,6 @@
 #include "statement/breakdown.h"
 
-#include "statement/summary.h"
+#include "statement/filter.h"
 #include "statement/text.h"
 
 #include <algorithm>
@@ -16,14 +16,6 @@ std::size_t detailCell(BreakdownBy by) {
     return by == BreakdownBy::Kind ? 4 : 5;
 }
 
-std::u16string share(std::int64_t part, std::int64_t whole) {
-    if (whole == 0)
-        return u"-";
-    // Tenths of a percent, rounded half up.
-    const std::int64_t tenths = (part * 1000 * 2 + whole) / (whole * 2);
-    return toDecimal(tenths / 10) + u"." + toDecimal(tenths % 10) + u"%";
-}
-
 } // namespace
 
 std::array<std::u16string, BreakdownColumnCount> breakdownCaptions(const CaptionWords& words, BreakdownBy by) {
@@ -35,52 +27,132 @@ std::array<std::u16string, BreakdownColumnCount> breakdownCaptions(const Caption
             words.out + u"割合"};
 }
 
-void BreakdownBuilder::add(std::span<const std::u16string_view> cells) {
-    const std::u16string_view key = cells[detailCell(m_by)];
-    auto it = m_lookup.find(key);
-    if (it == m_lookup.end()) {
-        m_groups.push_back({std::u16string(key), {}});
-        it = m_lookup.emplace(m_groups.back().first, std::uint32_t(m_groups.size() - 1)).first;
+std::u16string shareText(std::int64_t part, std::int64_t whole) {
+    if (whole == 0)
+        return u"-";
+    // Unsigned magnitudes, so that neither the most negative sum nor a product overflows.
+    const auto magnitude = [](std::int64_t v) {
+        return v < 0 ? std::uint64_t(0) - std::uint64_t(v) : std::uint64_t(v);
+    };
+    const std::uint64_t a = magnitude(part), w = magnitude(whole);
+    std::uint64_t units = a / w, remainder = a % w;
+    // The next decimal digit of remainder/w: ten times the remainder, reduced as it is added
+    // up, so that no sum reaches 2w (which fits).
+    auto nextDigit = [&]() {
+        std::uint64_t digit = 0, next = 0;
+        for (int k = 0; k < 10; ++k) {
+            if (next >= w - remainder) {
+                next -= w - remainder;
+                ++digit;
+            } else {
+                next += remainder;
+            }
+        }
+        remainder = next;
+        return digit;
+    };
+    // Thousandths of the whole are tenths of a percent; the fourth decimal rounds them.
+    std::uint64_t thousandths = 0;
+    for (int i = 0; i < 3; ++i)
+        thousandths = thousandths * 10 + nextDigit();
+    if (nextDigit() >= 5 && ++thousandths == 1000) {
+        thousandths = 0;
+        ++units;
     }
-    addToTotals(m_groups[it->second].second, cells[2], cells[3]);
+    std::u16string text;
+    if ((part < 0) != (whole < 0) && (units != 0 || thousandths != 0))
+        text.push_back(u'-');
+    const std::uint64_t percent = thousandths / 10;
+    if (units != 0) {
+        std::u16string digits;
+        for (std::uint64_t u = units; u != 0; u /= 10)
+            digits.insert(digits.begin(), char16_t(u'0' + u % 10));
+        text += digits;
+        text.push_back(char16_t(u'0' + percent / 10));
+    } else if (percent >= 10) {
+        text.push_back(char16_t(u'0' + percent / 10));
+    }
+    text.push_back(char16_t(u'0' + percent % 10));
+    text.push_back(u'.');
+    text.push_back(char16_t(u'0' + thousandths % 10));
+    text.push_back(u'%');
+    return text;
 }
 
-void BreakdownBuilder::finish(Table& breakdown) {
+void BreakdownBuilder::add(std::span<const std::u16string_view> cells) {
+    const std::u16string_view text = cells[detailCell(m_by)];
+    auto it = m_bySpelling.find(text);
+    if (it == m_bySpelling.end()) {
+        m_scratch.clear();
+        appendSearchText(m_scratch, text);
+        auto [group, added] = m_byKey.try_emplace(m_scratch, std::uint32_t(m_groups.size()));
+        if (added)
+            m_groups.push_back({m_scratch, {}, {}});
+        Group& g = m_groups[group->second];
+        const std::u16string_view stored = m_texts.emplace_back(text);
+        g.spellings.emplace_back(stored, 0);
+        it = m_bySpelling
+                 .emplace(stored, std::pair(group->second, std::uint32_t(g.spellings.size() - 1)))
+                 .first;
+    }
+    Group& g = m_groups[it->second.first];
+    ++g.spellings[it->second.second].second;
+    addToTotals(g.sums, cells[2], cells[3]);
+}
+
+void BreakdownBuilder::finish(Table& breakdown, std::vector<std::u16string>* keys) {
     breakdown.clearRows();
     if (breakdown.cellCount() != std::size_t(BreakdownColumnCount))
         breakdown.setCellCount(BreakdownColumnCount);
+    if (keys)
+        keys->clear();
     if (m_groups.empty())
         return;
-    m_lookup.clear();
-    std::stable_sort(m_groups.begin(), m_groups.end(), [](const auto& a, const auto& b) {
-        if (a.second.outSum != b.second.outSum)
-            return a.second.outSum > b.second.outSum;
-        if (a.second.inSum != b.second.inSum)
-            return a.second.inSum > b.second.inSum;
+    // Each group under its most frequent spelling (the first seen of equally frequent ones).
+    std::vector<std::pair<std::u16string_view, const Group*>> rows;
+    rows.reserve(m_groups.size());
+    for (const Group& g : m_groups) {
+        const auto& spellings = g.spellings;
+        auto best = spellings.begin();
+        for (auto s = spellings.begin(); s != spellings.end(); ++s)
+            if (s->second > best->second)
+                best = s;
+        rows.emplace_back(g.key.empty() ? BreakdownEmptyCaption : best->first, &g);
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
+        const CheckedTotals& x = a.second->sums;
+        const CheckedTotals& y = b.second->sums;
+        if (x.outSum != y.outSum)
+            return x.outSum > y.outSum;
+        if (x.inSum != y.inSum)
+            return x.inSum > y.inSum;
         return a.first < b.first;
     });
     CheckedTotals all;
-    for (const auto& [key, sums] : m_groups) {
-        all.inCount += sums.inCount;
-        all.inSum += sums.inSum;
-        all.outCount += sums.outCount;
-        all.outSum += sums.outSum;
+    for (const Group& g : m_groups) {
+        all.inCount += g.sums.inCount;
+        all.inSum += g.sums.inSum;
+        all.outCount += g.sums.outCount;
+        all.outSum += g.sums.outSum;
     }
     auto append = [&](std::u16string_view caption, const CheckedTotals& s) {
         const std::array<std::u16string, BreakdownColumnCount> cells{
             std::u16string(caption), formatNumber(s.inCount), formatNumber(s.inSum),
-            formatNumber(s.outCount), formatNumber(s.outSum), share(s.outSum, all.outSum)};
+            formatNumber(s.outCount), formatNumber(s.outSum), shareText(s.outSum, all.outSum)};
         std::array<std::u16string_view, BreakdownColumnCount> views;
         std::copy(cells.begin(), cells.end(), views.begin());
         breakdown.appendRow(views);
     };
-    for (const auto& [key, sums] : m_groups)
-        append(key.empty() ? BreakdownEmptyCaption : std::u16string_view(key), sums);
+    for (const auto& [caption, group] : rows) {
+        append(caption, group->sums);
+        if (keys)
+            keys->push_back(group->key);
+    }
     append(std::u16string(TotalPrefix) + u" (" + formatNumber(std::int64_t(m_groups.size())) + u")", all);
 }
 
 void BuildBreakdown(const Table& detail, BreakdownBy by, Table& breakdown,
-                    const std::vector<std::uint32_t>* positions) {
+                    const std::vector<std::uint32_t>* positions, std::vector<std::u16string>* keys) {
     BreakdownBuilder builder(by);
     RowTexts texts;
     auto addRow = [&](std::size_t r) { builder.add(texts.read(detail, r)); };
@@ -90,14 +162,7 @@ void BuildBreakdown(const Table& detail, BreakdownBy by, Table& breakdown,
     else
         for (std::size_t r = 0; r < detail.rowCount(); ++r)
             addRow(r);
-    builder.finish(breakdown);
-}
-
-bool breakdownKey(std::u16string_view caption, std::u16string& key) {
-    if (isTotalOrAverageCaption(caption))
-        return false;
-    key = caption == BreakdownEmptyCaption ? std::u16string() : std::u16string(caption);
-    return true;
+    builder.finish(breakdown, keys);
 }
 
 std::optional<std::size_t> checkBreakdownKey(Table& detail, BreakdownBy by, std::u16string_view key,
@@ -110,8 +175,14 @@ std::optional<std::size_t> checkBreakdownKey(Table& detail, BreakdownBy by, std:
     }
     std::optional<std::size_t> first;
     const std::size_t column = detailCell(by);
+    std::u16string cell, folded;
     for (std::size_t r = 0; r < detail.rowCount(); ++r) {
-        const bool tick = (!positions || allowed[r]) && detail.cell(r, column) == key;
+        bool tick = !positions || allowed[r];
+        if (tick) {
+            folded.clear();
+            appendSearchText(folded, detail.cell(r, column).view(cell));
+            tick = folded == key;
+        }
         detail.setChecked(r, tick);
         if (tick && !first)
             first = r;

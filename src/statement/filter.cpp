@@ -23,6 +23,8 @@ constexpr std::array<char16_t, 63> HalfWidthKana = {
     u'チ', u'ツ', u'テ', u'ト', u'ナ', u'ニ', u'ヌ', u'ネ', u'ノ', u'ハ', u'ヒ', u'フ', u'ヘ', u'ホ', u'マ', u'ミ',
     u'ム', u'メ', u'モ', u'ヤ', u'ユ', u'ヨ', u'ラ', u'リ', u'ル', u'レ', u'ロ', u'ワ', u'ン', u'゛', u'゜'};
 
+bool isHalfWidthKana(char16_t c) { return c >= u'\uFF66' && c <= u'\uFF9F'; }
+
 bool isVoicedMark(char16_t c) { return c == u'\uFF9E' || c == u'゛' || c == u'\u3099'; }
 bool isSemiVoicedMark(char16_t c) { return c == u'\uFF9F' || c == u'゜' || c == u'\u309A'; }
 
@@ -88,6 +90,11 @@ Cells rowCells(const Table& detail, std::size_t row, RowTexts& texts) {
 char16_t* foldInto(char16_t* out, std::u16string_view text, bool dropSpaces) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char16_t raw = text[i];
+        if (raw == u'-' && i > 0 && i + 1 < text.size() && isHalfWidthKana(text[i - 1]) &&
+            isHalfWidthKana(text[i + 1])) {
+            *out++ = u'ー';
+            continue;
+        }
         char16_t c = raw >= u'\uFF61' && raw <= u'\uFF9F' ? HalfWidthKana[raw - 0xFF61]
                      : raw >= u'ぁ' && raw <= u'ゖ'       ? char16_t(raw + 0x60)
                                                           : raw;
@@ -121,12 +128,6 @@ void appendFoldedText(std::u16string& out, std::u16string_view text, bool dropSp
     const std::size_t from = out.size();
     out.resize(from + text.size());
     out.resize(std::size_t(foldInto(out.data() + from, text, dropSpaces) - out.data()));
-}
-
-// The searched text of a cell: folded, without spaces, so that 料金 finds the bank's 料　金
-// and ヤマダ タロウ finds ﾔﾏﾀﾞﾀﾛｳ.
-void appendSearchText(std::u16string& out, std::u16string_view cell) {
-    appendFoldedText(out, cell, true);
 }
 
 constexpr std::size_t NotFound = std::u16string_view::npos;
@@ -181,6 +182,50 @@ constexpr std::size_t RememberedWords = 8;
 
 void appendFolded(std::u16string& out, std::u16string_view text) {
     appendFoldedText(out, text, false);
+}
+
+void appendSearchText(std::u16string& out, std::u16string_view cell) {
+    appendFoldedText(out, cell, true);
+}
+
+SearchWords searchWords(std::u16string_view text) {
+    SearchWords result;
+    const std::u16string folded = foldForSearch(text);
+    std::size_t i = 0;
+    while (i < folded.size()) {
+        const std::size_t end = std::min(folded.find(u' ', i), folded.size());
+        if (end > i) {
+            if (result.words.size() == SearchWordLimit) {
+                ++result.ignoredWords;
+            } else {
+                const std::size_t length = std::min(end - i, SearchWordLengthLimit);
+                result.shortened = result.shortened || length < end - i;
+                result.words.emplace_back(folded.substr(i, length));
+            }
+        }
+        i = end + 1;
+    }
+    return result;
+}
+
+std::optional<std::int64_t> amountOfWord(std::u16string_view folded) {
+    if (!folded.empty() && folded.back() == u'円')
+        folded.remove_suffix(1);
+    if (folded.empty() || folded.front() < u'0' || folded.front() > u'9')
+        return std::nullopt;
+    std::int64_t value = 0;
+    int digits = 0;
+    for (char16_t c : folded) {
+        if (c >= u'0' && c <= u'9') {
+            // Beyond any amount a statement holds, and far from overflowing.
+            if (++digits > 15)
+                return std::nullopt;
+            value = value * 10 + (c - u'0');
+        } else if (c != u',') {
+            return std::nullopt;
+        }
+    }
+    return value;
 }
 
 std::u16string foldForSearch(std::u16string_view text) {
@@ -305,14 +350,9 @@ RowMatcher::RowMatcher(const RowFilter& filter)
     : m_filter(filter),
       m_valueConditions(filter.fromDay || filter.toDay || filter.minAmount || filter.maxAmount ||
                         filter.side != MoneySide::Both) {
-    const std::u16string folded = foldForSearch(filter.text);
-    std::size_t i = 0;
-    while (i < folded.size()) {
-        const std::size_t end = std::min(folded.find(u' ', i), folded.size());
-        if (end > i)
-            m_words.emplace_back(folded.substr(i, end - i));
-        i = end + 1;
-    }
+    m_words = searchWords(filter.text).words;
+    for (const std::u16string& word : m_words)
+        m_amounts.push_back(amountOfWord(word));
 }
 
 bool RowMatcher::matchesValues(const RowValues& values) const {
@@ -334,13 +374,24 @@ bool RowMatcher::matchesValues(const RowValues& values) const {
     return true;
 }
 
-bool RowMatcher::matchesText(std::u16string_view folded) const {
-    return std::all_of(m_words.begin(), m_words.end(),
-                       [&](const std::u16string& w) { return folded.find(w) != folded.npos; });
+namespace {
+
+bool hasAmount(const RowValues& values, std::int64_t amount) {
+    return (values.hasIn && values.in == amount) || (values.hasOut && values.out == amount);
+}
+
+} // namespace
+
+bool RowMatcher::matchesWords(std::u16string_view folded, const RowValues& values) const {
+    for (std::size_t i = 0; i < m_words.size(); ++i)
+        if (folded.find(m_words[i]) == folded.npos && !(m_amounts[i] && hasAmount(values, *m_amounts[i])))
+            return false;
+    return true;
 }
 
 bool RowMatcher::matches(std::span<const std::u16string_view> cells) const {
-    if (m_valueConditions && !matchesValues(rowValues(cells[0], cells[2], cells[3])))
+    const RowValues values = rowValues(cells[0], cells[2], cells[3]);
+    if (m_valueConditions && !matchesValues(values))
         return false;
     if (m_words.empty())
         return true;
@@ -350,7 +401,7 @@ bool RowMatcher::matches(std::span<const std::u16string_view> cells) const {
     appendSearchText(m_scratch, cells[5]);
     m_scratch.push_back(u'\n');
     appendSearchText(m_scratch, cells[1]);
-    return matchesText(m_scratch);
+    return matchesWords(m_scratch, values);
 }
 
 bool RowMatcher::matches(const Table& detail, std::size_t row, const FilterIndex* index) const {
@@ -360,19 +411,24 @@ bool RowMatcher::matches(const Table& detail, std::size_t row, const FilterIndex
     }
     const std::uint32_t id = detail.rowId(row);
     return (!m_valueConditions || matchesValues(index->values(id))) &&
-           (m_words.empty() || matchesText(index->text(id)));
+           (m_words.empty() || matchesWords(index->text(id), index->values(id)));
 }
 
 std::vector<std::uint32_t> RowMatcher::matchingRows(const Table& detail, const FilterIndex& index) const {
     // The rows that hold every word, by identity.
-    std::vector<std::uint64_t> text;
-    if (!m_words.empty()) {
-        text = index.rowsWith(m_words.front());
-        for (std::size_t i = 1; i < m_words.size(); ++i) {
-            const std::vector<std::uint64_t>& more = index.rowsWith(m_words[i]);
+    std::vector<std::uint64_t> text, word;
+    for (std::size_t i = 0; i < m_words.size(); ++i) {
+        word = index.rowsWith(m_words[i]);
+        // A word of digits also finds the rows with that amount.
+        if (m_amounts[i])
+            for (std::uint32_t id = 0; id < index.rowCount(); ++id)
+                if (hasAmount(index.values(id), *m_amounts[i]))
+                    setBit(word, id);
+        if (i == 0)
+            text = std::move(word);
+        else
             for (std::size_t w = 0; w < text.size(); ++w)
-                text[w] &= more[w];
-        }
+                text[w] &= word[w];
     }
     std::vector<std::uint32_t> rows;
     for (std::size_t r = 0; r < detail.rowCount(); ++r) {

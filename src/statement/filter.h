@@ -17,15 +17,39 @@ namespace statement {
 
 // The form texts are compared in: full-width Latin letters and digits as ASCII, letters in
 // lower case, half-width katakana as full-width (a voiced mark joined to its kana), hiragana
-// as katakana, small kana as large ones (the bank writes ﾘﾖｳｷﾝ for リョウキン), the
-// ideographic space as a space.
+// as katakana, small kana as large ones (the bank writes ﾘﾖｳｷﾝ for リョウキン), a hyphen-minus
+// between half-width katakana as the long-vowel mark (the bank writes ｸﾞﾛ-ﾊﾞﾙ for グローバル),
+// the ideographic space as a space.
 void appendFolded(std::u16string& out, std::u16string_view text);
 std::u16string foldForSearch(std::u16string_view text);
+
+// The searched texts of a cell: folded, without spaces, so that 料金 finds the bank's 料　金
+// and ヤマダ タロウ finds ﾔﾏﾀﾞﾀﾛｳ. Also what the breakdown groups by.
+void appendSearchText(std::u16string& out, std::u16string_view cell);
+
+// The most words a search takes and the longest word it looks for: what is typed beyond them
+// is ignored, so that a keystroke's work stays bounded however much text is pasted.
+inline constexpr std::size_t SearchWordLimit = 8;
+inline constexpr std::size_t SearchWordLengthLimit = 64;
+
+struct SearchWords {
+    std::vector<std::u16string> words; // folded, not empty
+    std::size_t ignoredWords = 0;      // words past SearchWordLimit
+    bool shortened = false;            // a word was cut to SearchWordLengthLimit
+};
+// The words of a search text, separated by spaces of either width.
+SearchWords searchWords(std::u16string_view text);
+
+// The amount a folded word stands for when it is made of digits, with or without grouping
+// commas and a trailing 円 ("85000", "85,000" and "８５，０００" all give 85000).
+std::optional<std::int64_t> amountOfWord(std::u16string_view folded);
 
 enum class MoneySide { Both, Receipts, Payments };
 
 struct RowFilter {
-    std::u16string text; // words separated by spaces; each must occur in 詳細１, 詳細２ or the ID
+    // Words separated by spaces; each must occur in 詳細１, 詳細２ or the ID, or, when it is
+    // an amount, equal the row's received or paid amount.
+    std::u16string text;
     int fromDay = 0;     // yyyymmdd, 0 for no limit
     int toDay = 0;
     std::optional<std::int64_t> minAmount; // the row's received or paid amount
@@ -99,11 +123,12 @@ public:
 
 private:
     bool matchesValues(const RowValues& values) const;
-    bool matchesText(std::u16string_view folded) const;
+    bool matchesWords(std::u16string_view folded, const RowValues& values) const;
 
     RowFilter m_filter;
     bool m_valueConditions = false;
     std::vector<std::u16string> m_words;
+    std::vector<std::optional<std::int64_t>> m_amounts; // per word
     mutable std::u16string m_scratch;
 };
 

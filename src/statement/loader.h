@@ -49,6 +49,12 @@ struct LoadFailure {
 // "N行目: reason", N counted from 1: where and why a file failed, for the user to pass on.
 std::u16string describeFailure(const LoadFailure& failure);
 
+// When a file's first bytes show that it is not in the bank's encoding (Shift_JIS) but was
+// saved again in another (a UTF-8 or UTF-16 byte-order mark, or valid UTF-8 that holds more
+// than ASCII), the line that says so, for the details of a failed load; otherwise empty.
+// `whole`: `head` is the whole file, so a sequence cut at its end is no UTF-8.
+std::u16string encodingNote(std::string_view head, bool whole);
+
 struct LoadResult {
     // Header block: the captions of header columns 1 to 5 (the keys of lines 2 to 6) and the
     // one row's cells (balance, then the five values). Empty when the header block failed.

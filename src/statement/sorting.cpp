@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <numeric>
 
 namespace statement {
@@ -57,16 +58,24 @@ std::int64_t numberKey(const Table& t, std::size_t row, std::size_t column) {
 
 int numberCompare(std::int64_t a, std::int64_t b) { return a < b ? -1 : (a > b ? 1 : 0); }
 
-// "12.3%" as 123 and "-" as -1, so that the breakdown's shares order as numbers.
+// "12.3%" as 123, "-4.5%" as -45 and "-" below every share, so that the breakdown's shares
+// order as numbers.
 std::int64_t percentKey(const Table& t, std::size_t row, std::size_t column) {
     std::int64_t value = 0;
-    bool digits = false;
-    for (char16_t c : t.cell(row, column))
+    bool digits = false, negative = false;
+    for (char16_t c : t.cell(row, column)) {
         if (c >= u'0' && c <= u'9') {
-            value = value * 10 + (c - u'0');
+            // Shares beyond this are equally absurd; they need not overflow to say so.
+            if (value < std::numeric_limits<std::int64_t>::max() / 100)
+                value = value * 10 + (c - u'0');
             digits = true;
+        } else if (c == u'-' && !digits) {
+            negative = true;
         }
-    return digits ? value : -1;
+    }
+    if (!digits)
+        return std::numeric_limits<std::int64_t>::min();
+    return negative ? -value : value;
 }
 
 enum class Rule { Locale, Ordinal, Number, Percent };

@@ -58,9 +58,10 @@ constexpr int StatusFileWidth = 500;
 constexpr int Panel1Height = 66;
 constexpr int Panel2Height = 30;
 
-// The name shown for a path: bytes of a name that are no text show as U+FFFD.
+// The name shown for a path, on one line: bytes of a name that are no text show as U+FFFD,
+// control characters as visible marks.
 QString fileNameOf(const QString& path) {
-    return toQString(shell::displayPath(statement::fileNameOf(toU16(path))));
+    return ui::oneLine(toQString(shell::displayPath(statement::fileNameOf(toU16(path)))));
 }
 
 // Sets a flag for the lifetime of a scope.

@@ -25,8 +25,8 @@ void TCsvViewerForm::createFindPages() {
     auto* sheet1Layout = qobject_cast<QBoxLayout*>(TabSheet1->layout());
     m_filterBar = new ui::FilterBar(m_document, TabSheet1);
     sheet1Layout->insertWidget(0, m_filterBar);
-    // The result line stands between the table and the totals line.
-    sheet1Layout->insertWidget(sheet1Layout->indexOf(ListView1) + 1, m_filterBar->resultLine());
+    // The result row stands between the table and the totals line.
+    sheet1Layout->insertWidget(sheet1Layout->indexOf(ListView1) + 1, m_filterBar->resultRow());
 
     m_breakdownPage = new ui::BreakdownPage(m_document, m_filterBar);
     PageControl1->addTab(m_breakdownPage, QStringLiteral("内訳"));

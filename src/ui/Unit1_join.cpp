@@ -23,8 +23,9 @@ void TCsvViewerForm::btnJoinCsv1Click() {
         return;
     if (m_openDialogFolder.isEmpty())
         m_openDialogFolder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-    const QStringList paths = ui::prompter().getOpenFileNames(this, m_openDialogFolder,
-                                                              QStringLiteral("CSVファイル (*.csv)"));
+    const QStringList paths =
+        ui::prompter().getOpenFileNames(this, QStringLiteral("つなぐ明細を選ぶ"), m_openDialogFolder,
+                                        QStringLiteral("CSVファイル (*.csv)"));
     if (paths.isEmpty())
         return;
     const QString folder = QDir::toNativeSeparators(QFileInfo(paths.front()).absolutePath());

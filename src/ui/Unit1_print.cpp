@@ -11,6 +11,7 @@
 #include "statement/text.h"
 #include "ui/Unit3.h"
 #include "ui/breakdown_page.h"
+#include "ui/filter_bar.h"
 #include "ui/program_icon.h"
 #include "ui/prompter.h"
 #include "ui/report_view.h"
@@ -143,6 +144,11 @@ void TCsvViewerForm::btnPrintView1Click() {
     options.computerName = shell::computerName();
     options.userName = shell::userName();
     options.iconPath = TempIconFileName1.toStdU16String();
+    // The detail rows and the breakdown follow the filter; the monthly table does not.
+    if (!monthly && positions)
+        options.filter = printview::FilterNote{toU16(m_filterBar->conditionsText()),
+                                               std::int64_t(positions->size()),
+                                               std::int64_t(detail.rowCount())};
     if (!writePageFile(TempHtmlFileName1, header, table, options))
         showMessage(QStringLiteral("Create HtmlFile Failed, Try Again a little later\n") +
                     TempHtmlFileName1);

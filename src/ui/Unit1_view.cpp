@@ -261,8 +261,8 @@ void TCsvViewerForm::pmCsv1Click() {
         }
         text = {};
         Form2->setText(shown);
-        Form2->setWindowTitle(
-            toQString(shell::displayPath(statement::fileNameOf(CsvFileName1.toStdU16String()))));
+        Form2->setWindowTitle(ui::oneLine(
+            toQString(shell::displayPath(statement::fileNameOf(CsvFileName1.toStdU16String())))));
         Form2->setPanelCaption(
             toQString(statement::formatNumber(std::int64_t(lines.size())) + u" 行"));
     }
@@ -271,6 +271,6 @@ void TCsvViewerForm::pmCsv1Click() {
     if (!read)
         ui::prompter().showError(
             this, ui::exceptionBoxText(QStringLiteral("ファイル \"%1\" を開けません。%2")
-                                           .arg(toQString(shell::displayPath(toU16(CsvFileName1))),
+                                           .arg(ui::oneLine(toQString(shell::displayPath(toU16(CsvFileName1)))),
                                                 toQString(error))));
 }

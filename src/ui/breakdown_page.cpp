@@ -139,7 +139,7 @@ void BreakdownPage::rebuild() {
     m_stale = false;
     const std::vector<std::uint32_t>* positions = m_filter ? m_filter->matchingPositions() : nullptr;
     m_model->changeRows([&](statement::Table& t) {
-        statement::BuildBreakdown(m_document->detail(), m_by, t, positions);
+        statement::BuildBreakdown(m_document->detail(), m_by, t, positions, &m_keys);
         statement::sortBreakdownTable(t, m_sortState);
         statement::setSortMarkers(t, m_sortState);
     });
@@ -161,9 +161,12 @@ void BreakdownPage::activateCurrentRow() {
     const QModelIndex current = m_view->currentIndex();
     if (!current.isValid())
         return;
-    std::u16string key;
-    const bool group = statement::breakdownKey(m_table.caption(std::size_t(current.row())).str(), key);
-    emit groupActivated(key, !group);
+    // By the row's identity, not its caption: a group may be named 合計 or （なし）.
+    const std::uint32_t id = m_table.rowId(std::size_t(current.row()));
+    if (id < m_keys.size())
+        emit groupActivated(m_keys[id], false);
+    else
+        emit groupActivated({}, true);
 }
 
 } // namespace ui

@@ -50,8 +50,8 @@ public:
     void columnClick(int column);
 
 signals:
-    // A row was double-clicked: `key` is the detail text of its group; `total` for the total
-    // row.
+    // A row was double-clicked: `key` is its group's key (statement::checkBreakdownKey);
+    // `total` for the total row, whatever the groups' texts.
     void groupActivated(const std::u16string& key, bool total);
 
 protected:
@@ -64,6 +64,8 @@ private:
     const StatementDocument* m_document;
     const FilterBar* m_filter;
     statement::Table m_table{statement::BreakdownColumnCount};
+    // The group key of each row by its identity; the total row's identity is past the end.
+    std::vector<std::u16string> m_keys;
     StatementModel* m_model = nullptr;
     ReportView* m_view = nullptr;
     QRadioButton* m_byKind = nullptr;

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QToolButton>
 
 namespace ui {
@@ -51,10 +52,12 @@ FilterBar::FilterBar(StatementDocument* document, QWidget* parent)
 
     m_text = new QLineEdit(this);
     m_text->setObjectName(QStringLiteral("edFilterText1"));
-    m_text->setPlaceholderText(QStringLiteral("絞込み（詳細１・詳細２・ID の文字で）"));
+    m_text->setPlaceholderText(QStringLiteral("絞込み（詳細１・詳細２・ID の文字、金額で）"));
     m_text->setClearButtonEnabled(true);
-    m_text->setMinimumWidth(220);
-    layout->addWidget(m_text, 2);
+    // A width of its own, so that opening the conditions moves nothing, 条件 ▼ included.
+    m_text->setFixedWidth(220);
+    m_text->setToolTip(m_text->placeholderText());
+    layout->addWidget(m_text);
 
     m_more = new QToolButton(this);
     m_more->setObjectName(QStringLiteral("btnFilterMore1"));
@@ -94,20 +97,23 @@ FilterBar::FilterBar(StatementDocument* document, QWidget* parent)
     m_conditions->setVisible(false);
     layout->addWidget(m_conditions);
 
-    m_check = new QPushButton(QStringLiteral("絞込み結果をチェック"), this);
-    m_check->setObjectName(QStringLiteral("btnFilterCheck1"));
-    m_clear = new QPushButton(QStringLiteral("解除"), this);
-    m_clear->setObjectName(QStringLiteral("btnFilterClear1"));
-    layout->addWidget(m_check);
-    layout->addWidget(m_clear);
     layout->addStretch(1);
-    m_check->setVisible(false);
-    m_clear->setVisible(false);
 
-    m_resultLine = new QLabel;
+    m_resultRow = new QWidget;
+    m_resultRow->setObjectName(QStringLiteral("FilterResultRow1"));
+    auto* row = new QHBoxLayout(m_resultRow);
+    row->setContentsMargins(6, 0, 2, 0);
+    m_resultLine = new QLabel(m_resultRow);
     m_resultLine->setObjectName(QStringLiteral("FilterResultLine1"));
     m_resultLine->setAlignment(Qt::AlignCenter);
-    m_resultLine->setVisible(false);
+    row->addWidget(m_resultLine, 1);
+    m_check = new QPushButton(QStringLiteral("絞込み結果をチェック"), m_resultRow);
+    m_check->setObjectName(QStringLiteral("btnFilterCheck1"));
+    m_clear = new QPushButton(QStringLiteral("解除"), m_resultRow);
+    m_clear->setObjectName(QStringLiteral("btnFilterClear1"));
+    row->addWidget(m_check);
+    row->addWidget(m_clear);
+    m_resultRow->setVisible(false);
 
     setWords(statement::captionWords(statement::Wording::InOut));
 
@@ -149,14 +155,14 @@ void FilterBar::setWords(const statement::CaptionWords& words) {
 }
 
 void FilterBar::clear() {
-    // One filtering for the whole clearing, not one per field.
-    for (QLineEdit* edit : {m_text, m_fromDay, m_toDay, m_minAmount, m_maxAmount}) {
-        const QSignalBlocker fieldBlocker(edit);
-        edit->clear();
-        markField(edit, true);
-    }
+    // One filtering for the whole clearing, not one per field. The fields' own signals go
+    // out, since the search field's clear button follows them.
     {
-        const QSignalBlocker sideBlocker(m_side);
+        const QScopedValueRollback clearing(m_clearing, true);
+        for (QLineEdit* edit : {m_text, m_fromDay, m_toDay, m_minAmount, m_maxAmount}) {
+            edit->clear();
+            markField(edit, true);
+        }
         m_side->setCurrentIndex(0);
     }
     apply();
@@ -207,6 +213,8 @@ void FilterBar::rebuildIndex() {
 }
 
 void FilterBar::apply() {
+    if (m_clearing)
+        return;
     readFields();
     m_active = !m_filter.empty();
     if (m_active) {
@@ -215,14 +223,12 @@ void FilterBar::apply() {
     } else {
         m_model->setShownRows(std::nullopt);
     }
-    m_check->setVisible(m_active);
-    m_clear->setVisible(m_active);
     updateResultLine();
     emit filterChanged();
 }
 
 void FilterBar::updateResultLine() {
-    m_resultLine->setVisible(m_active);
+    m_resultRow->setVisible(m_active);
     if (!m_active) {
         m_resultLine->clear();
         return;
@@ -230,10 +236,46 @@ void FilterBar::updateResultLine() {
     rebuildIndex();
     const std::vector<std::uint32_t>& positions = *matchingPositions();
     const statement::CheckedTotals totals = statement::totalsOf(m_model->table(), positions, m_index);
-    m_resultLine->setText(
-        QStringLiteral("絞込み %1 件：　").arg(toQString(statement::formatNumber(
-            std::int64_t(positions.size())))) +
-        toQString(statement::totalsLine(totals, m_words)));
+    QString line = QStringLiteral("絞込み %1 件：　").arg(toQString(statement::formatNumber(
+                       std::int64_t(positions.size())))) +
+                   toQString(statement::totalsLine(totals, m_words));
+    // A search is bounded; what lies beyond the bound is said to be left out.
+    const statement::SearchWords words = statement::searchWords(m_filter.text);
+    if (words.ignoredWords > 0)
+        line += QStringLiteral("　（%1 語目から後の %2 語は検索していません）")
+                    .arg(statement::SearchWordLimit + 1)
+                    .arg(words.ignoredWords);
+    if (words.shortened)
+        line += QStringLiteral("　（長い語は先頭 %1 文字で検索しています）")
+                    .arg(statement::SearchWordLengthLimit);
+    m_resultLine->setText(line);
+}
+
+QString FilterBar::conditionsText() const {
+    if (!m_active)
+        return {};
+    QStringList parts;
+    const QString text = m_text->text().simplified();
+    if (!text.isEmpty())
+        parts.append(QStringLiteral("「%1」").arg(text));
+    // The values read, as the filter applies them: a field it could not read counts as empty.
+    auto day = [](int d) {
+        return d == 0 ? QString()
+                      : QStringLiteral("%1/%2/%3")
+                            .arg(d / 10000, 4, 10, QChar(u'0'))
+                            .arg(d / 100 % 100, 2, 10, QChar(u'0'))
+                            .arg(d % 100, 2, 10, QChar(u'0'));
+    };
+    auto amount = [](const std::optional<std::int64_t>& a) {
+        return a ? toQString(statement::formatNumber(*a)) : QString();
+    };
+    if (m_filter.fromDay || m_filter.toDay)
+        parts.append(QStringLiteral("日付 %1〜%2").arg(day(m_filter.fromDay), day(m_filter.toDay)));
+    if (m_filter.minAmount || m_filter.maxAmount)
+        parts.append(QStringLiteral("金額 %1〜%2").arg(amount(m_filter.minAmount), amount(m_filter.maxAmount)));
+    if (m_side->currentIndex() != 0)
+        parts.append(m_side->currentText());
+    return parts.join(QStringLiteral("　"));
 }
 
 } // namespace ui

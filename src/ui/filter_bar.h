@@ -28,13 +28,20 @@ public:
     // Filters the rows the document's detail model shows, and follows its statements.
     explicit FilterBar(StatementDocument* document, QWidget* parent = nullptr);
 
-    // The line under the table; hidden while the filter is empty.
+    // The row under the table: the result line with 「絞込み結果をチェック」 and 「解除」,
+    // where their coming and going moves nothing the user may be about to click. Hidden while
+    // the filter is empty.
+    QWidget* resultRow() const { return m_resultRow; }
     QLabel* resultLine() const { return m_resultLine; }
 
     bool active() const { return m_active; }
     // Positions of the matching rows in the table's current order (all rows while inactive).
     const std::vector<std::uint32_t>* matchingPositions() const;
     const statement::RowFilter& filter() const { return m_filter; }
+
+    // What the active filter asks for, in words: the search words and the conditions (empty
+    // while inactive), for a page that shows the matching rows only.
+    QString conditionsText() const;
 
     // The receipt and payment words of the side choice and the result line.
     void setWords(const statement::CaptionWords& words);
@@ -67,6 +74,7 @@ private:
     bool m_indexValid = false;
     statement::RowFilter m_filter;
     bool m_active = false;
+    bool m_clearing = false;
     statement::CaptionWords m_words;
 
     QLineEdit* m_text = nullptr;
@@ -79,6 +87,7 @@ private:
     QComboBox* m_side = nullptr;
     QPushButton* m_check = nullptr;
     QPushButton* m_clear = nullptr;
+    QWidget* m_resultRow = nullptr;
     QLabel* m_resultLine = nullptr;
 };
 

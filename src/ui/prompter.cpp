@@ -10,7 +10,12 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QScreen>
+#include <QTimer>
+#include <QTreeView>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace ui {
@@ -37,6 +42,51 @@ protected:
     }
 };
 Prompter* g_current = nullptr;
+
+// Widens the columns of a file dialog's detail list to their texts whenever a folder has been
+// read (sizes such as "16.5 KiB" and types such as "CSV ドキュメント" are cut otherwise), and
+// the dialog with them as far as the screen allows. A native dialog sizes its own.
+class FitFileColumns : public QObject {
+public:
+    explicit FitFileColumns(QFileDialog& dialog) : QObject(&dialog), m_dialog(dialog) {
+        dialog.installEventFilter(this);
+    }
+
+    void fit() {
+        auto* list = m_dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+        if (!list || !list->model())
+            return;
+        int wanted = 0;
+        for (int c = 0; c < list->model()->columnCount(); ++c) {
+            if (list->isColumnHidden(c))
+                continue;
+            list->resizeColumnToContents(c);
+            wanted += list->columnWidth(c);
+        }
+        const int extra = wanted - list->viewport()->width();
+        if (extra <= 0)
+            return;
+        int width = m_dialog.width() + extra;
+        if (const QScreen* screen = m_dialog.screen())
+            width = std::min(width, screen->availableGeometry().width());
+        m_dialog.resize(width, m_dialog.height());
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched == &m_dialog && !m_connected) {
+            m_connected = true;
+            if (auto* files = m_dialog.findChild<QFileSystemModel*>())
+                connect(files, &QFileSystemModel::directoryLoaded, this, [this] { fit(); });
+            QTimer::singleShot(0, this, [this] { fit(); });
+        }
+        return false;
+    }
+
+private:
+    QFileDialog& m_dialog;
+    bool m_connected = false;
+};
 
 QMessageBox::StandardButton runBox(QWidget* parent, QMessageBox::Icon icon, const QString& text,
                                    QMessageBox::StandardButtons buttons,
@@ -138,8 +188,12 @@ QString DialogPrompter::getOpenFileName(QWidget* parent, const QString& folder,
     return QDir::toNativeSeparators(dialog.chosen());
 }
 
-QStringList DialogPrompter::getOpenFileNames(QWidget* parent, const QString& folder, const QString& filter) {
-    QFileDialog dialog(parent, QString(), folder, filter);
+QStringList DialogPrompter::getOpenFileNames(QWidget* parent, const QString& caption,
+                                            const QString& folder, const QString& filter) {
+    QFileDialog dialog(parent, caption, folder, filter);
+    new FitFileColumns(dialog);
+    WordsOnlyButtons wordsOnly;
+    dialog.installEventFilter(&wordsOnly);
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     if (dialog.exec() != QDialog::Accepted)

@@ -34,9 +34,12 @@ public:
     // empty), `filter` its one file type. Empty when cancelled.
     virtual QString getOpenFileName(QWidget* parent, const QString& folder, const QString& fileName,
                                     const QString& filter) = 0;
-    // The open dialog for several files at once; empty when cancelled (a prompter without
-    // dialogs always cancels).
-    virtual QStringList getOpenFileNames(QWidget*, const QString&, const QString&) { return {}; }
+    // The open dialog for several files at once, captioned `caption` (what the choice is
+    // for); empty when cancelled (a prompter without dialogs always cancels).
+    virtual QStringList getOpenFileNames(QWidget*, const QString& /*caption*/, const QString& /*folder*/,
+                                         const QString& /*filter*/) {
+        return {};
+    }
     // The save dialog: where it opens, the name it proposes; empty when cancelled.
     virtual QString getSaveFileName(QWidget*, const QString&, const QString&, const QString&) { return {}; }
 };
@@ -51,7 +54,8 @@ public:
     void showError(QWidget* parent, const QString& text) override;
     QString getOpenFileName(QWidget* parent, const QString& folder, const QString& fileName,
                             const QString& filter) override;
-    QStringList getOpenFileNames(QWidget* parent, const QString& folder, const QString& filter) override;
+    QStringList getOpenFileNames(QWidget* parent, const QString& caption, const QString& folder,
+                                 const QString& filter) override;
     QString getSaveFileName(QWidget* parent, const QString& folder, const QString& fileName,
                             const QString& filter) override;
 };

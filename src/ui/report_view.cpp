@@ -136,8 +136,10 @@ std::vector<int> ReportView::defaultColumnWidths(int clientWidth) const {
     // A table that scrolls keeps room for its vertical scroll bar, which the rows of a
     // statement bring: the columns then still fit without a horizontal one.
     int available = clientWidth;
+    // As wide as the scroll area makes it: its size hint, which some styles make wider than
+    // their scroll bar extent.
     if (verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff && !verticalScrollBar()->isVisible())
-        available -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
+        available -= verticalScrollBar()->sizeHint().width();
     return shareWidth(available, needs);
 }
 

@@ -1,6 +1,7 @@
 #include "ui/statement_document.h"
 #include "ui/qt_text.h"
 
+#include "shell/native_path.h"
 #include "shell/statement_file.h"
 #include "statement/loader.h"
 #include "statement/sorting.h"
@@ -9,10 +10,31 @@
 
 #include <QCoreApplication>
 
+#include <fstream>
 #include <new>
+#include <string>
 #include <vector>
 
 namespace ui {
+
+namespace {
+
+// Where and why the layout failed; first, when the file's bytes show it, that it is not in
+// the bank's encoding at all, which is what the user has to mend.
+QString layoutFailureDetails(const QString& path, const statement::LoadFailure& failure) {
+    QString details = toQString(statement::describeFailure(failure));
+    constexpr std::size_t HeadSize = 64 * 1024;
+    std::string head(HeadSize, '\0');
+    std::ifstream in(shell::nativePath(toU16(path)), std::ios::binary);
+    in.read(head.data(), std::streamsize(head.size()));
+    head.resize(std::size_t(in.gcount()));
+    const std::u16string note = statement::encodingNote(head, head.size() < HeadSize);
+    if (!note.empty())
+        details = toQString(note) + u'\n' + details;
+    return details;
+}
+
+} // namespace
 
 StatementDocument::StatementDocument(QObject* parent) : QObject(parent) {
     m_headerModel = new StatementModel(m_header, StatementModel::Kind::Header, this);
@@ -54,7 +76,7 @@ StatementDocument::LoadOutcome StatementDocument::load(const QString& path, cons
         statement::LoadResult& load = file.load;
         // An unreadable header block leaves the other tables as they were.
         if (load.headerFailed())
-            return fail(Kind::LayoutFailed, {}, toQString(statement::describeFailure(*load.failure)));
+            return fail(Kind::LayoutFailed, {}, layoutFailureDetails(path, *load.failure));
 
         m_headerModel->changeRows([&load](statement::Table& t) {
             std::vector<std::u16string_view> cells(load.headerCells.begin(), load.headerCells.end());
@@ -75,7 +97,7 @@ StatementDocument::LoadOutcome StatementDocument::load(const QString& path, cons
         if (!load.ok()) {
             m_path.clear();
             m_name.clear();
-            return fail(Kind::LayoutFailed, {}, toQString(statement::describeFailure(*load.failure)));
+            return fail(Kind::LayoutFailed, {}, layoutFailureDetails(path, *load.failure));
         }
         m_monthlyModel->changeRows([&summary](statement::Table& t) {
             summary.finish(t);

@@ -269,6 +269,25 @@ TEST(PageWriter, HeaderTableWithoutRowPrintsEmptyCells) {
 }
 
 // Every text that comes from outside the program is escaped wherever it lands.
+TEST(PageWriter, AFilteredTableSaysWhatItHolds) {
+    const Table header = headerTable(6);
+    const Table table = chosenTable({Alignment::Left, Alignment::Right}, 2);
+    const std::vector<std::string> whole = page(header, table);
+    printview::PageOptions options = pagefixture::fixedOptions();
+    options.filter = printview::FilterNote{u"「ﾃﾞﾝｷ」　払出のみ", 2, 12345};
+    std::vector<std::string> filtered = page(header, table, options);
+    // Two lines under the date the page was made; nothing else changes.
+    const auto made = std::find_if(filtered.begin(), filtered.end(),
+                                   [](const std::string& l) { return l.starts_with("作表日時："); });
+    ASSERT_NE(made, filtered.end());
+    ASSERT_LT(std::size_t(made - filtered.begin()) + 3, filtered.size());
+    EXPECT_EQ(made[1], "絞込み：「ﾃﾞﾝｷ」　払出のみ<br>");
+    EXPECT_EQ(made[2], "絞込み結果：2 件／全 12,345 件<br>");
+    EXPECT_EQ(made[3], "</div>");
+    filtered.erase(made + 1, made + 3);
+    EXPECT_EQ(filtered, whole);
+}
+
 TEST(PageWriter, EscapesEveryOutsideText) {
     const std::u16string hostile = u"<i x=\"1\" y='2'>&amp;";
     const std::string escaped = "&lt;i x=&quot;1&quot; y=&#39;2&#39;&gt;&amp;amp;";
@@ -293,6 +312,7 @@ TEST(PageWriter, EscapesEveryOutsideText) {
         {"ComputerName", [&](Table&, Table&, auto& o) { o.computerName = hostile; }},
         {"UserName", [&](Table&, Table&, auto& o) { o.userName = hostile; }},
         {"IconPath", [&](Table&, Table&, auto& o) { o.iconPath = hostile; }},
+        {"FilterWords", [&](Table&, Table&, auto& o) { o.filter = printview::FilterNote{hostile, 1, 2}; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

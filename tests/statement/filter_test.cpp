@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,9 @@ TEST(Filter, FoldsWidthKanaAndCase) {
         {"でんき", "デンキ"},           {"リョウキン", "リヨウキン"}, {"ﾊﾟﾊﾞﾊ", "パバハ"},
         {"ｳﾞｧ", "ヴア"},                {"ﾂﾞﾄﾞｯﾞ", "ヅドツ゛"},        {"１２３－", "123-"},
         {"料　金", "料 金"},           {"ﾞｱ", "゛ア"},                {"ヵヶ", "カケ"},
+        // The bank's hyphen for the long-vowel mark, only between half-width katakana.
+        {"ｸﾞﾛ-ﾊﾞﾙ", "グローバル"},     {"ｶｰﾄﾞ-", "カード-"},          {"-ｶ", "-カ"},
+        {"AB-CD", "ab-cd"},             {"カ-ド", "カ-ド"},            {"ｶﾞ-ｷﾞ", "ガーギ"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(u8(statement::foldForSearch(u16(c.text))), c.folded) << c.text;
@@ -74,7 +78,13 @@ TEST_F(FilterRows, MatchesTextRangesAndSides) {
         {"every word must occur", "ヤマダ タロウ", 0, 0, {}, {}, MoneySide::Both, "1"},
         {"a word that occurs nowhere", "ヤマダ ハナコ", 0, 0, {}, {}, MoneySide::Both, ""},
         {"the ID", "2024051", 0, 0, {}, {}, MoneySide::Both, "4"},
-        {"the amounts are not text", "248000", 0, 0, {}, {}, MoneySide::Both, ""},
+        {"a receipt's amount", "248000", 0, 0, {}, {}, MoneySide::Both, "6"},
+        {"an amount with separators", "8,200", 0, 0, {}, {}, MoneySide::Both, "3"},
+        {"a full-width amount with 円", "１，５００円", 0, 0, {}, {}, MoneySide::Both, "2"},
+        {"an amount is matched whole", "820", 0, 0, {}, {}, MoneySide::Both, ""},
+        {"an amount and a word", "300 ｶｰﾄﾞ", 0, 0, {}, {}, MoneySide::Both, "5"},
+        {"an amount on the other side", "248000", 0, 0, {}, {}, MoneySide::Payments, ""},
+        {"digits in the ID still count", "0000004", 0, 0, {}, {}, MoneySide::Both, "4"},
         {"date range, both ends included", "", 20240405, 20240510, {}, {}, MoneySide::Both, "234"},
         {"open start", "", 0, 20240404, {}, {}, MoneySide::Both, "1"},
         {"amount range", "", 0, 0, 1500, 8200, MoneySide::Both, "234"},
@@ -137,10 +147,7 @@ TEST_F(FilterRows, BreakdownFollowsTheFilterAndTicksAKind) {
     EXPECT_EQ(u8(breakdown.cell(breakdown.rowCount() - 1, 0)), "合計 (3)");
     EXPECT_EQ(u8(breakdown.cell(breakdown.rowCount() - 1, 4)), "8,200");
 
-    std::u16string key;
-    ASSERT_TRUE(statement::breakdownKey(u"料 金", key));
-    EXPECT_FALSE(statement::breakdownKey(u"合計 (3)", key));
-    const auto first = statement::checkBreakdownKey(detail, statement::BreakdownBy::Kind, u"料 金", &shown);
+    const auto first = statement::checkBreakdownKey(detail, statement::BreakdownBy::Kind, u"料金", &shown);
     EXPECT_EQ(first, std::optional<std::size_t>(3));
     EXPECT_EQ(statement::computeCheckedTotals(detail), (statement::CheckedTotals{0, 0, 1, 7900}));
 }
@@ -285,6 +292,112 @@ TEST_F(FilterRows, BreakdownSortsByTextNumbersAndShare) {
     EXPECT_EQ(column(5), (std::vector<std::string>{"0.0%", "0.0%", "10.1%", "89.9%", "100.0%"}));
     statement::sortBreakdownTable(breakdown, -3); // received sum, descending
     EXPECT_EQ(column(2), (std::vector<std::string>{"298,000", "248,000", "50,000", "0", "0"}));
+}
+
+TEST(Breakdown, SharesOfAnySignAndSize) {
+    constexpr std::int64_t Max = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t Min = std::numeric_limits<std::int64_t>::min();
+    const struct {
+        std::int64_t part, whole;
+        const char* share;
+    } cases[] = {
+        {1, 3, "33.3%"},           {-1, 3, "-33.3%"},        {1, -3, "-33.3%"},
+        {-1, -3, "33.3%"},         {2, 3, "66.7%"},          {-2, 3, "-66.7%"},
+        {1, 2000, "0.1%"},         {-1, 2000, "-0.1%"},      {1, 2001, "0.0%"},
+        {-1, 2001, "0.0%"},        {9995, 10000, "100.0%"},  {99949, 100000, "99.9%"},
+        {0, 5, "0.0%"},            {5, 0, "-"},              {3, 3, "100.0%"},
+        {-400, 100, "-400.0%"},    {25, 1000, "2.5%"},
+        // Sums where doubling or scaling by a thousand would pass the 64-bit range.
+        {5'000'000'000'000'000, 10'000'000'000'000'000, "50.0%"},
+        {Max / 3, Max, "33.3%"},   {Max, Max, "100.0%"},     {Min, Max, "-100.0%"},
+        {Min, Min, "100.0%"},      {Max, 1, "922337203685477580700.0%"},
+        {Min, -1, "922337203685477580800.0%"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(u8(statement::shareText(c.part, c.whole)), c.share) << c.part << " / " << c.whole;
+}
+
+// Rows of one kind: amounts paid and the counterparty's text.
+statement::Table paymentsTo(std::initializer_list<std::pair<const char*, const char*>> rows) {
+    std::vector<std::string> lines;
+    int n = 0, balance = 1'000'000;
+    for (const auto& [paid, name] : rows) {
+        ++n;
+        balance -= std::stoi(paid);
+        const std::string date = "2024040" + std::to_string(n); // at most nine rows
+        lines.push_back(date + "," + date + "000000" + std::to_string(n) + ",," + paid + ",振込," +
+                        name + "," + std::to_string(balance));
+    }
+    auto load = statement::loadStatement(u16(fixture::statementText(lines)));
+    EXPECT_TRUE(load.ok()) << (load.ok() ? "" : u8(statement::describeFailure(*load.failure)));
+    return load.detail;
+}
+
+TEST(Breakdown, OneRowPerCounterpartyWhateverItsSpelling) {
+    statement::Table detail = paymentsTo({{"100", "ｸﾞﾛ-ﾊﾞﾙ"},
+                                          {"200", "グローバル"},
+                                          {"300", "ｸﾞﾛｰﾊﾞﾙ"},
+                                          {"400", "ｸﾞﾛ-ﾊﾞﾙ"},
+                                          {"1000", "ﾔﾏﾀﾞ ﾀﾛｳ"},
+                                          {"-50", "やまだ　たろう"},
+                                          {"10", "ＡＢＣ"},
+                                          {"20", "abc"},
+                                          {"30", "Abc"}});
+    statement::Table breakdown;
+    std::vector<std::u16string> keys;
+    statement::BuildBreakdown(detail, statement::BreakdownBy::Counterparty, breakdown, nullptr, &keys);
+    const char* expected[][6] = {
+        // The most frequent spelling names the group; the first seen among equals.
+        {"ｸﾞﾛ-ﾊﾞﾙ", "0", "0", "4", "1,000", "49.8%"},
+        {"ﾔﾏﾀﾞ ﾀﾛｳ", "0", "0", "2", "950", "47.3%"},
+        {"ＡＢＣ", "0", "0", "3", "60", "3.0%"},
+        {"合計 (3)", "0", "0", "9", "2,010", "100.0%"},
+    };
+    ASSERT_EQ(breakdown.rowCount(), std::size(expected));
+    for (std::size_t r = 0; r < breakdown.rowCount(); ++r)
+        for (std::size_t c = 0; c < 6; ++c)
+            EXPECT_EQ(u8(breakdown.cell(r, c)), expected[r][c]) << r << "," << c;
+    ASSERT_EQ(keys.size(), 3u);
+
+    // Double-clicking a group ticks every spelling of it.
+    EXPECT_EQ(statement::checkBreakdownKey(detail, statement::BreakdownBy::Counterparty, keys[1]),
+              std::optional<std::size_t>(4));
+    EXPECT_EQ(statement::computeCheckedTotals(detail), (statement::CheckedTotals{0, 0, 2, 950}));
+}
+
+TEST(Breakdown, GroupsNamedLikeTheTotalAreOrdinaryGroups) {
+    statement::Table detail = paymentsTo(
+        {{"100", "合計"}, {"200", "平均"}, {"300", "（なし）"}, {"400", ""}, {"500", "合計 (2)"}});
+    statement::Table breakdown;
+    std::vector<std::u16string> keys;
+    statement::BuildBreakdown(detail, statement::BreakdownBy::Counterparty, breakdown, nullptr, &keys);
+    ASSERT_EQ(breakdown.rowCount(), 6u);
+    ASSERT_EQ(keys.size(), 5u);
+    // Each row's own rows, by its identity: the caption says nothing of what it stands for.
+    const struct {
+        const char* caption;
+        std::int64_t paid;
+    } rows[] = {{"合計 (2)", 500}, {"（なし）", 400}, {"（なし）", 300}, {"平均", 200}, {"合計", 100}};
+    for (std::size_t r = 0; r < std::size(rows); ++r) {
+        SCOPED_TRACE(rows[r].caption);
+        EXPECT_EQ(u8(breakdown.caption(r)), rows[r].caption);
+        const std::uint32_t id = breakdown.rowId(r);
+        ASSERT_LT(id, keys.size());
+        EXPECT_TRUE(statement::checkBreakdownKey(detail, statement::BreakdownBy::Counterparty, keys[id]));
+        EXPECT_EQ(statement::computeCheckedTotals(detail), (statement::CheckedTotals{0, 0, 1, rows[r].paid}));
+    }
+    EXPECT_GE(breakdown.rowId(5), keys.size()); // the total
+}
+
+TEST(Breakdown, NegativeSharesSortAsNumbers) {
+    statement::Table detail = paymentsTo({{"300", "A"}, {"-100", "B"}, {"-50", "C"}});
+    statement::Table breakdown;
+    statement::BuildBreakdown(detail, statement::BreakdownBy::Counterparty, breakdown);
+    statement::sortBreakdownTable(breakdown, 6);
+    std::vector<std::string> shares;
+    for (std::size_t r = 0; r < breakdown.rowCount(); ++r)
+        shares.push_back(u8(breakdown.cell(r, 5)));
+    EXPECT_EQ(shares, (std::vector<std::string>{"-66.7%", "-33.3%", "100.0%", "200.0%"}));
 }
 
 } // namespace

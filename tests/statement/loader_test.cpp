@@ -478,6 +478,35 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureKind::AmountsEmpty, R104}),
     [](const testing::TestParamInfo<BadRecordCase>& info) { return std::string(info.param.name); });
 
+TEST(Loader, NamesAnEncodingThatIsNotTheBanks) {
+    const std::string utf8Note = "文字コードがShift_JIS（銀行からダウンロードしたまま）ではありません。"
+                                 "UTF-8 で保存し直されたファイルのようです";
+    const std::string utf16Note = "文字コードがShift_JIS（銀行からダウンロードしたまま）ではありません。"
+                                  "UTF-16 で保存し直されたファイルのようです";
+    const struct {
+        const char* name;
+        std::string head;
+        bool whole;
+        std::string note;
+    } cases[] = {
+        {"UTF-8 text", "入出金明細\r\n現在高：1円", true, utf8Note},
+        {"UTF-8 byte-order mark, ASCII after it", "\xEF\xBB\xBF" "abc", true, utf8Note},
+        {"UTF-16 little end first", "\xFF\xFE" "a\0", true, utf16Note},
+        {"UTF-16 big end first", "\xFE\xFF\0a", true, utf16Note},
+        {"a sequence cut where the head ends", "明細\xE6\x98", false, utf8Note},
+        {"a sequence cut at the file's end", "明細\xE6\x98", true, ""},
+        {"ASCII only", "abc,def\r\n", true, ""},
+        {"empty", "", true, ""},
+        {"Shift_JIS", "\x93\xfc\x8f\x6f\x8b\xe0\x96\xbe\x8d\xd7\r\n", true, ""},
+        {"Shift_JIS half-width kana", "\xc3\xde\xdd\xb7", true, ""},
+        {"overlong form", "\xC0\xAF", true, ""},
+        {"a surrogate", "\xED\xA0\x80", true, ""},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", true, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(u8(statement::encodingNote(c.head, c.whole)), c.note) << c.name;
+}
+
 TEST(Loader, FirstFailingLineIsTheOneReported) {
     auto records = fixture::threeRecords();
     records.insert(records.begin() + 1, "20240230,202402300000001,1,,a,b,9"); // 02

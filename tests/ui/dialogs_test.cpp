@@ -18,6 +18,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
+#include <QHeaderView>
+#include <QFile>
 
 #include <functional>
 
@@ -196,6 +199,54 @@ private slots:
             QVERIFY2(hasJapanese(label), qPrintable(label));
         QVERIFY2(hasJapanese(title), qPrintable(title));
         QVERIFY(!anyButtonIcon);
+    }
+
+    // The join's dialog says what it is for, and its list shows each column's texts whole.
+    void theJoinsOpenDialogIsCaptionedAndItsColumnsFit() {
+#ifdef _WIN32
+        QSKIP("Windows shows its own open dialog and sizes its columns");
+#endif
+        QTemporaryDir dir;
+        for (const char* name : {"ゆうちょ入出金明細_2024年1月から6月まで.csv", "b.csv"}) {
+            QFile file(dir.filePath(QString::fromUtf8(name)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(16900, 'x'));
+        }
+        ui::DialogPrompter dialogs;
+        QString title;
+        QStringList cut;
+        int rows = 0;
+        whileModal(
+            [&] {
+                dialogs.getOpenFileNames(nullptr, QStringLiteral("つなぐ明細を選ぶ"), dir.path(),
+                                         QStringLiteral("CSVファイル (*.csv)"));
+            },
+            [&](QWidget* modal) {
+                auto* dialog = qobject_cast<QFileDialog*>(modal);
+                if (!dialog)
+                    return;
+                title = dialog->windowTitle();
+                auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+                if (!list)
+                    return;
+                // The folder is read in the background.
+                if (!QTest::qWaitFor([&] { return list->model()->rowCount(list->rootIndex()) == 2; }, 5000))
+                    return;
+                QTest::qWait(50);
+                rows = list->model()->rowCount(list->rootIndex());
+                for (int c = 0; c < list->model()->columnCount(); ++c) {
+                    if (list->isColumnHidden(c))
+                        continue;
+                    // What the list itself would give the column to show its texts whole.
+                    const int needed = std::max(static_cast<QAbstractItemView*>(list)->sizeHintForColumn(c),
+                                                list->header()->sectionSizeHint(c));
+                    if (list->columnWidth(c) < needed)
+                        cut.append(QStringLiteral("%1: %2 < %3").arg(c).arg(list->columnWidth(c)).arg(needed));
+                }
+            });
+        QCOMPARE(title, QStringLiteral("つなぐ明細を選ぶ"));
+        QCOMPARE(rows, 2);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
     }
 
     void dialogCaptionsAreNotDecoratedWithTheProgramsName() {

@@ -9,6 +9,7 @@
 #include "ui_test_support.h"
 
 #include "shell/codec.h"
+#include "statement/filter.h"
 #include "statement/loader.h"
 
 #include <QBarSet>
@@ -33,6 +34,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QToolButton>
 
 using namespace testing_ui;
 
@@ -154,6 +156,11 @@ private slots:
         QTest::newRow("payments only") << "" << "" << "" << "" << "" << 2 << "124678";
         QTest::newRow("text, date and side together")
             << "ﾐﾅﾓﾘ" << "2024/03/01" << "" << "" << "" << 2 << "8";
+        QTest::newRow("an amount paid") << "104000" << "" << "" << "" << "" << 0 << "8";
+        QTest::newRow("an amount with separators") << "4,800" << "" << "" << "" << "" << 0 << "4";
+        QTest::newRow("a full-width amount") << "２００，０００" << "" << "" << "" << "" << 0 << "3";
+        QTest::newRow("an amount and a word") << "ﾐﾅﾓﾘ 30000" << "" << "" << "" << "" << 0 << "5";
+        QTest::newRow("an amount is matched whole") << "4,000" << "" << "" << "" << "" << 0 << "";
         QTest::newRow("an unreadable day is no limit") << "" << "someday" << "" << "" << "" << 0
                                                        << "12345678";
     }
@@ -177,6 +184,86 @@ private slots:
         }
         form().findChild<QComboBox*>(QStringLiteral("cbFilterSide1"))->setCurrentIndex(side);
         QCOMPARE(shownIds(table(form(), 1)), ids);
+    }
+
+    // Whatever becomes active, no control of the bar moves: the next click lands where the
+    // user aimed it.
+    void theBarsControlsKeepTheirPlaces() {
+        auto places = [this] {
+            QList<QRect> rects;
+            for (QWidget* w : bar()->findChildren<QWidget*>())
+                if (w->isVisible() && !qobject_cast<QLineEdit*>(w->parentWidget())) // a field's own clear button
+                    rects.append(QRect(w->mapTo(bar(), QPoint()), w->size()));
+            return rects;
+        };
+        // Opening the conditions in a window of the first run's size does not widen it.
+        form().resize(840, 540);
+        bar()->setExpanded(false);
+        QCoreApplication::processEvents();
+        const int width = form().width();
+        auto* more = form().findChild<QToolButton*>(QStringLiteral("btnFilterMore1"));
+        const QPoint moreAt = more->mapTo(bar(), QPoint());
+        bar()->setExpanded(true);
+        QCoreApplication::processEvents();
+        QCOMPARE(form().width(), width);
+        QCOMPARE(more->mapTo(bar(), QPoint()), moreAt);
+        const QList<QRect> before = places();
+        QVERIFY(before.size() >= 8);
+        auto* check = form().findChild<QPushButton*>(QStringLiteral("btnFilterCheck1"));
+        auto* min = form().findChild<QLineEdit*>(QStringLiteral("edFilterMin1"));
+        typeText(min, QStringLiteral("80000"));
+        QCoreApplication::processEvents();
+        QVERIFY(check->isVisible());
+        QCOMPARE(places(), before);
+        typeText(bar()->searchField(), QStringLiteral("ﾃﾞﾝｷ"));
+        QCoreApplication::processEvents();
+        QCOMPARE(places(), before);
+        QTest::mouseClick(form().findChild<QPushButton*>(QStringLiteral("btnFilterClear1")),
+                          Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QVERIFY(!check->isVisible());
+        QCOMPARE(places(), before);
+    }
+
+    // A paste of any length costs a bounded search: words past the limit and letters past a
+    // word's limit are left out, and the result line says so.
+    void aLongPasteIsSearchedWithinItsBound() {
+        QLineEdit* search = bar()->searchField();
+        QStringList words(int(statement::SearchWordLimit), QStringLiteral("ﾃﾞﾝｷ"));
+        words << QStringLiteral("nowhere") << QStringLiteral("nothing");
+        search->setText(words.join(u' '));
+        QCOMPARE(shownIds(table(form(), 1)), QStringLiteral("147"));
+        QVERIFY2(bar()->resultLine()->text().endsWith(
+                     QStringLiteral("（%1 語目から後の 2 語は検索していません）")
+                         .arg(statement::SearchWordLimit + 1)),
+                 qPrintable(bar()->resultLine()->text()));
+        // One word of 32,767 letters: its first letters are looked for.
+        search->setText(QStringLiteral("ﾃﾞﾝｷ") + QString(32763, u'x'));
+        QCOMPARE(shownIds(table(form(), 1)), QString());
+        QVERIFY(bar()->resultLine()->text().endsWith(
+            QStringLiteral("（長い語は先頭 %1 文字で検索しています）").arg(statement::SearchWordLengthLimit)));
+        search->setText(QStringLiteral("ﾃﾞﾝｷ"));
+        QCOMPARE(bar()->resultLine()->text(),
+                 QStringLiteral("絞込み 3 件：　受入計 (0) 0　払出計 (3) 15,000"));
+    }
+
+    // The field's clear button goes with the text, however the text went.
+    void theClearButtonHidesWhenTheFieldIsCleared() {
+        QLineEdit* search = bar()->searchField();
+        auto* clearButton = search->findChild<QToolButton*>();
+        QVERIFY(clearButton);
+        auto shown = [clearButton] {
+            return clearButton->isVisible() && clearButton->property("opacity").toReal() > 0.0;
+        };
+        typeText(search, QStringLiteral("ﾃﾞﾝｷ"));
+        QTRY_VERIFY(shown());
+        QTest::mouseClick(form().findChild<QPushButton*>(QStringLiteral("btnFilterClear1")),
+                          Qt::LeftButton);
+        QCOMPARE(search->text(), QString());
+        QTRY_VERIFY(!shown());
+        // And it comes back with the next word.
+        typeText(search, QStringLiteral("ｶ"));
+        QTRY_VERIFY(shown());
     }
 
     void checkingTheResultTicksExactlyTheShownRows() {
@@ -235,6 +322,27 @@ private slots:
         QVERIFY(html.contains(QStringLiteral("202401100000002")));
         QVERIFY(html.contains(QStringLiteral("202402150000006")));
         QVERIFY(!html.contains(QStringLiteral("202401050000001")));
+        // The page says that it holds a part of the statement, and which.
+        QVERIFY(html.contains(QStringLiteral("絞込み：「ｶｰﾄﾞ」<br>")));
+        QVERIFY(html.contains(QStringLiteral("絞込み結果：2 件／全 8 件<br>")));
+
+        // With conditions; then without any filter the page names none.
+        typeText(form().findChild<QLineEdit*>(QStringLiteral("edFilterMin1")), QStringLiteral("2,000"));
+        typeText(form().findChild<QLineEdit*>(QStringLiteral("edFilterFrom1")), QStringLiteral("2024/2/1"));
+        form().findChild<QComboBox*>(QStringLiteral("cbFilterSide1"))->setCurrentIndex(2);
+        QTest::mouseClick(form().findChild<QPushButton*>(QStringLiteral("btnPrintView1")),
+                          Qt::LeftButton);
+        const QString filtered = pageText();
+        QVERIFY(filtered.contains(
+            QStringLiteral("絞込み：「ｶｰﾄﾞ」　日付 2024/02/01〜　金額 2,000〜　払出のみ<br>")));
+        QVERIFY(filtered.contains(QStringLiteral("絞込み結果：1 件／全 8 件<br>")));
+
+        QTest::mouseClick(form().findChild<QPushButton*>(QStringLiteral("btnFilterClear1")),
+                          Qt::LeftButton);
+        QTest::mouseClick(form().findChild<QPushButton*>(QStringLiteral("btnPrintView1")),
+                          Qt::LeftButton);
+        QCOMPARE(opened.size(), 3);
+        QVERIFY(!pageText().contains(QStringLiteral("絞込み")));
     }
 
     void theBreakdownPrintsThroughThePrintView() {
@@ -330,6 +438,37 @@ private slots:
         QCOMPARE(form().findChild<QTabWidget*>(QStringLiteral("PageControl1"))->currentIndex(), 0);
         QCOMPARE(tickedIds(form().detailTable()), QStringLiteral("58"));
         QCOMPARE(totalsLine(form()), QStringLiteral("受入計 (1) 30,000　払出計 (1) 104,000"));
+    }
+
+    // One counterparty in several spellings is one group; groups named like the total or the
+    // empty text are groups like any other, and their double-click ticks their own rows.
+    void breakdownGroupsSpellingsAndTicksGroupsNamedLikeTheTotal() {
+        form().LoadCsvFile(writeStatement(
+            *m_dir, "names.csv",
+            header("全期間", "\"98,500\"") +
+                "20240105,202401050000001,,100,振込,ｸﾞﾛ-ﾊﾞﾙ,\"99,900\"\r\n"
+                "20240106,202401060000002,,200,振込,グローバル,\"99,700\"\r\n"
+                "20240107,202401070000003,,300,振込,ｸﾞﾛ-ﾊﾞﾙ,\"99,400\"\r\n"
+                "20240108,202401080000004,,400,振込,合計,\"99,000\"\r\n"
+                "20240109,202401090000005,,250,振込,平均,\"98,750\"\r\n"
+                "20240110,202401100000006,,150,振込,（なし）,\"98,600\"\r\n"
+                "20240111,202401110000007,,100,振込,,\"98,500\"\r\n"));
+        clickTab(form(), "PageControl1", 2);
+        QTest::mouseClick(form().findChild<QRadioButton*>(QStringLiteral("rbBreakdown2")),
+                          Qt::LeftButton);
+        QTableView* view = breakdown()->view();
+        const struct {
+            const char* caption;
+            const char* ticked;
+        } groups[] = {{"ｸﾞﾛ-ﾊﾞﾙ", "123"}, {"合計", "4"}, {"平均", "5"}, {"（なし）", "6"},
+                      {"（なし）", "7"}, {"合計 (5)", "1234567"}};
+        QCOMPARE(view->model()->rowCount(), int(std::size(groups)));
+        for (int r = 0; r < view->model()->rowCount(); ++r) {
+            QCOMPARE(cellText(view, r, 0), QString::fromUtf8(groups[r].caption));
+            doubleClickRow(view, r);
+            QCOMPARE(tickedIds(form().detailTable()), QString::fromUtf8(groups[r].ticked));
+            clickTab(form(), "PageControl1", 2);
+        }
     }
 
     void breakdownSortsByAHeaderClick() {
@@ -482,6 +621,10 @@ private slots:
 
 private:
     TCsvViewerForm& form() { return *m_window.form; }
+    QString pageText() {
+        QFile page(form().tempHtmlFileName1());
+        return page.open(QIODevice::ReadOnly) ? QString::fromUtf8(page.readAll()) : QString();
+    }
     ui::FilterBar* bar() { return form().findChild<ui::FilterBar*>(); }
     ui::BreakdownPage* breakdown() { return form().findChild<ui::BreakdownPage*>(); }
     ui::ChartPage* charts() { return form().findChild<ui::ChartPage*>(); }

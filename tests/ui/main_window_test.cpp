@@ -6,8 +6,11 @@
 #include "ui/report_view.h"
 #include "ui_test_support.h"
 
+#include "shell/codec.h"
+
 #include <QCheckBox>
 #include <QDropEvent>
+#include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -16,6 +19,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QStandardPaths>
 #include <QTabBar>
 #include <QTabWidget>
@@ -503,6 +507,80 @@ private slots:
         // A failure in the record part clears the markers with the rows.
         const bool markersCleared = detailRows == 0;
         QCOMPARE(form.detailTable().columns()[1].imageIndex, markersCleared ? -1 : 1);
+    }
+
+    // A statement saved again in another encoding: the message stays the layout's, and its
+    // details say first what the user has to mend.
+    void aReSavedFileSaysItsEncoding_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("encoding"); // "" when none is named
+        const QString text = QString::fromStdString(fiveRecordStatement());
+        const QByteArray utf8 = text.toUtf8();
+        auto utf16 = [&text](bool bigEndian) {
+            QByteArray bytes = bigEndian ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
+            for (const QChar c : text) {
+                const char high = char(c.unicode() >> 8), low = char(c.unicode() & 0xFF);
+                bytes += bigEndian ? QByteArray{1, high} + low : QByteArray{1, low} + high;
+            }
+            return bytes;
+        };
+        QTest::newRow("UTF-8") << utf8 << "UTF-8";
+        QTest::newRow("UTF-8 with a byte-order mark") << QByteArray("\xEF\xBB\xBF") + utf8 << "UTF-8";
+        QTest::newRow("UTF-16, little end first") << utf16(false) << "UTF-16";
+        QTest::newRow("UTF-16, big end first") << utf16(true) << "UTF-16";
+        // The bank's encoding with a fault of its own: no word of encodings.
+        QTest::newRow("Shift_JIS")
+            << QByteArray::fromStdString(shell::encodeAnsi(u"入出金明細\r\n現在高 1000円\r\n"))
+            << "";
+    }
+    void aReSavedFileSaysItsEncoding() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, encoding);
+        ScriptedPrompter prompter;
+        Window w = makeWindow();
+        const QString path = m_dir->filePath(QStringLiteral("saved.csv"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        w->LoadCsvFile(path);
+        QCOMPARE(prompter.messages(),
+                 QStringList{QStringLiteral("CSVファイルの形式・内容が違います\nsaved.csv")});
+        const QStringList details = prompter.prompts.back().details.split(u'\n');
+        if (encoding.isEmpty()) {
+            QCOMPARE(details, QStringList{QStringLiteral("2行目: ヘッダー行に「：」がありません")});
+            return;
+        }
+        QCOMPARE(details.size(), 2);
+        QCOMPARE(details[0], QStringLiteral("文字コードがShift_JIS（銀行からダウンロードしたまま）ではありません。"
+                                            "%1 で保存し直されたファイルのようです")
+                                 .arg(encoding));
+        QVERIFY2(details[1].contains(QStringLiteral("行目: ")), qPrintable(details[1]));
+    }
+
+    // Control characters in a file's name show as visible marks: the status bar keeps one
+    // line and the messages name the file on one line.
+    void aNameWithLineBreaksIsShownOnOneLine() {
+        ScriptedPrompter prompter;
+        Window w = makeWindow();
+        TCsvViewerForm& form = *w.form;
+        const int barHeight = form.statusBar()->height();
+        form.LoadCsvFile(writeStatement(*m_dir, QStringLiteral("a\nb\tc.csv"), fiveRecordStatement()));
+        QVERIFY(prompter.prompts.empty());
+        QCOMPARE(statusFileName(form), QStringLiteral("a↵b⇥c.csv"));
+        QCoreApplication::processEvents();
+        QCOMPARE(form.statusBar()->height(), barHeight);
+
+        form.LoadCsvFile(writeStatement(*m_dir, QStringLiteral("x\r\ny.csv"), "入出金明細\r\n"));
+        form.LoadCsvFile(m_dir->filePath(QStringLiteral("gone\n.csv")));
+        form.LoadCsvFile(m_dir->filePath(QStringLiteral("esc\x1b\x7f.csv")));
+        form.LoadCsvFile(writeStatement(*m_dir, QStringLiteral("z\n.txt"), fiveRecordStatement()));
+        QCOMPARE(prompter.messages(),
+                 (QStringList{QStringLiteral("CSVファイルの形式・内容が違います\nx↵↵y.csv"),
+                              QStringLiteral("ファイルを読み込めません\ngone↵.csv\nファイルが見つかりません"),
+                              QStringLiteral("ファイルを読み込めません\nesc␛␡.csv\nファイルが見つかりません"),
+                              QStringLiteral("CSVファイルではありません\nz↵.txt")}));
+        QCOMPARE(statusFileName(form), QStringLiteral("esc␛␡.csv"));
     }
 
     void successfulLoad() {

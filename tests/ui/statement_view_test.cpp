@@ -6,9 +6,12 @@
 #include "ui/theme.h"
 #include "ui_test_support.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QStyleFactory>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -372,6 +375,39 @@ private slots:
         form().LoadCsvFile(writeStatement(*m_dir, "again.csv", fiveRecordStatement()));
         QCOMPARE(detail->columnWidth(4), 123);
         QCOMPARE(form().detailTable().columns()[4].width, 123);
+    }
+
+    // The widths a table starts with leave room for the vertical scroll bar the rows bring,
+    // as wide as the scroll bar of each style really is: no horizontal one appears.
+    void firstWidthsFitWithTheRowsScrollBar_data() {
+        QTest::addColumn<QString>("theme");
+        QTest::addColumn<QString>("qtStyle"); // a style of Qt's own put in afterwards, or ""
+        for (const QString& name : ui::themeNames())
+            QTest::newRow(name.toUtf8().constData()) << name << QString();
+        for (const QString& key : QStyleFactory::keys())
+            QTest::newRow(("Qt " + key).toUtf8().constData()) << QStringLiteral("Windows") << key;
+    }
+    void firstWidthsFitWithTheRowsScrollBar() {
+        QFETCH(QString, theme);
+        QFETCH(QString, qtStyle);
+        QVERIFY(ui::applyTheme(theme));
+        if (!qtStyle.isEmpty())
+            QApplication::setStyle(QStyleFactory::create(qtStyle));
+        Window w = makeWindow();
+        w->resize(840, 540); // the size of a first run
+        QCoreApplication::processEvents();
+        auto* detail = static_cast<ui::ReportView*>(table(*w.form, 1));
+        detail->requestEvenColumnWidths();
+        QCoreApplication::processEvents();
+        w->LoadCsvFile(writeStatement(*m_dir, "long.csv", manyRecordStatement(300)));
+        QCoreApplication::processEvents();
+        QVERIFY(detail->verticalScrollBar()->isVisible());
+        int sum = 0;
+        for (int c = 0; c < detail->model()->columnCount(); ++c)
+            sum += detail->columnWidth(c);
+        QVERIFY2(sum <= detail->viewport()->width(),
+                 qPrintable(QStringLiteral("%1 > %2").arg(sum).arg(detail->viewport()->width())));
+        QVERIFY(!detail->horizontalScrollBar()->isVisible());
     }
 
 private:

@@ -48,9 +48,11 @@ QString ScriptedPrompter::getOpenFileName(QWidget*, const QString& folder, const
     return openAnswers.isEmpty() ? QString() : openAnswers.takeFirst();
 }
 
-QStringList ScriptedPrompter::getOpenFileNames(QWidget*, const QString& folder, const QString& filter) {
+QStringList ScriptedPrompter::getOpenFileNames(QWidget*, const QString& caption, const QString& folder,
+                                               const QString& filter) {
     prompts.push_back({Prompt::OpenDialog, folder, {}});
     lastFilter = filter;
+    lastOpenCaption = caption;
     return openManyAnswer;
 }
 

@@ -39,7 +39,8 @@ public:
     QString getOpenFileName(QWidget* parent, const QString& folder, const QString& fileName,
                             const QString& filter) override;
     // Answered with `openManyAnswer` and `saveAnswer` (empty: cancel); recorded as open dialogs.
-    QStringList getOpenFileNames(QWidget* parent, const QString& folder, const QString& filter) override;
+    QStringList getOpenFileNames(QWidget* parent, const QString& caption, const QString& folder,
+                                 const QString& filter) override;
     QString getSaveFileName(QWidget* parent, const QString& folder, const QString& fileName,
                             const QString& filter) override;
 
@@ -50,6 +51,7 @@ public:
     QString saveAnswer;
     QString lastSaveFolder;
     QString lastFilter;
+    QString lastOpenCaption;
     QString lastProposedName;
 
     QStringList messages() const; // texts of the plain messages, in order
