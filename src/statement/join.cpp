@@ -1,5 +1,7 @@
 #include "statement/join.h"
 
+#include "statement/join_steps.h"
+
 #include "statement/text.h"
 
 #include <algorithm>
@@ -7,6 +9,7 @@
 #include <memory>
 #include <new>
 #include <stdexcept>
+#include <tuple>
 
 namespace statement {
 
@@ -27,23 +30,6 @@ constexpr std::size_t CountCell = 5;
 
 constexpr std::u16string_view WholePeriod = u"全期間";
 constexpr std::u16string_view ChosenPeriod = u"期間指定";
-
-int civilFromDays(std::int64_t z) {
-    z += 719468;
-    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const unsigned doe = static_cast<unsigned>(z - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    const unsigned d = doy - (153 * mp + 2) / 5 + 1;
-    const unsigned m = mp < 10 ? mp + 3 : mp - 9;
-    const std::int64_t y = static_cast<std::int64_t>(yoe) + era * 400 + (m <= 2);
-    return int(y * 10000 + m * 100 + d);
-}
-
-std::int64_t dayNumber(int day) {
-    return daysFromCivil(day / 10000, unsigned(day / 100 % 100), unsigned(day % 100));
-}
 
 // yyyymmdd of an ID (its first eight characters are the date, as the loader checked).
 int idDay(std::u16string_view id) {
@@ -196,19 +182,6 @@ void appendField(std::u16string& out, std::u16string_view text) {
     out.resize(std::size_t(writeField(out.data() + start, text) - out.data()));
 }
 
-void appendDayJa(std::u16string& out, int day) {
-    out += toDecimal(day / 10000);
-    out += u'年';
-    const int parts[] = {day / 100 % 100, day % 100};
-    const char16_t units[] = {u'月', u'日'};
-    for (int i = 0; i < 2; ++i) {
-        if (parts[i] < 10)
-            out += u'0';
-        out += toDecimal(parts[i]);
-        out += units[i];
-    }
-}
-
 // The balance cell ("1,234,567円") back into the balance line's parts: amount and unit.
 std::pair<std::u16string_view, std::u16string_view> balanceParts(std::u16string_view cell) {
     std::size_t n = 0;
@@ -221,14 +194,7 @@ std::pair<std::u16string_view, std::u16string_view> balanceParts(std::u16string_
 
 std::u16string dayText(int day) {
     std::u16string text;
-    const int parts[] = {day / 10000, day / 100 % 100, day % 100};
-    for (int i = 0; i < 3; ++i) {
-        if (i > 0)
-            text += u'/';
-        const std::u16string digits = toDecimal(parts[i]);
-        text.append(std::size_t(i == 0 ? 4 : 2) - std::min<std::size_t>(digits.size(), i == 0 ? 4 : 2), u'0');
-        text += digits;
-    }
+    appendSlashDay(text, day);
     return text;
 }
 
@@ -345,7 +311,7 @@ JoinSource readJoinSourceText(std::u16string name, std::u16string_view text) {
 }
 
 std::u16string_view JoinResult::cell(std::size_t row, std::size_t column, JoinRows::Scratch& scratch) const {
-    const RowRef ref = m_rows[row];
+    const JoinRowRef ref = m_rows[row];
     return m_sources[ref.source].rows.cell(ref.row, column, scratch);
 }
 
@@ -366,10 +332,9 @@ Table JoinResult::detailTable() const {
     return table;
 }
 
-JoinResult joinStatements(std::vector<JoinSource> sources) {
-    JoinResult result;
+namespace join_steps {
 
-    // Inputs in the order of the days they cover, those that failed to load last.
+std::size_t orderInputs(std::vector<JoinSource>& sources, std::vector<JoinInputReport>& reports) {
     struct Order {
         std::size_t index;
         bool used;
@@ -386,6 +351,7 @@ JoinResult joinStatements(std::vector<JoinSource> sources) {
         return a.days < b.days;
     });
     std::vector<JoinSource> sorted;
+    std::size_t usedCount = 0;
     for (const Order& o : order) {
         sorted.push_back(std::move(sources[o.index]));
         JoinInputReport report;
@@ -394,155 +360,100 @@ JoinResult joinStatements(std::vector<JoinSource> sources) {
         if (o.used) {
             std::tie(report.firstDay, report.lastDay) = o.days;
             report.rows = sorted.back().rows.size();
+            ++usedCount;
         } else {
             report.failure = failureText(sorted.back());
         }
-        result.inputs.push_back(std::move(report));
+        reports.push_back(std::move(report));
     }
-    result.m_sources = std::move(sorted);
-    auto& src = result.m_sources;
-    const std::size_t usedCount =
-        std::size_t(std::count_if(order.begin(), order.end(), [](const Order& o) { return o.used; }));
-    if (usedCount == 0) {
-        result.status = JoinStatus::NothingToJoin;
-        result.message = u"つなげる明細がありません";
-        return result;
-    }
+    sources = std::move(sorted);
+    return usedCount;
+}
 
-    // One account only.
-    const std::u16string& account = src[0].load.headerCells[AccountCell];
-    for (std::size_t s = 1; s < usedCount; ++s) {
-        if (src[s].load.headerCells[AccountCell] != account) {
-            result.status = JoinStatus::ForeignAccount;
-            result.message = u"口座番号の違う明細はつなげません: " + src[s].name + u"（" +
-                             src[s].load.headerCells[AccountCell] + u"）は " + src[0].name +
-                             u"（" + account + u"）と別の口座です";
-            return result;
-        }
-    }
+std::optional<std::u16string> checkAccount(std::span<const JoinSource> inputs) {
+    const std::u16string& account = inputs[0].load.headerCells[AccountCell];
+    for (const JoinSource& input : inputs.subspan(1))
+        if (input.load.headerCells[AccountCell] != account)
+            return u"口座番号の違う明細はつなげません: " + input.name + u"（" + input.load.headerCells[AccountCell] +
+                   u"）は " + inputs[0].name + u"（" + account + u"）と別の口座です";
+    return std::nullopt;
+}
 
-    // Every row, by ID; the same ID in input order. The rows are ordered, thinned and kept
-    // in place, in the result's list.
-    using RowRef = JoinResult::RowRef;
-    bool numeric = true;
-    std::size_t total = 0;
-    for (std::size_t s = 0; s < usedCount; ++s) {
-        numeric = numeric && src[s].rows.numericIds();
-        total += src[s].rows.size();
-    }
-    auto& rows = result.m_rows;
-    rows.reserve(total);
-    for (std::size_t s = 0; s < usedCount; ++s)
-        for (std::size_t r = 0; r < src[s].rows.size(); ++r)
-            rows.push_back({std::uint32_t(s), std::uint32_t(r)});
-    auto idOf = [&](RowRef ref) { return src[ref.source].rows.id(ref.row); };
-    auto cellOf = [&](RowRef ref, std::size_t column, JoinRows::Scratch& scratch) {
-        return src[ref.source].rows.cell(ref.row, column, scratch);
-    };
+} // namespace join_steps
+
+namespace {
+
+using join_steps::MergedRows;
+
+std::u16string_view cellOf(std::span<const JoinSource> inputs, JoinRowRef ref, std::size_t column,
+                           JoinRows::Scratch& scratch) {
+    return inputs[ref.source].rows.cell(ref.row, column, scratch);
+}
+
+// Every row, ordered by ID (the same ID in input order); of rows with one ID the first stays
+// when every cell agrees, and the inputs conflict otherwise.
+void keepOnePerId(std::span<const JoinSource> src, bool numeric, MergedRows& merged) {
+    auto& rows = merged.rows;
     JoinRows::Scratch scratchA, scratchB;
+    auto idOf = [&](JoinRowRef ref) { return src[ref.source].rows.id(ref.row); };
     if (numeric) {
         // Input order breaks ties, so any sort gives the order of a stable one. The inputs
         // come in order of their days and each is in ID order: few runs to merge.
-        sortRuns(rows, [&](RowRef a, RowRef b) {
+        sortRuns(rows, [&](JoinRowRef a, JoinRowRef b) {
             const std::uint64_t x = idOf(a), y = idOf(b);
             return x != y ? x < y : (a.source != b.source ? a.source < b.source : a.row < b.row);
         });
     } else {
-        std::stable_sort(rows.begin(), rows.end(), [&](RowRef a, RowRef b) {
-            return cellOf(a, IdCell, scratchA) < cellOf(b, IdCell, scratchB);
+        std::stable_sort(rows.begin(), rows.end(), [&](JoinRowRef a, JoinRowRef b) {
+            return cellOf(src, a, IdCell, scratchA) < cellOf(src, b, IdCell, scratchB);
         });
     }
-    auto sameId = [&](RowRef a, RowRef b) {
-        return numeric ? idOf(a) == idOf(b) : cellOf(a, IdCell, scratchA) == cellOf(b, IdCell, scratchB);
+    auto sameId = [&](JoinRowRef a, JoinRowRef b) {
+        return numeric ? idOf(a) == idOf(b) : cellOf(src, a, IdCell, scratchA) == cellOf(src, b, IdCell, scratchB);
     };
-
-    // The same ID twice: the same transaction when every cell agrees, a conflict otherwise.
-    // The rows kept are moved to the front.
     std::size_t keptCount = 0;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        const RowRef ref = rows[i];
-        if (keptCount > 0 && sameId(rows[keptCount - 1], ref)) {
-            const RowRef first = rows[keptCount - 1];
-            std::u16string differences;
-            // A numeric ID begins with the date, so the date cells agree.
-            for (std::size_t c = numeric ? 1 : 0; c < std::size_t(RecordFieldCount); ++c) {
-                const std::u16string_view a = cellOf(first, c, scratchA), b = cellOf(ref, c, scratchB);
-                if (a == b)
-                    continue;
-                const auto& captions = src[first.source].load.detailCaptions;
-                differences += differences.empty() ? u"" : u"、";
-                differences += (c < captions.size() ? captions[c] : std::u16string()) + u"「" +
-                               std::u16string(a) + u"」と「" + std::u16string(b) + u"」";
-            }
-            if (!differences.empty()) {
-                result.status = JoinStatus::Conflict;
-                result.message = u"入出金明細ID " + std::u16string(cellOf(ref, IdCell, scratchA)) + u" の内容が " +
-                                 src[first.source].name + u" と " + src[ref.source].name +
-                                 u" で違います: " + differences;
-                decltype(result.m_rows)().swap(result.m_rows);
-                return result;
-            }
-            ++result.duplicates;
+        const JoinRowRef ref = rows[i];
+        if (keptCount == 0 || !sameId(rows[keptCount - 1], ref)) {
+            rows[keptCount++] = ref;
             continue;
         }
-        rows[keptCount++] = ref;
+        const JoinRowRef first = rows[keptCount - 1];
+        std::u16string differences;
+        // A numeric ID begins with the date, so the date cells agree.
+        for (std::size_t c = numeric ? 1 : 0; c < std::size_t(RecordFieldCount); ++c) {
+            const std::u16string_view a = cellOf(src, first, c, scratchA), b = cellOf(src, ref, c, scratchB);
+            if (a == b)
+                continue;
+            const auto& captions = src[first.source].load.detailCaptions;
+            differences += differences.empty() ? u"" : u"、";
+            differences += (c < captions.size() ? captions[c] : std::u16string()) + u"「" + std::u16string(a) +
+                           u"」と「" + std::u16string(b) + u"」";
+        }
+        if (!differences.empty()) {
+            merged.conflict = u"入出金明細ID " + std::u16string(cellOf(src, ref, IdCell, scratchA)) + u" の内容が " +
+                              src[first.source].name + u" と " + src[ref.source].name + u" で違います: " +
+                              differences;
+            decltype(merged.rows)().swap(rows);
+            return;
+        }
+        ++merged.duplicates;
     }
     rows.resize(keptCount);
-    const auto& kept = rows;
+}
 
-    // A download that numbered a transaction differently: the same date, amounts, details and
-    // balance in another input is the same transaction. Such rows share the date, which
-    // numeric IDs begin with: then only the rows of one day need comparing, and their date
-    // cells agree.
-    constexpr std::array<std::size_t, 6> AllContentCells{0, 2, 3, 4, 5, 6};
-    const std::span<const std::size_t> ContentCells = std::span(AllContentCells).subspan(numeric ? 1 : 0);
-    auto sameContent = [&](std::size_t a, std::size_t b) {
-        for (std::size_t c : ContentCells)
-            if (cellOf(kept[a], c, scratchA) != cellOf(kept[b], c, scratchB))
-                return false;
-        return true;
-    };
-    auto contentHash = [&](std::size_t k) {
-        std::uint64_t h = 14695981039346656037u;
-        for (std::size_t c : ContentCells) {
-            for (char16_t u : cellOf(kept[k], c, scratchA))
-                h = (h ^ u) * 1099511628211u;
-            h = (h ^ 0x10000u) * 1099511628211u; // the end of a cell
-        }
-        return h;
-    };
-    std::vector<std::uint8_t> dropped(kept.size(), 0);
-    // Rows of the earliest input stand; another input's rows match them one for one. `group`
-    // holds rows of equal content in their order by ID.
-    std::vector<std::pair<std::uint32_t, std::size_t>> matchedPerSource;
-    auto matchGroup = [&](std::span<const std::uint32_t> group) {
-        std::uint32_t firstSource = UINT32_MAX;
-        for (std::uint32_t k : group)
-            firstSource = std::min(firstSource, kept[k].source);
-        std::size_t standing = 0;
-        for (std::uint32_t k : group)
-            standing += kept[k].source == firstSource;
-        matchedPerSource.clear();
-        for (std::uint32_t k : group) {
-            const std::uint32_t s = kept[k].source;
-            if (s == firstSource)
-                continue;
-            auto it = std::find_if(matchedPerSource.begin(), matchedPerSource.end(),
-                                   [&](const auto& p) { return p.first == s; });
-            if (it == matchedPerSource.end())
-                it = matchedPerSource.insert(matchedPerSource.end(), {s, 0});
-            if (it->second < standing) {
-                ++it->second;
-                dropped[k] = 1;
-                ++result.contentMatches;
-            }
-        }
-    };
-    // The groups of equal content among kept[from, to): by hash, then by the texts.
-    std::vector<std::pair<std::uint64_t, std::uint32_t>> hashed;
-    std::vector<std::uint32_t> group;
-    std::vector<std::uint8_t> grouped;
-    auto matchSpan = [&](std::size_t from, std::size_t to) {
+// Rows of one content in different inputs, kept[from, to) in ID order: a download that
+// numbered a transaction differently. Rows of the earliest input stand; another input's rows
+// match them one for one and are marked in `dropped`.
+class ContentMatcher {
+public:
+    ContentMatcher(std::span<const JoinSource> src, bool numeric, std::span<const JoinRowRef> kept,
+                   std::vector<std::uint8_t>& dropped, std::size_t& matches)
+        : m_src(src), m_kept(kept), m_dropped(dropped), m_matches(matches),
+          // Numeric IDs begin with the date: then the date cells of one day's rows agree.
+          m_contentCells(std::span(AllContentCells).subspan(numeric ? 1 : 0)) {}
+
+    void matchSpan(std::size_t from, std::size_t to) {
         if (to - from == 2) {
             if (sameContent(from, from + 1)) {
                 const std::uint32_t pair[] = {std::uint32_t(from), std::uint32_t(from + 1)};
@@ -550,41 +461,103 @@ JoinResult joinStatements(std::vector<JoinSource> sources) {
             }
             return;
         }
-        hashed.clear();
+        m_hashed.clear();
         for (std::size_t k = from; k < to; ++k)
-            hashed.push_back({contentHash(k), std::uint32_t(k)});
-        std::sort(hashed.begin(), hashed.end());
-        for (std::size_t i = 0; i < hashed.size();) {
+            m_hashed.push_back({contentHash(k), std::uint32_t(k)});
+        std::sort(m_hashed.begin(), m_hashed.end());
+        for (std::size_t i = 0; i < m_hashed.size();) {
             std::size_t j = i + 1;
-            while (j < hashed.size() && hashed[j].first == hashed[i].first)
+            while (j < m_hashed.size() && m_hashed[j].first == m_hashed[i].first)
                 ++j;
-            // Equal hashes, in order by ID; split by the texts should two contents share one.
-            grouped.assign(j - i, 0);
-            for (std::size_t a = i; a < j; ++a) {
-                if (grouped[a - i])
-                    continue;
-                group.assign(1, hashed[a].second);
-                for (std::size_t b = a + 1; b < j; ++b)
-                    if (!grouped[b - i] && sameContent(hashed[a].second, hashed[b].second)) {
-                        grouped[b - i] = 1;
-                        group.push_back(hashed[b].second);
-                    }
-                if (group.size() > 1)
-                    matchGroup(group);
-            }
+            matchEqualHashes(i, j);
             i = j;
         }
-    };
-    for (std::size_t i = 0; i < kept.size();) {
-        std::size_t j = kept.size();
+    }
+
+private:
+    static constexpr std::array<std::size_t, 6> AllContentCells{0, 2, 3, 4, 5, 6};
+
+    bool sameContent(std::size_t a, std::size_t b) {
+        for (std::size_t c : m_contentCells)
+            if (cellOf(m_src, m_kept[a], c, m_scratchA) != cellOf(m_src, m_kept[b], c, m_scratchB))
+                return false;
+        return true;
+    }
+    std::uint64_t contentHash(std::size_t k) {
+        std::uint64_t h = 14695981039346656037u;
+        for (std::size_t c : m_contentCells) {
+            for (char16_t u : cellOf(m_src, m_kept[k], c, m_scratchA))
+                h = (h ^ u) * 1099511628211u;
+            h = (h ^ 0x10000u) * 1099511628211u; // the end of a cell
+        }
+        return h;
+    }
+    // Equal hashes, in order by ID; split by the texts should two contents share one.
+    void matchEqualHashes(std::size_t i, std::size_t j) {
+        m_grouped.assign(j - i, 0);
+        for (std::size_t a = i; a < j; ++a) {
+            if (m_grouped[a - i])
+                continue;
+            m_group.assign(1, m_hashed[a].second);
+            for (std::size_t b = a + 1; b < j; ++b)
+                if (!m_grouped[b - i] && sameContent(m_hashed[a].second, m_hashed[b].second)) {
+                    m_grouped[b - i] = 1;
+                    m_group.push_back(m_hashed[b].second);
+                }
+            if (m_group.size() > 1)
+                matchGroup(m_group);
+        }
+    }
+    void matchGroup(std::span<const std::uint32_t> group) {
+        std::uint32_t firstSource = UINT32_MAX;
+        for (std::uint32_t k : group)
+            firstSource = std::min(firstSource, m_kept[k].source);
+        std::size_t standing = 0;
+        for (std::uint32_t k : group)
+            standing += m_kept[k].source == firstSource;
+        m_matchedPerSource.clear();
+        for (std::uint32_t k : group) {
+            const std::uint32_t s = m_kept[k].source;
+            if (s == firstSource)
+                continue;
+            auto it = std::find_if(m_matchedPerSource.begin(), m_matchedPerSource.end(),
+                                   [&](const auto& p) { return p.first == s; });
+            if (it == m_matchedPerSource.end())
+                it = m_matchedPerSource.insert(m_matchedPerSource.end(), {s, 0});
+            if (it->second < standing) {
+                ++it->second;
+                m_dropped[k] = 1;
+                ++m_matches;
+            }
+        }
+    }
+
+    std::span<const JoinSource> m_src;
+    std::span<const JoinRowRef> m_kept;
+    std::vector<std::uint8_t>& m_dropped;
+    std::size_t& m_matches;
+    std::span<const std::size_t> m_contentCells;
+    JoinRows::Scratch m_scratchA, m_scratchB;
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> m_hashed;
+    std::vector<std::uint32_t> m_group;
+    std::vector<std::uint8_t> m_grouped;
+    std::vector<std::pair<std::uint32_t, std::size_t>> m_matchedPerSource;
+};
+
+void dropContentMatches(std::span<const JoinSource> src, bool numeric, MergedRows& merged) {
+    auto& rows = merged.rows;
+    std::vector<std::uint8_t> dropped(rows.size(), 0);
+    ContentMatcher matcher(src, numeric, rows, dropped, merged.contentMatches);
+    for (std::size_t i = 0; i < rows.size();) {
+        std::size_t j = rows.size();
         if (numeric) {
-            const std::uint64_t day = idOf(kept[i]) / 10'000'000;
+            const std::uint64_t day = src[rows[i].source].rows.id(rows[i].row) / 10'000'000;
             j = i + 1;
-            while (j < kept.size() && idOf(kept[j]) / 10'000'000 == day)
+            while (j < rows.size() && src[rows[j].source].rows.id(rows[j].row) / 10'000'000 == day)
                 ++j;
         }
         if (j - i > 1)
-            matchSpan(i, j);
+            matcher.matchSpan(i, j);
         i = j;
     }
     std::size_t standingCount = 0;
@@ -592,71 +565,81 @@ JoinResult joinStatements(std::vector<JoinSource> sources) {
         if (!dropped[k])
             rows[standingCount++] = rows[k];
     rows.resize(standingCount);
+}
 
-    for (const RowRef ref : result.m_rows)
-        ++result.inputs[ref.source].newRows;
+} // namespace
 
-    // Continuity of the running balance.
-    auto amount = [&](std::size_t r, std::size_t column) {
-        return amountOf(result.cell(r, column, scratchA));
-    };
-    auto dayOf = [&](std::size_t r) {
-        const RowRef ref = result.m_rows[r];
-        return src[ref.source].rows.day(ref.row);
-    };
-    for (std::size_t r = 1; r < result.m_rows.size(); ++r) {
-        const std::int64_t before = amount(r - 1, BalanceCell);
-        const std::int64_t after = amount(r, BalanceCell);
-        const std::int64_t expected = before + amount(r, InCell) - amount(r, OutCell);
-        if (after != expected)
-            result.balanceGaps.push_back({dayOf(r - 1), dayOf(r), before, after, after - expected});
+namespace join_steps {
+
+MergedRows mergeDays(std::span<const JoinSource> inputs) {
+    MergedRows merged;
+    bool numeric = true;
+    std::size_t total = 0;
+    for (const JoinSource& input : inputs) {
+        numeric = numeric && input.rows.numericIds();
+        total += input.rows.size();
     }
+    merged.rows.reserve(total);
+    for (std::size_t s = 0; s < inputs.size(); ++s)
+        for (std::size_t r = 0; r < inputs[s].rows.size(); ++r)
+            merged.rows.push_back({std::uint32_t(s), std::uint32_t(r)});
+    keepOnePerId(inputs, numeric, merged);
+    if (!merged.conflict)
+        dropContentMatches(inputs, numeric, merged);
+    return merged;
+}
 
-    // Days no input covers.
-    std::vector<std::pair<std::int64_t, std::int64_t>> spans;
-    for (std::size_t s = 0; s < usedCount; ++s)
-        if (result.inputs[s].firstDay != 0)
-            spans.push_back({dayNumber(result.inputs[s].firstDay), dayNumber(result.inputs[s].lastDay)});
-    std::sort(spans.begin(), spans.end());
-    for (std::size_t i = 0; i < spans.size(); ++i) {
-        if (i == 0) {
-            result.firstDay = civilFromDays(spans[0].first);
-            result.lastDay = civilFromDays(spans[0].second);
+std::vector<BalanceGap> checkBalances(std::span<const JoinSource> inputs, std::span<const JoinRowRef> rows) {
+    std::vector<BalanceGap> gaps;
+    JoinRows::Scratch scratch;
+    auto amount = [&](JoinRowRef ref, std::size_t column) { return amountOf(cellOf(inputs, ref, column, scratch)); };
+    auto dayOf = [&](JoinRowRef ref) { return inputs[ref.source].rows.day(ref.row); };
+    for (std::size_t r = 1; r < rows.size(); ++r) {
+        const std::int64_t before = amount(rows[r - 1], BalanceCell);
+        const std::int64_t after = amount(rows[r], BalanceCell);
+        const std::int64_t expected = before + amount(rows[r], InCell) - amount(rows[r], OutCell);
+        if (after != expected)
+            gaps.push_back({dayOf(rows[r - 1]), dayOf(rows[r]), before, after, after - expected});
+    }
+    return gaps;
+}
+
+Coverage findUncoveredStretches(std::vector<std::pair<int, int>> periods) {
+    Coverage coverage;
+    std::sort(periods.begin(), periods.end());
+    for (const auto& [from, to] : periods) {
+        if (coverage.firstDay == 0) {
+            coverage.firstDay = from;
+            coverage.lastDay = to;
             continue;
         }
-        const std::int64_t coveredTo = dayNumber(result.lastDay);
-        if (spans[i].first > coveredTo + 1)
-            result.coverageGaps.push_back({civilFromDays(coveredTo + 1), civilFromDays(spans[i].first - 1)});
-        if (spans[i].second > coveredTo)
-            result.lastDay = civilFromDays(spans[i].second);
+        if (daysBetween(coverage.lastDay, from) > 1)
+            coverage.gaps.push_back({addDays(coverage.lastDay, 1), addDays(from, -1)});
+        coverage.lastDay = std::max(coverage.lastDay, to);
     }
-    if (!result.m_rows.empty()) {
-        const int firstRow = dayOf(0);
-        const int lastRow = dayOf(result.m_rows.size() - 1);
-        if (result.firstDay == 0 || firstRow < result.firstDay)
-            result.firstDay = firstRow;
-        result.lastDay = std::max(result.lastDay, lastRow);
-    }
+    return coverage;
+}
 
-    // The header of the newest download: by output time, then by its last day.
+void makeHeader(std::span<const JoinSource> inputs, std::span<const JoinInputReport> reports, int firstDay,
+                int lastDay, std::size_t rowCount, JoinResult& result) {
+    // The newest download: by output time, then by its last day.
     std::size_t newest = 0;
-    for (std::size_t s = 1; s < usedCount; ++s) {
-        const std::u16string a = outputTimeKey(src[s].load), b = outputTimeKey(src[newest].load);
+    for (std::size_t s = 1; s < inputs.size(); ++s) {
+        const std::u16string a = outputTimeKey(inputs[s].load), b = outputTimeKey(inputs[newest].load);
         const auto key = [](const std::u16string& t) { return std::pair{t.size(), std::u16string_view(t)}; };
-        if (key(a) > key(b) ||
-            (key(a) == key(b) && result.inputs[s].lastDay >= result.inputs[newest].lastDay))
+        if (key(a) > key(b) || (key(a) == key(b) && reports[s].lastDay >= reports[newest].lastDay))
             newest = s;
     }
-    const LoadResult& top = src[newest].load;
+    const LoadResult& top = inputs[newest].load;
     result.headerCaptions = top.headerCaptions;
     result.detailCaptions = top.detailCaptions;
     result.headerCells = top.headerCells;
-    if (result.firstDay != 0) {
+    if (firstDay != 0) {
         result.headerCells[InquiryCell] = std::u16string(ChosenPeriod);
         std::u16string range;
-        appendDayJa(range, result.firstDay);
+        appendKanjiDay(range, firstDay);
         range += u'～';
-        appendDayJa(range, result.lastDay);
+        appendKanjiDay(range, lastDay);
         result.headerCells[DateRangeCell] = range;
     } else {
         result.headerCells[InquiryCell] = std::u16string(WholePeriod);
@@ -667,7 +650,60 @@ JoinResult joinStatements(std::vector<JoinSource> sources) {
     std::size_t digits = 0;
     while (digits < count.size() && count[digits] >= u'0' && count[digits] <= u'9')
         ++digits;
-    result.headerCells[CountCell] = toDecimal(std::int64_t(result.m_rows.size())) + count.substr(digits);
+    result.headerCells[CountCell] = toDecimal(std::int64_t(rowCount)) + count.substr(digits);
+}
+
+} // namespace join_steps
+
+JoinResult joinStatements(std::vector<JoinSource> sources) {
+    JoinResult result;
+    const std::size_t usedCount = join_steps::orderInputs(sources, result.inputs);
+    result.m_sources = std::move(sources);
+    if (usedCount == 0) {
+        result.status = JoinStatus::NothingToJoin;
+        result.message = u"つなげる明細がありません";
+        return result;
+    }
+    const std::span<const JoinSource> inputs = std::span<const JoinSource>(result.m_sources).first(usedCount);
+    if (auto refusal = join_steps::checkAccount(inputs)) {
+        result.status = JoinStatus::ForeignAccount;
+        result.message = std::move(*refusal);
+        return result;
+    }
+
+    join_steps::MergedRows merged = join_steps::mergeDays(inputs);
+    if (merged.conflict) {
+        result.status = JoinStatus::Conflict;
+        result.message = std::move(*merged.conflict);
+        return result;
+    }
+    result.m_rows = std::move(merged.rows);
+    result.duplicates = merged.duplicates;
+    result.contentMatches = merged.contentMatches;
+    for (const JoinRowRef ref : result.m_rows)
+        ++result.inputs[ref.source].newRows;
+
+    result.balanceGaps = join_steps::checkBalances(inputs, result.m_rows);
+
+    std::vector<std::pair<int, int>> periods;
+    for (const JoinInputReport& input : std::span(result.inputs).first(usedCount))
+        if (input.firstDay != 0)
+            periods.push_back({input.firstDay, input.lastDay});
+    join_steps::Coverage coverage = join_steps::findUncoveredStretches(std::move(periods));
+    result.coverageGaps = std::move(coverage.gaps);
+    result.firstDay = coverage.firstDay;
+    result.lastDay = coverage.lastDay;
+    if (!result.m_rows.empty()) {
+        // Rows outside every stated period widen the span.
+        const int firstRow = inputs[result.m_rows.front().source].rows.day(result.m_rows.front().row);
+        const int lastRow = inputs[result.m_rows.back().source].rows.day(result.m_rows.back().row);
+        if (result.firstDay == 0 || firstRow < result.firstDay)
+            result.firstDay = firstRow;
+        result.lastDay = std::max(result.lastDay, lastRow);
+    }
+
+    join_steps::makeHeader(inputs, std::span(result.inputs).first(usedCount), result.firstDay, result.lastDay,
+                           result.m_rows.size(), result);
     result.status = JoinStatus::Joined;
     return result;
 }

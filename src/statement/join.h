@@ -63,6 +63,12 @@ private:
     bool m_numericIds = true;
 };
 
+// A row of a join: which input, which of its rows.
+struct JoinRowRef {
+    std::uint32_t source;
+    std::uint32_t row;
+};
+
 // One file given to the join: its name for the report and what reading it gave.
 struct JoinSource {
     std::u16string name;
@@ -142,12 +148,8 @@ public:
 
 private:
     friend JoinResult joinStatements(std::vector<JoinSource> sources);
-    struct RowRef {
-        std::uint32_t source;
-        std::uint32_t row;
-    };
     std::vector<JoinSource> m_sources;
-    std::vector<RowRef, LargeAllocator<RowRef>> m_rows;
+    std::vector<JoinRowRef, LargeAllocator<JoinRowRef>> m_rows;
 };
 
 // Joins the statements in `sources`: same account only, duplicates dropped, rows ordered by

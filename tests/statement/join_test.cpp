@@ -1,6 +1,7 @@
 #include "statement_fixture.h"
 
 #include "statement/join.h"
+#include "statement/join_steps.h"
 #include "statement/loader.h"
 
 #include <gtest/gtest.h>
@@ -335,3 +336,42 @@ TEST(Join, WrittenStatementLoadsBackToTheSameTables) {
 }
 
 } // namespace
+
+TEST(JoinSteps, UncoveredStretchesCrossMonthsYearsAndLeapDays) {
+    struct Case {
+        std::vector<std::pair<int, int>> periods;
+        int first, last;
+        std::vector<std::pair<int, int>> gaps;
+    };
+    const Case cases[] = {
+        {{}, 0, 0, {}},
+        {{{20240301, 20240331}, {20240101, 20240228}}, 20240101, 20240331, {{20240229, 20240229}}},
+        {{{20230101, 20231231}, {20240101, 20240131}}, 20230101, 20240131, {}},
+        {{{20231101, 20231130}, {20240102, 20240110}}, 20231101, 20240110, {{20231201, 20240101}}},
+        {{{20240101, 20240331}, {20240201, 20240229}, {20240402, 20240430}}, 20240101, 20240430, {{20240401, 20240401}}},
+    };
+    for (const Case& c : cases) {
+        const auto coverage = statement::join_steps::findUncoveredStretches(c.periods);
+        EXPECT_EQ(coverage.firstDay, c.first);
+        EXPECT_EQ(coverage.lastDay, c.last);
+        std::vector<std::pair<int, int>> gaps;
+        for (const auto& g : coverage.gaps)
+            gaps.push_back({g.fromDay, g.toDay});
+        EXPECT_EQ(gaps, c.gaps) << c.first;
+    }
+}
+
+TEST(JoinSteps, DateFormsOfOneCalendar) {
+    std::u16string text;
+    statement::appendSlashDay(text, 20240229);
+    text += u' ';
+    statement::appendKanjiDay(text, 20240229);
+    text += u' ';
+    statement::appendDateText(text, 2024, 2, 29);
+    EXPECT_EQ(u8(text), "2024/02/29 2024年02月29日 2024/02/29(木)");
+    EXPECT_TRUE(statement::isValidDate(2000, 2, 29));
+    EXPECT_FALSE(statement::isValidDate(1900, 2, 29));
+    EXPECT_FALSE(statement::isValidDate(2024, 4, 31));
+    EXPECT_EQ(statement::daysFromCivil(1970, 1, 1), 0);
+    EXPECT_EQ(statement::addDays(20241231, 1), 20250101);
+}
