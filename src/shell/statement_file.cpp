@@ -235,4 +235,46 @@ bool readAnsiTextFile(const std::u16string& path, std::u16string& text, std::u16
     }
 }
 
+bool readFileBytes(const std::u16string& path, std::string& bytes, std::u16string& error) {
+    bytes.clear();
+    error.clear();
+    try {
+        std::ifstream in;
+        std::uintmax_t size = 0;
+        if (!openForReading(path, in, size, error))
+            return false;
+        if (size > MaxTextFileSize) {
+            error = u"ファイルが大きすぎます";
+            return false;
+        }
+        // One more byte than the file holds finds its end; a file that grows meanwhile is read up
+        // to the limit.
+        bytes.resize(static_cast<std::size_t>(size) + 1);
+        for (std::size_t total = 0;;) {
+            in.read(bytes.data() + total, std::streamsize(bytes.size() - total));
+            const auto got = static_cast<std::size_t>(in.gcount());
+            if (in.bad()) {
+                error = readErrorText(errno);
+                bytes.clear();
+                return false;
+            }
+            total += got;
+            if (total < bytes.size()) {
+                bytes.resize(total);
+                return true;
+            }
+            if (total > MaxTextFileSize) {
+                error = u"ファイルが大きすぎます";
+                bytes.clear();
+                return false;
+            }
+            bytes.resize(std::min<std::size_t>(total * 2, std::size_t(MaxTextFileSize) + 1));
+        }
+    } catch (const std::bad_alloc&) {
+        bytes = std::string();
+        error = OutOfMemoryText;
+        return false;
+    }
+}
+
 } // namespace shell

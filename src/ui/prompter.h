@@ -37,7 +37,8 @@ public:
     // The open dialog for several files at once; empty when cancelled (a prompter without
     // dialogs always cancels).
     virtual QStringList getOpenFileNames(QWidget*, const QString&, const QString&) { return {}; }
-    // The save dialog: where it opens, the name it proposes; empty when cancelled.
+    // The save dialog for a statement: where it opens, the name it proposes; it stays open until
+    // the name ends in ".csv". Empty when cancelled.
     virtual QString getSaveFileName(QWidget*, const QString&, const QString&, const QString&) { return {}; }
 };
 

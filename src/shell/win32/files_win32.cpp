@@ -3,10 +3,52 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include <atomic>
+#include <cstring>
+
 namespace shell {
 
 namespace {
 const wchar_t* wide(const std::u16string& s) { return reinterpret_cast<const wchar_t*>(s.c_str()); }
+
+// The unfinished files of the AtomicFileWriters alive, marked for deletion when Ctrl-C, Ctrl-
+// Break or the console's closing ends the process: destructors do not run then. (The files are
+// opened to allow this; they go when the process's handles close.)
+constexpr std::size_t MostUnfinished = 8;
+wchar_t g_unfinished[MostUnfinished][MAX_PATH * 2];
+std::atomic<bool> g_slotTaken[MostUnfinished];
+std::atomic<bool> g_slotReady[MostUnfinished];
+
+BOOL WINAPI removeUnfinishedFiles(DWORD) {
+    for (std::size_t i = 0; i < MostUnfinished; ++i)
+        if (g_slotReady[i].load())
+            DeleteFileW(g_unfinished[i]);
+    return FALSE; // the default handling ends the process
+}
+
+int rememberUnfinished(const std::u16string& path) {
+    if (path.size() >= MAX_PATH * 2)
+        return -1;
+    static const bool watching = SetConsoleCtrlHandler(removeUnfinishedFiles, TRUE) != 0;
+    (void)watching;
+    for (std::size_t i = 0; i < MostUnfinished; ++i) {
+        bool taken = false;
+        if (g_slotTaken[i].compare_exchange_strong(taken, true)) {
+            std::memcpy(g_unfinished[i], path.c_str(), (path.size() + 1) * sizeof(char16_t));
+            g_slotReady[i] = true;
+            return int(i);
+        }
+    }
+    return -1;
+}
+
+void forgetUnfinished(int& slot) {
+    if (slot < 0)
+        return;
+    g_slotReady[slot] = false;
+    g_slotTaken[slot] = false;
+    slot = -1;
+}
 } // namespace
 
 std::u16string executablePath() {
@@ -33,6 +75,7 @@ struct AtomicFileWriter::Impl {
     std::u16string target;
     std::u16string temp;
     HANDLE file = INVALID_HANDLE_VALUE;
+    int unfinishedSlot = -1;
     bool ok = false;
 };
 
@@ -40,9 +83,11 @@ AtomicFileWriter::AtomicFileWriter(const std::u16string& path) : m_impl(std::mak
     Impl& f = *m_impl;
     f.target = path;
     f.temp = path + u".new";
-    f.file = CreateFileW(wide(f.temp), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                         nullptr);
+    f.file = CreateFileW(wide(f.temp), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_ALWAYS,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
     f.ok = f.file != INVALID_HANDLE_VALUE;
+    if (f.ok)
+        f.unfinishedSlot = rememberUnfinished(f.temp);
 }
 
 AtomicFileWriter::~AtomicFileWriter() {
@@ -50,6 +95,7 @@ AtomicFileWriter::~AtomicFileWriter() {
         CloseHandle(m_impl->file);
         DeleteFileW(wide(m_impl->temp));
     }
+    forgetUnfinished(m_impl->unfinishedSlot);
 }
 
 bool AtomicFileWriter::write(std::string_view bytes) {
@@ -76,7 +122,10 @@ bool AtomicFileWriter::commit(const std::function<void()>& beforeRename) {
     }
     if (beforeRename)
         beforeRename();
-    if (!MoveFileExW(wide(f.temp), wide(f.target), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    const bool moved =
+        MoveFileExW(wide(f.temp), wide(f.target), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    forgetUnfinished(f.unfinishedSlot);
+    if (!moved) {
         DeleteFileW(wide(f.temp));
         return false;
     }

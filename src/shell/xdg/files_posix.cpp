@@ -3,7 +3,11 @@
 
 #include "statement/text.h"
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <mutex>
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
@@ -17,6 +21,63 @@ namespace shell {
 namespace {
 
 std::string narrow(std::u16string_view text) { return statement::toUtf8(text); }
+
+// The unfinished files of the AtomicFileWriters alive, removed when a signal stops the
+// process (Ctrl-C, kill): destructors do not run then, and a half-written file of tens of MB
+// would stay behind. Fixed slots, as a signal handler may not allocate.
+constexpr std::size_t MostUnfinished = 8;
+char g_unfinished[MostUnfinished][PATH_MAX];
+std::atomic<bool> g_slotTaken[MostUnfinished];
+std::atomic<bool> g_slotReady[MostUnfinished];
+
+extern "C" void removeUnfinishedFiles(int signal) {
+    for (std::size_t i = 0; i < MostUnfinished; ++i)
+        if (g_slotReady[i].load())
+            ::unlink(g_unfinished[i]);
+    // The handler was reset on entry: the signal now ends the process as it would have.
+    ::raise(signal);
+}
+
+void watchStopSignals() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+            struct sigaction old {};
+            // A signal the program handles or ignores is left to it.
+            if (::sigaction(signal, nullptr, &old) != 0 || (old.sa_flags & SA_SIGINFO) || old.sa_handler != SIG_DFL)
+                continue;
+            struct sigaction handler {};
+            handler.sa_handler = removeUnfinishedFiles;
+            sigemptyset(&handler.sa_mask);
+            handler.sa_flags = SA_RESETHAND;
+            ::sigaction(signal, &handler, nullptr);
+        }
+    });
+}
+
+// A slot for `path`, or -1 when none is free (the file is then not removed on a signal).
+int rememberUnfinished(const std::string& path) {
+    if (path.size() >= PATH_MAX)
+        return -1;
+    watchStopSignals();
+    for (std::size_t i = 0; i < MostUnfinished; ++i) {
+        bool taken = false;
+        if (g_slotTaken[i].compare_exchange_strong(taken, true)) {
+            std::memcpy(g_unfinished[i], path.c_str(), path.size() + 1);
+            g_slotReady[i] = true;
+            return int(i);
+        }
+    }
+    return -1;
+}
+
+void forgetUnfinished(int& slot) {
+    if (slot < 0)
+        return;
+    g_slotReady[slot] = false;
+    g_slotTaken[slot] = false;
+    slot = -1;
+}
 
 } // namespace
 
@@ -43,6 +104,7 @@ struct AtomicFileWriter::Impl {
     std::string target;
     std::string temp;
     int fd = -1;
+    int unfinishedSlot = -1;
     bool ok = false;
     off_t started = 0;       // bytes sent on their way to the disk
     std::size_t waiting = 0; // bytes written after those
@@ -55,6 +117,7 @@ AtomicFileWriter::AtomicFileWriter(const std::u16string& path) : m_impl(std::mak
     f.fd = ::mkstemp(f.temp.data());
     if (f.fd < 0)
         return;
+    f.unfinishedSlot = rememberUnfinished(f.temp);
     // Keep the permissions of the file being replaced; a new settings file is private.
     struct stat st {};
     ::fchmod(f.fd, ::stat(f.target.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0600);
@@ -66,6 +129,7 @@ AtomicFileWriter::~AtomicFileWriter() {
         ::close(m_impl->fd);
         ::unlink(m_impl->temp.c_str());
     }
+    forgetUnfinished(m_impl->unfinishedSlot);
 }
 
 bool AtomicFileWriter::write(std::string_view bytes) {
@@ -98,7 +162,9 @@ bool AtomicFileWriter::commit(const std::function<void()>& beforeRename) {
     }
     if (beforeRename)
         beforeRename();
-    if (::rename(f.temp.c_str(), f.target.c_str()) != 0) {
+    const bool renamed = ::rename(f.temp.c_str(), f.target.c_str()) == 0;
+    forgetUnfinished(f.unfinishedSlot);
+    if (!renamed) {
         ::unlink(f.temp.c_str());
         return false;
     }
