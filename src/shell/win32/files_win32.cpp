@@ -1,4 +1,5 @@
 #include "shell/files.h"
+#include "shell/unfinished_files.h"
 
 #include <windows.h>
 #include <shlobj.h>
@@ -11,43 +12,23 @@ namespace shell {
 namespace {
 const wchar_t* wide(const std::u16string& s) { return reinterpret_cast<const wchar_t*>(s.c_str()); }
 
-// The unfinished files of the AtomicFileWriters alive, marked for deletion when Ctrl-C, Ctrl-
-// Break or the console's closing ends the process: destructors do not run then. (The files are
-// opened to allow this; they go when the process's handles close.)
-constexpr std::size_t MostUnfinished = 8;
-wchar_t g_unfinished[MostUnfinished][MAX_PATH * 2];
-std::atomic<bool> g_slotTaken[MostUnfinished];
-std::atomic<bool> g_slotReady[MostUnfinished];
+// Marked for deletion on Ctrl-C, Ctrl-Break or the console's closing (the files are opened to
+// allow this; they go when the process's handles close).
+UnfinishedFiles<wchar_t, MAX_PATH * 2> g_unfinished;
 
 BOOL WINAPI removeUnfinishedFiles(DWORD) {
-    for (std::size_t i = 0; i < MostUnfinished; ++i)
-        if (g_slotReady[i].load())
-            DeleteFileW(g_unfinished[i]);
+    g_unfinished.removeAll([](const wchar_t* path) { DeleteFileW(path); });
     return FALSE; // the default handling ends the process
 }
 
 int rememberUnfinished(const std::u16string& path) {
-    if (path.size() >= MAX_PATH * 2)
-        return -1;
     static const bool watching = SetConsoleCtrlHandler(removeUnfinishedFiles, TRUE) != 0;
     (void)watching;
-    for (std::size_t i = 0; i < MostUnfinished; ++i) {
-        bool taken = false;
-        if (g_slotTaken[i].compare_exchange_strong(taken, true)) {
-            std::memcpy(g_unfinished[i], path.c_str(), (path.size() + 1) * sizeof(char16_t));
-            g_slotReady[i] = true;
-            return int(i);
-        }
-    }
-    return -1;
+    return g_unfinished.remember(std::wstring(reinterpret_cast<const wchar_t*>(path.c_str()), path.size()));
 }
 
 void forgetUnfinished(int& slot) {
-    if (slot < 0)
-        return;
-    g_slotReady[slot] = false;
-    g_slotTaken[slot] = false;
-    slot = -1;
+    g_unfinished.forget(slot);
 }
 } // namespace
 

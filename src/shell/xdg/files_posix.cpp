@@ -1,4 +1,5 @@
 #include "shell/files.h"
+#include "shell/unfinished_files.h"
 #include "shell/xdg/posix_io.h"
 
 #include "statement/text.h"
@@ -22,28 +23,21 @@ namespace {
 
 std::string narrow(std::u16string_view text) { return statement::toUtf8(text); }
 
-// The unfinished files of the AtomicFileWriters alive, removed when a signal stops the
-// process (Ctrl-C, kill): destructors do not run then, and a half-written file of tens of MB
-// would stay behind. Fixed slots, as a signal handler may not allocate.
-constexpr std::size_t MostUnfinished = 8;
-char g_unfinished[MostUnfinished][PATH_MAX];
-std::atomic<bool> g_slotTaken[MostUnfinished];
-std::atomic<bool> g_slotReady[MostUnfinished];
+UnfinishedFiles<char, PATH_MAX> g_unfinished;
 
 extern "C" void removeUnfinishedFiles(int signal) {
-    for (std::size_t i = 0; i < MostUnfinished; ++i)
-        if (g_slotReady[i].load())
-            ::unlink(g_unfinished[i]);
+    g_unfinished.removeAll([](const char* path) { ::unlink(path); });
     // The handler was reset on entry: the signal now ends the process as it would have.
     ::raise(signal);
 }
 
+// Removes the unfinished files on the signals that stop a program, unless it handles or
+// ignores them itself.
 void watchStopSignals() {
     static std::once_flag once;
     std::call_once(once, [] {
         for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
             struct sigaction old {};
-            // A signal the program handles or ignores is left to it.
             if (::sigaction(signal, nullptr, &old) != 0 || (old.sa_flags & SA_SIGINFO) || old.sa_handler != SIG_DFL)
                 continue;
             struct sigaction handler {};
@@ -55,28 +49,13 @@ void watchStopSignals() {
     });
 }
 
-// A slot for `path`, or -1 when none is free (the file is then not removed on a signal).
 int rememberUnfinished(const std::string& path) {
-    if (path.size() >= PATH_MAX)
-        return -1;
     watchStopSignals();
-    for (std::size_t i = 0; i < MostUnfinished; ++i) {
-        bool taken = false;
-        if (g_slotTaken[i].compare_exchange_strong(taken, true)) {
-            std::memcpy(g_unfinished[i], path.c_str(), path.size() + 1);
-            g_slotReady[i] = true;
-            return int(i);
-        }
-    }
-    return -1;
+    return g_unfinished.remember(path);
 }
 
 void forgetUnfinished(int& slot) {
-    if (slot < 0)
-        return;
-    g_slotReady[slot] = false;
-    g_slotTaken[slot] = false;
-    slot = -1;
+    g_unfinished.forget(slot);
 }
 
 } // namespace
