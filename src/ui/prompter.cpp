@@ -161,9 +161,11 @@ public:
     void accept() override {
         const QStringList files = selectedFiles();
         if (!files.isEmpty() && !files.constFirst().endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive)) {
-            QMessageBox::information(this, ProductTitle,
-                                     QStringLiteral("名前の拡張子を .csv にしてください\n") +
-                                         QFileInfo(files.constFirst()).fileName());
+            // A plain message, as every message of the program is.
+            QMessageBox box(QMessageBox::NoIcon, ProductTitle,
+                            QStringLiteral("名前の拡張子を .csv にしてください\n") + QFileInfo(files.constFirst()).fileName(),
+                            QMessageBox::Ok, this);
+            box.exec();
             return;
         }
         QFileDialog::accept();
