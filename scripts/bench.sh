@@ -80,11 +80,14 @@ fi
 # Joining statements (hoshizora-cli join), on exports split from the generated statements.
 # Targets: 60 files of 100 rows within the time of loading the 6,000-row file twice; two
 # 500,000-row halves within 2x the detail listing of the 1,000,000-row result.
+# A new part once the last is full, at a change of day: an export holds whole days.
 split_statement() { # FILE ROWS_PER_PART FOLDER
     rm -rf "$3" && mkdir -p "$3"
     awk -v n="$2" -v dir="$3" '
         NR <= 7 { head = head $0 "\n"; next }
-        { part = int((NR - 8) / n); f = sprintf("%s/part-%04d.csv", dir, part)
+        {
+          split($0, cell, ","); if (count >= n && cell[1] != day) { part++; count = 0 }
+          day = cell[1]; count++; f = sprintf("%s/part-%04d.csv", dir, part)
           if (!(part in started)) { started[part] = 1; printf "%s", head > f }
           print > f }' "$1"
 }

@@ -12,7 +12,9 @@ using statement::toUtf8;
 constexpr const char* Usage =
     "使い方: hoshizora-cli join FILE|FOLDER... -o OUT.csv\n"
     "  同じ口座の明細 (フォルダーならその中の .csv すべて) を一つの明細につなぎます\n"
-    "  重複は一つにまとめ、残高のつながらない所と期間の抜けを報告します\n";
+    "  日ごとに内容で重ね合わせ、残高のつながらない所と期間の抜けを報告します\n"
+    "  終了コード: 0 つないだ、1 つなげない (別の口座、同じ日の明細が違う)、2 使い方・読み書きの誤り、\n"
+    "  3 つないだが読めないファイルを除いた\n";
 
 } // namespace
 
@@ -64,6 +66,7 @@ int runJoin(const std::vector<std::u16string>& args, std::ostream& out, std::ost
         return 2;
     case statement::JoinStatus::ForeignAccount:
     case statement::JoinStatus::Conflict:
+    case statement::JoinStatus::BrokenChain:
         return 1;
     }
     if (!shell::writeJoinedStatementFile(result, output, files, error)) {
@@ -71,7 +74,8 @@ int runJoin(const std::vector<std::u16string>& args, std::ostream& out, std::ost
         return 2;
     }
     out.flush();
-    return 0;
+    // A script learns that the result lacks an input it was given.
+    return result.inputLeftOut() ? 3 : 0;
 }
 
 } // namespace cli

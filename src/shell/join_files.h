@@ -4,10 +4,18 @@
 
 #include "statement/join.h"
 
+#include <atomic>
 #include <string>
 #include <vector>
 
 namespace shell {
+
+// How far a join on another thread has come, and the user's wish to stop it.
+struct JoinProgress {
+    std::atomic<std::size_t> filesRead{0};
+    std::atomic<std::size_t> rowsWritten{0};
+    std::atomic<bool> cancelled{false};
+};
 
 // The paths given, with each folder replaced by the ".csv" files directly in it (by name).
 // False, with `error`, when a path is neither a file nor a folder.
@@ -20,10 +28,14 @@ statement::JoinSource readJoinSource(const std::u16string& path);
 
 // Reads the inputs of a join side by side, on as many threads as the machine has cores (or
 // fewer): reading and parsing is most of a join's time. The first exception is passed on.
-std::vector<statement::JoinSource> readJoinSources(const std::vector<std::u16string>& paths);
+// With `progress`, counts the files read and stops reading once cancelled.
+std::vector<statement::JoinSource> readJoinSources(const std::vector<std::u16string>& paths,
+                                                   JoinProgress* progress = nullptr);
 
-// Writes the joined statement in code page 932, atomically; never over one of `inputs`.
+// Writes the joined statement atomically, its header in code page 932 and its records as their
+// files hold them; never over one of `inputs`. A cancel through `progress` leaves no file.
 bool writeJoinedStatementFile(const statement::JoinResult& result, const std::u16string& path,
-                              const std::vector<std::u16string>& inputs, std::u16string& error);
+                              const std::vector<std::u16string>& inputs, std::u16string& error,
+                              JoinProgress* progress = nullptr);
 
 } // namespace shell

@@ -192,44 +192,73 @@ StatementFile loadStatementSummary(const std::u16string& path,
     return readStatementFile(path, reader);
 }
 
+namespace {
+
+// Reads a file of at most MaxTextFileSize bytes up to its end as it is found: `start(size)`
+// first, then each piece to `take(piece, last)`. False, with the reason, when it cannot be read.
+template <typename Start, typename Take>
+bool readLimitedFile(const std::u16string& path, std::u16string& error, Start start, Take take) {
+    std::ifstream in;
+    std::uintmax_t size = 0;
+    if (!openForReading(path, in, size, error))
+        return false;
+    if (size > MaxTextFileSize) {
+        error = u"ファイルが大きすぎます";
+        return false;
+    }
+    start(static_cast<std::size_t>(size));
+    std::string bytes(std::min<std::uintmax_t>(size, PieceSize) + 1, '\0');
+    for (std::uintmax_t total = 0;;) {
+        in.read(bytes.data(), std::streamsize(bytes.size()));
+        const auto got = static_cast<std::size_t>(in.gcount());
+        if (in.bad()) {
+            error = readErrorText(errno);
+            return false;
+        }
+        total += got;
+        if (total > MaxTextFileSize) {
+            error = u"ファイルが大きすぎます";
+            return false;
+        }
+        const bool last = got < bytes.size();
+        take(std::string_view(bytes.data(), got), last);
+        if (last)
+            return true;
+    }
+}
+
+} // namespace
+
 bool readAnsiTextFile(const std::u16string& path, std::u16string& text, std::u16string& error) {
     text.clear();
     error.clear();
     try {
-        std::ifstream in;
-        std::uintmax_t size = 0;
-        if (!openForReading(path, in, size, error))
-            return false;
-        if (size > MaxTextFileSize) {
-            error = u"ファイルが大きすぎます";
-            return false;
-        }
         AnsiDecoder decoder;
-        std::string bytes(std::min<std::uintmax_t>(size, PieceSize) + 1, '\0');
-        text.reserve(static_cast<std::size_t>(size));
-        // Read up to the end as it is found, but no further than the limit.
-        for (std::uintmax_t total = 0;;) {
-            in.read(bytes.data(), std::streamsize(bytes.size()));
-            const auto got = static_cast<std::size_t>(in.gcount());
-            if (in.bad()) {
-                error = readErrorText(errno);
-                text.clear();
-                return false;
-            }
-            total += got;
-            if (total > MaxTextFileSize) {
-                error = u"ファイルが大きすぎます";
-                text.clear();
-                return false;
-            }
-            const bool last = got < bytes.size();
-            decoder.decode(std::string_view(bytes.data(), got), last, text);
-            if (last)
-                break;
-        }
-        return true;
+        if (readLimitedFile(
+                path, error, [&](std::size_t size) { text.reserve(size); },
+                [&](std::string_view piece, bool last) { decoder.decode(piece, last, text); }))
+            return true;
+        text.clear();
+        return false;
     } catch (const std::bad_alloc&) {
         text = std::u16string();
+        error = OutOfMemoryText;
+        return false;
+    }
+}
+
+bool readFileBytes(const std::u16string& path, std::string& bytes, std::u16string& error) {
+    bytes.clear();
+    error.clear();
+    try {
+        if (readLimitedFile(
+                path, error, [&](std::size_t size) { bytes.reserve(size); },
+                [&](std::string_view piece, bool) { bytes += piece; }))
+            return true;
+        bytes.clear();
+        return false;
+    } catch (const std::bad_alloc&) {
+        bytes = std::string();
         error = OutOfMemoryText;
         return false;
     }

@@ -56,4 +56,8 @@ private:
 // with `error` saying why, when the file cannot be read or is larger than MaxTextFileSize.
 bool readAnsiTextFile(const std::u16string& path, std::u16string& text, std::u16string& error);
 
+// Reads a whole file's bytes; false, with `error` saying why, when the file cannot be read or
+// is larger than MaxTextFileSize.
+bool readFileBytes(const std::u16string& path, std::string& bytes, std::u16string& error);
+
 } // namespace shell

@@ -1,5 +1,7 @@
 #include "statement/join.h"
 
+#include "statement/join_steps.h"
+
 #include "statement/text.h"
 
 #include <algorithm>
@@ -7,6 +9,7 @@
 #include <memory>
 #include <new>
 #include <stdexcept>
+#include <tuple>
 
 namespace statement {
 
@@ -28,52 +31,12 @@ constexpr std::size_t CountCell = 5;
 constexpr std::u16string_view WholePeriod = u"全期間";
 constexpr std::u16string_view ChosenPeriod = u"期間指定";
 
-int civilFromDays(std::int64_t z) {
-    z += 719468;
-    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const unsigned doe = static_cast<unsigned>(z - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    const unsigned d = doy - (153 * mp + 2) / 5 + 1;
-    const unsigned m = mp < 10 ? mp + 3 : mp - 9;
-    const std::int64_t y = static_cast<std::int64_t>(yoe) + era * 400 + (m <= 2);
-    return int(y * 10000 + m * 100 + d);
-}
-
-std::int64_t dayNumber(int day) {
-    return daysFromCivil(day / 10000, unsigned(day / 100 % 100), unsigned(day % 100));
-}
-
 // yyyymmdd of an ID (its first eight characters are the date, as the loader checked).
 int idDay(std::u16string_view id) {
     int day = 0;
     for (char16_t c : id.substr(0, 8))
         day = day * 10 + (c >= u'0' && c <= u'9' ? c - u'0' : 0);
     return day;
-}
-
-// Sorts items that mostly stand in order already: each run that breaks the order is merged
-// into the ordered items before it, from where it belongs on. Items in many runs are sorted
-// outright.
-template <typename Items, typename Less>
-void sortRuns(Items& items, Less less) {
-    constexpr std::size_t MostRuns = 64;
-    std::vector<std::size_t> starts; // of the runs after the first
-    for (std::size_t i = 1; i < items.size(); ++i) {
-        if (!less(items[i], items[i - 1]))
-            continue;
-        if (starts.size() == MostRuns) {
-            std::sort(items.begin(), items.end(), less);
-            return;
-        }
-        starts.push_back(i);
-    }
-    for (std::size_t k = 0; k < starts.size(); ++k) {
-        const auto mid = items.begin() + std::ptrdiff_t(starts[k]);
-        const auto end = k + 1 < starts.size() ? items.begin() + std::ptrdiff_t(starts[k + 1]) : items.end();
-        std::inplace_merge(std::upper_bound(items.begin(), mid, *mid, less), mid, end, less);
-    }
 }
 
 // The value of an amount cell as MoneyStrToInt reads it, quickly for the loader's "#,0" form.
@@ -196,19 +159,6 @@ void appendField(std::u16string& out, std::u16string_view text) {
     out.resize(std::size_t(writeField(out.data() + start, text) - out.data()));
 }
 
-void appendDayJa(std::u16string& out, int day) {
-    out += toDecimal(day / 10000);
-    out += u'年';
-    const int parts[] = {day / 100 % 100, day % 100};
-    const char16_t units[] = {u'月', u'日'};
-    for (int i = 0; i < 2; ++i) {
-        if (parts[i] < 10)
-            out += u'0';
-        out += toDecimal(parts[i]);
-        out += units[i];
-    }
-}
-
 // The balance cell ("1,234,567円") back into the balance line's parts: amount and unit.
 std::pair<std::u16string_view, std::u16string_view> balanceParts(std::u16string_view cell) {
     std::size_t n = 0;
@@ -221,14 +171,7 @@ std::pair<std::u16string_view, std::u16string_view> balanceParts(std::u16string_
 
 std::u16string dayText(int day) {
     std::u16string text;
-    const int parts[] = {day / 10000, day / 100 % 100, day % 100};
-    for (int i = 0; i < 3; ++i) {
-        if (i > 0)
-            text += u'/';
-        const std::u16string digits = toDecimal(parts[i]);
-        text.append(std::size_t(i == 0 ? 4 : 2) - std::min<std::size_t>(digits.size(), i == 0 ? 4 : 2), u'0');
-        text += digits;
-    }
+    appendSlashDay(text, day);
     return text;
 }
 
@@ -331,22 +274,127 @@ std::u16string_view JoinRows::cell(std::size_t row, std::size_t column, Scratch&
     return {m_text.data() + start, r.length[column - 1]};
 }
 
-JoinSource readJoinSourceText(std::u16string name, std::u16string_view text) {
+bool JoinRows::sameContent(std::size_t row, const JoinRows& other, std::size_t otherRow) const {
+    const Row& a = m_rows[row];
+    const Row& b = other.m_rows[otherRow];
+    // Cells 2 to 6 follow one another in the text, after the ID when that is stored as text.
+    std::size_t length = 0;
+    for (std::size_t c = IdCell + 1; c < std::size_t(RecordFieldCount); ++c) {
+        if (a.length[c - 1] != b.length[c - 1])
+            return false;
+        length += a.length[c - 1];
+    }
+    const std::size_t startA = a.text + (a.id == TextId ? a.length[0] : 0);
+    const std::size_t startB = b.text + (b.id == TextId ? b.length[0] : 0);
+    return std::u16string_view(m_text).substr(startA, length) ==
+           std::u16string_view(other.m_text).substr(startB, length);
+}
+
+bool JoinRows::keepLines(std::string bytes, const std::array<bool, 256>* leadBytes) {
+    if (bytes.size() > UINT32_MAX)
+        return false;
+    // The records are the file's last lines; a break at the very end adds no line.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> lines; // start and end of each
+    lines.reserve(m_rows.size() + 16);
+    for (std::size_t i = 0; i < bytes.size();) {
+        const std::size_t start = i;
+        while (i < bytes.size() && bytes[i] != '\r' && bytes[i] != '\n')
+            i += leadBytes && (*leadBytes)[std::uint8_t(bytes[i])] && i + 1 < bytes.size() && bytes[i + 1] ? 2 : 1;
+        i = std::min(i, bytes.size());
+        lines.push_back({std::uint32_t(start), std::uint32_t(i)});
+        if (i < bytes.size())
+            i += bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n' ? 2 : 1;
+    }
+    if (lines.size() < m_rows.size())
+        return false;
+    const std::size_t first = lines.size() - m_rows.size();
+    for (std::size_t r = 0; r < m_rows.size(); ++r) {
+        m_rows[r].lineStart = lines[first + r].first;
+        m_rows[r].lineLength = lines[first + r].second - lines[first + r].first;
+    }
+    m_bytes = std::move(bytes);
+    return true;
+}
+
+std::string_view JoinRows::line(std::size_t row) const {
+    return std::string_view(m_bytes).substr(m_rows[row].lineStart, m_rows[row].lineLength);
+}
+
+std::vector<DayRun> dayRuns(std::size_t rowCount, const std::function<int(std::size_t)>& dayOf) {
+    std::vector<DayRun> runs;
+    for (std::size_t r = 0; r < rowCount; ++r) {
+        const int day = dayOf(r);
+        if (runs.empty() || runs.back().day != day)
+            runs.push_back({day, r, r});
+        runs.back().end = r + 1;
+    }
+    return runs;
+}
+
+namespace {
+
+// Parses a statement given by `feed` (which hands the parser its text) into a join's input and
+// keeps its bytes.
+JoinSource readJoinSource(std::u16string name, std::size_t expectedUnits, std::string& bytes,
+                          const std::array<bool, 256>* leadBytes,
+                          const std::function<void(StatementParser&)>& feed) {
     JoinSource source;
     source.name = std::move(name);
-    StatementParser parser(text.size(), [&rows = source.rows](std::span<const std::u16string_view> cells) {
+    try {
+        source.rows.reserveFor(expectedUnits);
+    } catch (const std::bad_alloc&) {
+        source.rows.clear(); // the store grows as it fills instead
+    }
+    StatementParser parser(expectedUnits, [&rows = source.rows](std::span<const std::u16string_view> cells) {
         rows.add(cells);
     });
-    parser.feed(text);
+    feed(parser);
     source.load = parser.finish();
-    if (!source.load.ok())
+    if (source.load.ok() && !source.rows.keepLines(std::move(bytes), leadBytes)) {
+        source.readOk = false;
+        source.readError = u"行の区切りを読めません";
+    }
+    if (!source.readOk || !source.load.ok())
         source.rows.clear();
     return source;
 }
 
+} // namespace
+
+JoinSource readJoinSourceBytes(std::u16string name, std::string bytes, const JoinDecoder& decode,
+                               const std::array<bool, 256>* leadBytes) {
+    const std::string_view all = bytes;
+    return readJoinSource(std::move(name), bytes.size(), bytes, leadBytes, [&](StatementParser& parser) {
+        // Decoded in pieces: the file's text is never held whole beside its bytes.
+        constexpr std::size_t PieceSize = std::size_t(1) << 20;
+        std::u16string text;
+        for (std::size_t at = 0; at < all.size() || at == 0; at += PieceSize) {
+            text.clear();
+            decode(all.substr(at, PieceSize), at + PieceSize >= all.size(), text);
+            parser.feed(text);
+            if (all.empty())
+                break;
+        }
+    });
+}
+
+JoinSource readJoinSourceText(std::u16string name, std::u16string_view text) {
+    std::string bytes = toUtf8(text);
+    return readJoinSource(std::move(name), text.size(), bytes, nullptr,
+                          [&](StatementParser& parser) { parser.feed(text); });
+}
+
 std::u16string_view JoinResult::cell(std::size_t row, std::size_t column, JoinRows::Scratch& scratch) const {
-    const RowRef ref = m_rows[row];
-    return m_sources[ref.source].rows.cell(ref.row, column, scratch);
+    const JoinRowRef ref = m_rows[row];
+    const std::u16string_view text = m_sources[ref.source].rows.cell(ref.row, column, scratch);
+    if (column != IdCell || !renumbered(row))
+        return text;
+    // The date, then the row's number within its day in seven digits.
+    std::copy_n(text.begin(), 8, scratch.begin() + 16);
+    std::uint32_t n = m_sequence[row];
+    for (std::size_t i = 15; i-- > 8; n /= 10)
+        scratch[16 + i] = char16_t(u'0' + n % 10);
+    return {scratch.data() + 16, 15};
 }
 
 std::u16string JoinResult::cell(std::size_t row, std::size_t column) const {
@@ -366,10 +414,9 @@ Table JoinResult::detailTable() const {
     return table;
 }
 
-JoinResult joinStatements(std::vector<JoinSource> sources) {
-    JoinResult result;
+namespace join_steps {
 
-    // Inputs in the order of the days they cover, those that failed to load last.
+std::size_t orderInputs(std::vector<JoinSource>& sources, std::vector<JoinInputReport>& reports) {
     struct Order {
         std::size_t index;
         bool used;
@@ -386,6 +433,7 @@ JoinResult joinStatements(std::vector<JoinSource> sources) {
         return a.days < b.days;
     });
     std::vector<JoinSource> sorted;
+    std::size_t usedCount = 0;
     for (const Order& o : order) {
         sorted.push_back(std::move(sources[o.index]));
         JoinInputReport report;
@@ -394,269 +442,257 @@ JoinResult joinStatements(std::vector<JoinSource> sources) {
         if (o.used) {
             std::tie(report.firstDay, report.lastDay) = o.days;
             report.rows = sorted.back().rows.size();
+            ++usedCount;
         } else {
             report.failure = failureText(sorted.back());
         }
-        result.inputs.push_back(std::move(report));
+        reports.push_back(std::move(report));
     }
-    result.m_sources = std::move(sorted);
-    auto& src = result.m_sources;
-    const std::size_t usedCount =
-        std::size_t(std::count_if(order.begin(), order.end(), [](const Order& o) { return o.used; }));
-    if (usedCount == 0) {
-        result.status = JoinStatus::NothingToJoin;
-        result.message = u"つなげる明細がありません";
-        return result;
-    }
+    sources = std::move(sorted);
+    return usedCount;
+}
 
-    // One account only.
-    const std::u16string& account = src[0].load.headerCells[AccountCell];
-    for (std::size_t s = 1; s < usedCount; ++s) {
-        if (src[s].load.headerCells[AccountCell] != account) {
-            result.status = JoinStatus::ForeignAccount;
-            result.message = u"口座番号の違う明細はつなげません: " + src[s].name + u"（" +
-                             src[s].load.headerCells[AccountCell] + u"）は " + src[0].name +
-                             u"（" + account + u"）と別の口座です";
-            return result;
+std::optional<std::u16string> checkAccount(std::span<const JoinSource> inputs) {
+    const std::u16string& account = inputs[0].load.headerCells[AccountCell];
+    for (const JoinSource& input : inputs.subspan(1))
+        if (input.load.headerCells[AccountCell] != account)
+            return u"口座番号の違う明細はつなげません: " + input.name + u"（" + input.load.headerCells[AccountCell] +
+                   u"）は " + inputs[0].name + u"（" + account + u"）と別の口座です";
+    return std::nullopt;
+}
+
+} // namespace join_steps
+
+namespace {
+
+std::u16string_view cellOf(std::span<const JoinSource> inputs, JoinRowRef ref, std::size_t column,
+                           JoinRows::Scratch& scratch) {
+    return inputs[ref.source].rows.cell(ref.row, column, scratch);
+}
+
+} // namespace
+
+namespace {
+
+// The rows of one input in the order of its chain: its file's order, unless its days do not
+// ascend (a file put together by hand), then by day with each day's rows in file order.
+std::vector<std::uint32_t> chainOrder(const JoinRows& rows) {
+    std::vector<std::uint32_t> order(rows.size());
+    for (std::size_t r = 0; r < order.size(); ++r)
+        order[r] = std::uint32_t(r);
+    bool ascending = true;
+    for (std::size_t r = 1; r < order.size() && ascending; ++r)
+        ascending = rows.day(r - 1) <= rows.day(r);
+    if (!ascending)
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::uint32_t a, std::uint32_t b) { return rows.day(a) < rows.day(b); });
+    return order;
+}
+
+// One input's rows of one day: positions [begin, end) of its chain order.
+struct Story {
+    std::size_t input;
+    std::size_t begin;
+    std::size_t end;
+    std::size_t size() const { return end - begin; }
+};
+
+class DayMerger {
+public:
+    DayMerger(std::span<const JoinSource> inputs, std::span<const JoinInputReport> reports,
+              std::span<const std::size_t> newest)
+        : m_inputs(inputs), m_reports(reports), m_rank(inputs.size()) {
+        for (std::size_t i = 0; i < newest.size(); ++i)
+            m_rank[newest[i]] = i;
+        for (const JoinSource& input : inputs) {
+            m_chains.push_back(chainOrder(input.rows));
+            const auto& chain = m_chains.back();
+            m_runs.push_back(dayRuns(chain.size(), [&](std::size_t i) { return input.rows.day(chain[i]); }));
         }
+        m_next.assign(inputs.size(), 0);
     }
 
-    // Every row, by ID; the same ID in input order. The rows are ordered, thinned and kept
-    // in place, in the result's list.
-    using RowRef = JoinResult::RowRef;
-    bool numeric = true;
-    std::size_t total = 0;
-    for (std::size_t s = 0; s < usedCount; ++s) {
-        numeric = numeric && src[s].rows.numericIds();
-        total += src[s].rows.size();
-    }
-    auto& rows = result.m_rows;
-    rows.reserve(total);
-    for (std::size_t s = 0; s < usedCount; ++s)
-        for (std::size_t r = 0; r < src[s].rows.size(); ++r)
-            rows.push_back({std::uint32_t(s), std::uint32_t(r)});
-    auto idOf = [&](RowRef ref) { return src[ref.source].rows.id(ref.row); };
-    auto cellOf = [&](RowRef ref, std::size_t column, JoinRows::Scratch& scratch) {
-        return src[ref.source].rows.cell(ref.row, column, scratch);
-    };
-    JoinRows::Scratch scratchA, scratchB;
-    if (numeric) {
-        // Input order breaks ties, so any sort gives the order of a stable one. The inputs
-        // come in order of their days and each is in ID order: few runs to merge.
-        sortRuns(rows, [&](RowRef a, RowRef b) {
-            const std::uint64_t x = idOf(a), y = idOf(b);
-            return x != y ? x < y : (a.source != b.source ? a.source < b.source : a.row < b.row);
-        });
-    } else {
-        std::stable_sort(rows.begin(), rows.end(), [&](RowRef a, RowRef b) {
-            return cellOf(a, IdCell, scratchA) < cellOf(b, IdCell, scratchB);
-        });
-    }
-    auto sameId = [&](RowRef a, RowRef b) {
-        return numeric ? idOf(a) == idOf(b) : cellOf(a, IdCell, scratchA) == cellOf(b, IdCell, scratchB);
-    };
-
-    // The same ID twice: the same transaction when every cell agrees, a conflict otherwise.
-    // The rows kept are moved to the front.
-    std::size_t keptCount = 0;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const RowRef ref = rows[i];
-        if (keptCount > 0 && sameId(rows[keptCount - 1], ref)) {
-            const RowRef first = rows[keptCount - 1];
-            std::u16string differences;
-            // A numeric ID begins with the date, so the date cells agree.
-            for (std::size_t c = numeric ? 1 : 0; c < std::size_t(RecordFieldCount); ++c) {
-                const std::u16string_view a = cellOf(first, c, scratchA), b = cellOf(ref, c, scratchB);
-                if (a == b)
-                    continue;
-                const auto& captions = src[first.source].load.detailCaptions;
-                differences += differences.empty() ? u"" : u"、";
-                differences += (c < captions.size() ? captions[c] : std::u16string()) + u"「" +
-                               std::u16string(a) + u"」と「" + std::u16string(b) + u"」";
+    join_steps::MergedRows run() {
+        std::size_t total = 0;
+        for (const JoinSource& input : m_inputs)
+            total += input.rows.size();
+        m_merged.rows.reserve(total);
+        for (int day; (day = nextDay()) != 0;) {
+            m_stories.clear();
+            for (std::size_t s = 0; s < m_inputs.size(); ++s) {
+                if (m_next[s] < m_runs[s].size() && m_runs[s][m_next[s]].day == day) {
+                    const DayRun& run = m_runs[s][m_next[s]++];
+                    m_stories.push_back({s, run.begin, run.end});
+                } else if (m_reports[s].firstDay <= day && day <= m_reports[s].lastDay) {
+                    m_stories.push_back({s, 0, 0}); // covers the day and has no rows on it
+                }
             }
-            if (!differences.empty()) {
-                result.status = JoinStatus::Conflict;
-                result.message = u"入出金明細ID " + std::u16string(cellOf(ref, IdCell, scratchA)) + u" の内容が " +
-                                 src[first.source].name + u" と " + src[ref.source].name +
-                                 u" で違います: " + differences;
-                decltype(result.m_rows)().swap(result.m_rows);
-                return result;
-            }
-            ++result.duplicates;
-            continue;
+            if (!takeDay(day))
+                break;
         }
-        rows[keptCount++] = ref;
+        if (m_merged.conflict) {
+            join_steps::MergedRows refused;
+            refused.conflict = std::move(m_merged.conflict);
+            return refused;
+        }
+        return std::move(m_merged);
     }
-    rows.resize(keptCount);
-    const auto& kept = rows;
 
-    // A download that numbered a transaction differently: the same date, amounts, details and
-    // balance in another input is the same transaction. Such rows share the date, which
-    // numeric IDs begin with: then only the rows of one day need comparing, and their date
-    // cells agree.
-    constexpr std::array<std::size_t, 6> AllContentCells{0, 2, 3, 4, 5, 6};
-    const std::span<const std::size_t> ContentCells = std::span(AllContentCells).subspan(numeric ? 1 : 0);
-    auto sameContent = [&](std::size_t a, std::size_t b) {
-        for (std::size_t c : ContentCells)
-            if (cellOf(kept[a], c, scratchA) != cellOf(kept[b], c, scratchB))
+private:
+    // The next day on which some input has rows; 0 when none is left.
+    int nextDay() const {
+        int day = 0;
+        for (std::size_t s = 0; s < m_inputs.size(); ++s)
+            if (m_next[s] < m_runs[s].size() && (day == 0 || m_runs[s][m_next[s]].day < day))
+                day = m_runs[s][m_next[s]].day;
+        return day;
+    }
+
+    // The fullest story of the day, checked against the others and added to the result.
+    bool takeDay(int day) {
+        const Story* fullest = &m_stories.front();
+        for (const Story& story : m_stories)
+            if (story.size() > fullest->size() ||
+                (story.size() == fullest->size() && m_rank[story.input] < m_rank[fullest->input]))
+                fullest = &story;
+        for (const Story& story : m_stories) {
+            if (&story == fullest)
+                continue;
+            if (!tellsBeginning(story, *fullest, day)) {
+                m_merged.conflict = dayToldTwoWays(day, story, *fullest);
+                return false;
+            }
+            m_merged.duplicates += story.size();
+        }
+        const auto& chain = m_chains[fullest->input];
+        const JoinRows& rows = m_inputs[fullest->input].rows;
+        const std::size_t first = m_merged.rows.size();
+        for (std::size_t i = fullest->begin; i < fullest->end; ++i)
+            m_merged.rows.push_back({std::uint32_t(fullest->input), chain[i]});
+        if (!idsAscend(rows, chain, *fullest)) {
+            m_merged.sequence.resize(first, 0);
+            for (std::size_t i = 0; i < fullest->size(); ++i)
+                m_merged.sequence.push_back(std::uint32_t(i + 1));
+        } else if (!m_merged.sequence.empty()) {
+            m_merged.sequence.resize(m_merged.rows.size(), 0);
+        }
+        return true;
+    }
+
+    // Whether `story` is `fullest`, or its beginning told by a download that ends on the day.
+    bool tellsBeginning(const Story& story, const Story& fullest, int day) const {
+        if (story.size() < fullest.size() && day < m_reports[story.input].lastDay)
+            return false;
+        const JoinRows& a = m_inputs[story.input].rows;
+        const JoinRows& b = m_inputs[fullest.input].rows;
+        for (std::size_t i = 0; i < story.size(); ++i)
+            if (!a.sameContent(m_chains[story.input][story.begin + i], b, m_chains[fullest.input][fullest.begin + i]))
                 return false;
         return true;
-    };
-    auto contentHash = [&](std::size_t k) {
-        std::uint64_t h = 14695981039346656037u;
-        for (std::size_t c : ContentCells) {
-            for (char16_t u : cellOf(kept[k], c, scratchA))
-                h = (h ^ u) * 1099511628211u;
-            h = (h ^ 0x10000u) * 1099511628211u; // the end of a cell
-        }
-        return h;
-    };
-    std::vector<std::uint8_t> dropped(kept.size(), 0);
-    // Rows of the earliest input stand; another input's rows match them one for one. `group`
-    // holds rows of equal content in their order by ID.
-    std::vector<std::pair<std::uint32_t, std::size_t>> matchedPerSource;
-    auto matchGroup = [&](std::span<const std::uint32_t> group) {
-        std::uint32_t firstSource = UINT32_MAX;
-        for (std::uint32_t k : group)
-            firstSource = std::min(firstSource, kept[k].source);
-        std::size_t standing = 0;
-        for (std::uint32_t k : group)
-            standing += kept[k].source == firstSource;
-        matchedPerSource.clear();
-        for (std::uint32_t k : group) {
-            const std::uint32_t s = kept[k].source;
-            if (s == firstSource)
-                continue;
-            auto it = std::find_if(matchedPerSource.begin(), matchedPerSource.end(),
-                                   [&](const auto& p) { return p.first == s; });
-            if (it == matchedPerSource.end())
-                it = matchedPerSource.insert(matchedPerSource.end(), {s, 0});
-            if (it->second < standing) {
-                ++it->second;
-                dropped[k] = 1;
-                ++result.contentMatches;
-            }
-        }
-    };
-    // The groups of equal content among kept[from, to): by hash, then by the texts.
-    std::vector<std::pair<std::uint64_t, std::uint32_t>> hashed;
-    std::vector<std::uint32_t> group;
-    std::vector<std::uint8_t> grouped;
-    auto matchSpan = [&](std::size_t from, std::size_t to) {
-        if (to - from == 2) {
-            if (sameContent(from, from + 1)) {
-                const std::uint32_t pair[] = {std::uint32_t(from), std::uint32_t(from + 1)};
-                matchGroup(pair);
-            }
-            return;
-        }
-        hashed.clear();
-        for (std::size_t k = from; k < to; ++k)
-            hashed.push_back({contentHash(k), std::uint32_t(k)});
-        std::sort(hashed.begin(), hashed.end());
-        for (std::size_t i = 0; i < hashed.size();) {
-            std::size_t j = i + 1;
-            while (j < hashed.size() && hashed[j].first == hashed[i].first)
-                ++j;
-            // Equal hashes, in order by ID; split by the texts should two contents share one.
-            grouped.assign(j - i, 0);
-            for (std::size_t a = i; a < j; ++a) {
-                if (grouped[a - i])
-                    continue;
-                group.assign(1, hashed[a].second);
-                for (std::size_t b = a + 1; b < j; ++b)
-                    if (!grouped[b - i] && sameContent(hashed[a].second, hashed[b].second)) {
-                        grouped[b - i] = 1;
-                        group.push_back(hashed[b].second);
-                    }
-                if (group.size() > 1)
-                    matchGroup(group);
-            }
-            i = j;
-        }
-    };
-    for (std::size_t i = 0; i < kept.size();) {
-        std::size_t j = kept.size();
-        if (numeric) {
-            const std::uint64_t day = idOf(kept[i]) / 10'000'000;
-            j = i + 1;
-            while (j < kept.size() && idOf(kept[j]) / 10'000'000 == day)
-                ++j;
-        }
-        if (j - i > 1)
-            matchSpan(i, j);
-        i = j;
-    }
-    std::size_t standingCount = 0;
-    for (std::size_t k = 0; k < rows.size(); ++k)
-        if (!dropped[k])
-            rows[standingCount++] = rows[k];
-    rows.resize(standingCount);
-
-    for (const RowRef ref : result.m_rows)
-        ++result.inputs[ref.source].newRows;
-
-    // Continuity of the running balance.
-    auto amount = [&](std::size_t r, std::size_t column) {
-        return amountOf(result.cell(r, column, scratchA));
-    };
-    auto dayOf = [&](std::size_t r) {
-        const RowRef ref = result.m_rows[r];
-        return src[ref.source].rows.day(ref.row);
-    };
-    for (std::size_t r = 1; r < result.m_rows.size(); ++r) {
-        const std::int64_t before = amount(r - 1, BalanceCell);
-        const std::int64_t after = amount(r, BalanceCell);
-        const std::int64_t expected = before + amount(r, InCell) - amount(r, OutCell);
-        if (after != expected)
-            result.balanceGaps.push_back({dayOf(r - 1), dayOf(r), before, after, after - expected});
     }
 
-    // Days no input covers.
-    std::vector<std::pair<std::int64_t, std::int64_t>> spans;
-    for (std::size_t s = 0; s < usedCount; ++s)
-        if (result.inputs[s].firstDay != 0)
-            spans.push_back({dayNumber(result.inputs[s].firstDay), dayNumber(result.inputs[s].lastDay)});
-    std::sort(spans.begin(), spans.end());
-    for (std::size_t i = 0; i < spans.size(); ++i) {
-        if (i == 0) {
-            result.firstDay = civilFromDays(spans[0].first);
-            result.lastDay = civilFromDays(spans[0].second);
+    static bool idsAscend(const JoinRows& rows, std::span<const std::uint32_t> chain, const Story& story) {
+        JoinRows::Scratch a, b;
+        for (std::size_t i = story.begin + 1; i < story.end; ++i)
+            if (!(rows.cell(chain[i - 1], IdCell, a) < rows.cell(chain[i], IdCell, b)))
+                return false;
+        return true;
+    }
+
+    std::u16string dayToldTwoWays(int day, const Story& story, const Story& fullest) const {
+        auto told = [&](const Story& s) {
+            return m_inputs[s.input].name + u" " + formatNumber(std::int64_t(s.size())) + u"件";
+        };
+        return dayText(day) + u" の明細が " + m_inputs[story.input].name + u" と " + m_inputs[fullest.input].name +
+               u" で違います（" + told(story) + u"、" + told(fullest) + u"）";
+    }
+
+    std::span<const JoinSource> m_inputs;
+    std::span<const JoinInputReport> m_reports;
+    std::vector<std::size_t> m_rank; // 0 for the newest download
+    std::vector<std::vector<std::uint32_t>> m_chains;
+    std::vector<std::vector<DayRun>> m_runs;
+    std::vector<std::size_t> m_next; // per input, its next run
+    std::vector<Story> m_stories;
+    join_steps::MergedRows m_merged;
+};
+
+} // namespace
+
+namespace join_steps {
+
+std::vector<std::size_t> newestFirst(std::span<const JoinSource> inputs, std::span<const JoinInputReport> reports) {
+    std::vector<std::u16string> times;
+    for (const JoinSource& input : inputs)
+        times.push_back(outputTimeKey(input.load));
+    std::vector<std::size_t> order(inputs.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    auto key = [&](std::size_t i) {
+        return std::tuple{times[i].size(), std::u16string_view(times[i]), reports[i].lastDay, i};
+    };
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return key(a) > key(b); });
+    return order;
+}
+
+MergedRows mergeDays(std::span<const JoinSource> inputs, std::span<const JoinInputReport> reports,
+                     std::span<const std::size_t> newest) {
+    return DayMerger(inputs, reports, newest).run();
+}
+
+BalanceCheck checkBalances(std::span<const JoinSource> inputs, std::span<const JoinInputReport> reports,
+                           std::span<const JoinRowRef> rows) {
+    BalanceCheck check;
+    JoinRows::Scratch scratch;
+    auto amount = [&](JoinRowRef ref, std::size_t column) { return amountOf(cellOf(inputs, ref, column, scratch)); };
+    auto dayOf = [&](JoinRowRef ref) { return inputs[ref.source].rows.day(ref.row); };
+    for (std::size_t r = 1; r < rows.size(); ++r) {
+        const std::int64_t before = amount(rows[r - 1], BalanceCell);
+        const std::int64_t after = amount(rows[r], BalanceCell);
+        const std::int64_t expected = before + amount(rows[r], InCell) - amount(rows[r], OutCell);
+        if (after == expected)
+            continue;
+        const BalanceGap gap{dayOf(rows[r - 1]), dayOf(rows[r]), before, after, after - expected};
+        for (std::size_t s = 0; s < inputs.size(); ++s) {
+            if (reports[s].firstDay <= gap.fromDay && gap.toDay <= reports[s].lastDay) {
+                check.fault = dayText(gap.fromDay) + u"（残高 " + yen(before) + u"）と " + dayText(gap.toDay) +
+                              u"（残高 " + yen(after) + u"）の間で残高がつながりません（差額 " +
+                              signedYen(gap.missing) + u"）。" + inputs[s].name + u" の期間の中です";
+                return check;
+            }
+        }
+        check.gaps.push_back(gap);
+    }
+    return check;
+}
+
+Coverage findUncoveredStretches(std::vector<std::pair<int, int>> periods) {
+    Coverage coverage;
+    std::sort(periods.begin(), periods.end());
+    for (const auto& [from, to] : periods) {
+        if (coverage.firstDay == 0) {
+            coverage.firstDay = from;
+            coverage.lastDay = to;
             continue;
         }
-        const std::int64_t coveredTo = dayNumber(result.lastDay);
-        if (spans[i].first > coveredTo + 1)
-            result.coverageGaps.push_back({civilFromDays(coveredTo + 1), civilFromDays(spans[i].first - 1)});
-        if (spans[i].second > coveredTo)
-            result.lastDay = civilFromDays(spans[i].second);
+        if (daysBetween(coverage.lastDay, from) > 1)
+            coverage.gaps.push_back({addDays(coverage.lastDay, 1), addDays(from, -1)});
+        coverage.lastDay = std::max(coverage.lastDay, to);
     }
-    if (!result.m_rows.empty()) {
-        const int firstRow = dayOf(0);
-        const int lastRow = dayOf(result.m_rows.size() - 1);
-        if (result.firstDay == 0 || firstRow < result.firstDay)
-            result.firstDay = firstRow;
-        result.lastDay = std::max(result.lastDay, lastRow);
-    }
+    return coverage;
+}
 
-    // The header of the newest download: by output time, then by its last day.
-    std::size_t newest = 0;
-    for (std::size_t s = 1; s < usedCount; ++s) {
-        const std::u16string a = outputTimeKey(src[s].load), b = outputTimeKey(src[newest].load);
-        const auto key = [](const std::u16string& t) { return std::pair{t.size(), std::u16string_view(t)}; };
-        if (key(a) > key(b) ||
-            (key(a) == key(b) && result.inputs[s].lastDay >= result.inputs[newest].lastDay))
-            newest = s;
-    }
-    const LoadResult& top = src[newest].load;
+void makeHeader(const JoinSource& newest, int firstDay, int lastDay, std::size_t rowCount, JoinResult& result) {
+    const LoadResult& top = newest.load;
     result.headerCaptions = top.headerCaptions;
     result.detailCaptions = top.detailCaptions;
     result.headerCells = top.headerCells;
-    if (result.firstDay != 0) {
+    if (firstDay != 0) {
         result.headerCells[InquiryCell] = std::u16string(ChosenPeriod);
         std::u16string range;
-        appendDayJa(range, result.firstDay);
+        appendKanjiDay(range, firstDay);
         range += u'～';
-        appendDayJa(range, result.lastDay);
+        appendKanjiDay(range, lastDay);
         result.headerCells[DateRangeCell] = range;
     } else {
         result.headerCells[InquiryCell] = std::u16string(WholePeriod);
@@ -667,9 +703,71 @@ JoinResult joinStatements(std::vector<JoinSource> sources) {
     std::size_t digits = 0;
     while (digits < count.size() && count[digits] >= u'0' && count[digits] <= u'9')
         ++digits;
-    result.headerCells[CountCell] = toDecimal(std::int64_t(result.m_rows.size())) + count.substr(digits);
+    result.headerCells[CountCell] = toDecimal(std::int64_t(rowCount)) + count.substr(digits);
+}
+
+} // namespace join_steps
+
+JoinResult joinStatements(std::vector<JoinSource> sources) {
+    JoinResult result;
+    const std::size_t usedCount = join_steps::orderInputs(sources, result.inputs);
+    result.m_sources = std::move(sources);
+    if (usedCount == 0) {
+        result.status = JoinStatus::NothingToJoin;
+        result.message = u"つなげる明細がありません";
+        return result;
+    }
+    const std::span<const JoinSource> inputs = std::span<const JoinSource>(result.m_sources).first(usedCount);
+    const std::span<const JoinInputReport> reports = std::span<const JoinInputReport>(result.inputs).first(usedCount);
+    auto refuse = [&](JoinStatus status, std::u16string message) {
+        result.status = status;
+        result.message = std::move(message);
+        return std::move(result);
+    };
+    if (auto refusal = join_steps::checkAccount(inputs))
+        return refuse(JoinStatus::ForeignAccount, std::move(*refusal));
+
+    const std::vector<std::size_t> newest = join_steps::newestFirst(inputs, reports);
+    join_steps::MergedRows merged = join_steps::mergeDays(inputs, reports, newest);
+    if (merged.conflict)
+        return refuse(JoinStatus::Conflict, std::move(*merged.conflict));
+    result.m_rows = std::move(merged.rows);
+    result.m_sequence = std::move(merged.sequence);
+    result.duplicates = merged.duplicates;
+    for (const JoinRowRef ref : result.m_rows)
+        ++result.inputs[ref.source].newRows;
+
+    join_steps::BalanceCheck balances = join_steps::checkBalances(inputs, reports, result.m_rows);
+    if (balances.fault) {
+        decltype(result.m_rows)().swap(result.m_rows);
+        return refuse(JoinStatus::BrokenChain, std::move(*balances.fault));
+    }
+    result.balanceGaps = std::move(balances.gaps);
+
+    std::vector<std::pair<int, int>> periods;
+    for (const JoinInputReport& input : reports)
+        if (input.firstDay != 0)
+            periods.push_back({input.firstDay, input.lastDay});
+    join_steps::Coverage coverage = join_steps::findUncoveredStretches(std::move(periods));
+    result.coverageGaps = std::move(coverage.gaps);
+    result.firstDay = coverage.firstDay;
+    result.lastDay = coverage.lastDay;
+    if (!result.m_rows.empty()) {
+        // Rows outside every stated period widen the span.
+        const int firstRow = inputs[result.m_rows.front().source].rows.day(result.m_rows.front().row);
+        const int lastRow = inputs[result.m_rows.back().source].rows.day(result.m_rows.back().row);
+        if (result.firstDay == 0 || firstRow < result.firstDay)
+            result.firstDay = firstRow;
+        result.lastDay = std::max(result.lastDay, lastRow);
+    }
+
+    join_steps::makeHeader(inputs[newest.front()], result.firstDay, result.lastDay, result.m_rows.size(), result);
     result.status = JoinStatus::Joined;
     return result;
+}
+
+bool JoinResult::inputLeftOut() const {
+    return std::any_of(inputs.begin(), inputs.end(), [](const JoinInputReport& input) { return !input.used; });
 }
 
 std::vector<std::u16string> JoinResult::reportLines() const {
@@ -699,17 +797,35 @@ std::vector<std::u16string> JoinResult::reportLines() const {
     std::u16string summary = u"つないだ明細: " + formatNumber(std::int64_t(rowCount())) + u"件";
     if (firstDay)
         summary += u"、" + dayText(firstDay) + u"～" + dayText(lastDay);
-    summary += u"（重複 " + formatNumber(std::int64_t(duplicates)) + u"件、ID違いの同じ明細 " +
-               formatNumber(std::int64_t(contentMatches)) + u"件）";
+    summary += u"（重複 " + formatNumber(std::int64_t(duplicates)) + u"件）";
     lines.push_back(std::move(summary));
     return lines;
 }
 
-void writeJoinedStatement(const JoinResult& result,
-                          const std::function<void(std::u16string_view)>& sink) {
+namespace {
+
+// Where the field that starts at `from` of a record line ends (at its comma or the line's end),
+// by the loader's splitting rule: a quoted field runs to its closing quote. The bytes looked for
+// are below any second byte of a two-byte character.
+std::size_t fieldEnd(std::string_view line, std::size_t from) {
+    std::size_t i = from;
+    if (i < line.size() && line[i] == '"') {
+        for (++i; i < line.size(); ++i) {
+            if (line[i] != '"')
+                continue;
+            if (i + 1 < line.size() && line[i + 1] == '"')
+                ++i;
+            else
+                break;
+        }
+    }
+    const std::size_t comma = line.find(',', std::min(i, line.size()));
+    return comma == line.npos ? line.size() : comma;
+}
+
+std::u16string headerBlock(const JoinResult& result) {
     constexpr std::u16string_view Eol = u"\r\n";
     std::u16string out;
-    out.reserve(1 << 16);
     const auto& cells = result.headerCells;
     const auto [amount, unit] = balanceParts(cells.empty() ? std::u16string_view() : std::u16string_view(cells[0]));
     out += u"入出金明細";
@@ -745,45 +861,37 @@ void writeJoinedStatement(const JoinResult& result,
         out += u',';
     }
     out += Eol;
-    // The rows are written at a cursor into a buffer that is passed on in pieces.
+    return out;
+}
+
+} // namespace
+
+void writeJoinedStatement(const JoinResult& result, const std::function<std::string(std::u16string_view)>& encode,
+                          const std::function<void(std::string_view)>& sink) {
     constexpr std::size_t PieceSize = std::size_t(1) << 16;
-    std::size_t capacity = std::max(PieceSize, out.size()) * 2;
-    std::unique_ptr<char16_t[]> buffer(new char16_t[capacity]);
-    char16_t* o = std::copy(out.begin(), out.end(), buffer.get());
-    std::u16string().swap(out);
+    std::string out = encode(headerBlock(result));
+    out.reserve(PieceSize + out.size());
     JoinRows::Scratch scratch;
-    std::array<std::u16string_view, RecordFieldCount> row;
     for (std::size_t r = 0; r < result.rowCount(); ++r) {
-        result.recordCells(r, row, scratch);
-        // At most: the date, then each field doubled and quoted after its comma, a comma, CR LF.
-        std::size_t most = 8 + 3;
-        for (std::size_t c = IdCell; c < row.size(); ++c)
-            most += row[c].size() * 2 + 3;
-        if (std::size_t(o - buffer.get()) + most > capacity) {
-            sink(std::u16string_view(buffer.get(), std::size_t(o - buffer.get())));
-            o = buffer.get();
-            if (most > capacity) {
-                capacity = most;
-                buffer.reset(new char16_t[capacity]);
-                o = buffer.get();
-            }
+        const std::string_view line = result.line(r);
+        if (result.renumbered(r)) {
+            const std::size_t idStart = std::min(fieldEnd(line, 0) + 1, line.size());
+            const std::size_t idEnd = fieldEnd(line, idStart);
+            out += line.substr(0, idStart);
+            for (char16_t c : result.cell(r, IdCell, scratch))
+                out += char(c); // digits
+            out += line.substr(idEnd);
+        } else {
+            out += line;
         }
-        const std::u16string_view id = row[IdCell];
-        o = std::copy(id.begin(), id.begin() + std::min<std::size_t>(id.size(), 8), o);
-        for (std::size_t c = IdCell; c < row.size(); ++c) {
-            *o++ = u',';
-            o = writeField(o, row[c]);
-        }
-        *o++ = u',';
-        *o++ = u'\r';
-        *o++ = u'\n';
-        if (std::size_t(o - buffer.get()) >= PieceSize - 1024) {
-            sink(std::u16string_view(buffer.get(), std::size_t(o - buffer.get())));
-            o = buffer.get();
+        out += "\r\n";
+        if (out.size() >= PieceSize) {
+            sink(out);
+            out.clear();
         }
     }
-    if (o != buffer.get())
-        sink(std::u16string_view(buffer.get(), std::size_t(o - buffer.get())));
+    if (!out.empty())
+        sink(out);
 }
 
 std::u16string joinedFileName(const JoinResult& result) {

@@ -40,6 +40,17 @@ public:
     // holds them.
     void recordCells(std::size_t row, std::span<std::u16string_view, RecordFieldCount> out,
                      Scratch& scratch) const;
+    // Whether two rows tell the same transaction: equal amounts, details and balance (the
+    // caller compares their days; the ID is not part of it).
+    bool sameContent(std::size_t row, const JoinRows& other, std::size_t otherRow) const;
+
+    // Keeps the file's own bytes, so that each record can be written back as the bank wrote it:
+    // the records are the file's last lines. `leadBytes`, when given, marks the bytes that begin
+    // a two-byte character, whose second byte is never a line break. False when the file has
+    // fewer lines than records.
+    bool keepLines(std::string bytes, const std::array<bool, 256>* leadBytes);
+    // The bytes of a row's line without its line break; empty unless keepLines succeeded.
+    std::string_view line(std::size_t row) const;
 
 private:
     static constexpr std::uint64_t TextId = UINT64_MAX; // the ID is stored as text
@@ -49,6 +60,8 @@ private:
         std::uint32_t text;    // where cells 1 to 6 start in m_text (cell 1 only for TextId)
         std::uint32_t date;    // index into m_dateStarts; NoDate for a numeric ID
         std::uint16_t length[RecordFieldCount - 1]; // of cells 1 to 6
+        std::uint32_t lineStart;  // of its line in m_bytes
+        std::uint32_t lineLength;
     };
     std::u16string_view date(const Row& row, Scratch& scratch) const;
 
@@ -61,6 +74,13 @@ private:
     Text m_dateText;
     LargeVector<std::uint32_t> m_dateStarts;
     bool m_numericIds = true;
+    std::string m_bytes; // the file as read, when kept
+};
+
+// A row of a join: which input, which of its rows.
+struct JoinRowRef {
+    std::uint32_t source;
+    std::uint32_t row;
 };
 
 // One file given to the join: its name for the report and what reading it gave.
@@ -72,14 +92,32 @@ struct JoinSource {
     JoinRows rows;
 };
 
-// A decoded statement read as one input of a join.
+// Appends the text of a piece of a file's bytes; `last` for the file's last piece (a piece may
+// end inside a character).
+using JoinDecoder = std::function<void(std::string_view piece, bool last, std::u16string& out)>;
+// One input of a join from a file's bytes, which are kept for writing. `leadBytes`: as for
+// JoinRows::keepLines.
+JoinSource readJoinSourceBytes(std::u16string name, std::string bytes, const JoinDecoder& decode,
+                               const std::array<bool, 256>* leadBytes);
+// A decoded statement read as one input of a join; its bytes are taken to be its text in UTF-8.
 JoinSource readJoinSourceText(std::u16string name, std::u16string_view text);
+
+// Runs of rows of one day in a statement whose rows are in the order of its chain (days
+// ascending): each day's rows in that order. A download made during a day holds the beginning
+// of the day's rows that a later download of the day holds.
+struct DayRun {
+    int day = 0; // yyyymmdd
+    std::size_t begin = 0;
+    std::size_t end = 0;
+};
+std::vector<DayRun> dayRuns(std::size_t rowCount, const std::function<int(std::size_t)>& dayOf);
 
 enum class JoinStatus {
     Joined,
     NothingToJoin,  // no input could be loaded
     ForeignAccount, // an input belongs to another account
-    Conflict,       // one transaction ID with different cells in two inputs
+    Conflict,       // two inputs tell one day's transactions differently
+    BrokenChain,    // the balance breaks inside days an input covers
 };
 
 struct JoinInputReport {
@@ -115,8 +153,7 @@ public:
     std::vector<JoinInputReport> inputs;
     std::vector<BalanceGap> balanceGaps;
     std::vector<CoverageGap> coverageGaps;
-    std::size_t duplicates = 0;      // rows already present under the same ID
-    std::size_t contentMatches = 0;  // rows already present under another ID
+    std::size_t duplicates = 0;      // rows that more than one input holds, counted once each extra
     int firstDay = 0;                // the span covered, yyyymmdd
     int lastDay = 0;
 
@@ -126,15 +163,17 @@ public:
     std::vector<std::u16string> detailCaptions;
 
     bool joined() const { return status == JoinStatus::Joined; }
+    // Whether an input could not be used (unreadable, not a statement).
+    bool inputLeftOut() const;
     std::size_t rowCount() const { return m_rows.size(); }
     // A cell of joined row `row` (caption first, as in the detail table).
     std::u16string cell(std::size_t row, std::size_t column) const;
     // The same without a copy: the text lasts while the result and `scratch` do.
     std::u16string_view cell(std::size_t row, std::size_t column, JoinRows::Scratch& scratch) const;
-    void recordCells(std::size_t row, std::span<std::u16string_view, RecordFieldCount> out,
-                     JoinRows::Scratch& scratch) const {
-        m_sources[m_rows[row].source].rows.recordCells(m_rows[row].row, out, scratch);
-    }
+    // The bytes of a joined row's line as its input holds them, and the ID it is written
+    // with (its own, or the day's rows numbered in order where its own would not ascend).
+    std::string_view line(std::size_t row) const { return m_sources[m_rows[row].source].rows.line(m_rows[row].row); }
+    bool renumbered(std::size_t row) const { return !m_sequence.empty() && m_sequence[row] != 0; }
     // The joined rows as a detail table.
     Table detailTable() const;
     // The report, one line per item: each input, each gap, then the result.
@@ -142,22 +181,22 @@ public:
 
 private:
     friend JoinResult joinStatements(std::vector<JoinSource> sources);
-    struct RowRef {
-        std::uint32_t source;
-        std::uint32_t row;
-    };
     std::vector<JoinSource> m_sources;
-    std::vector<RowRef, LargeAllocator<RowRef>> m_rows;
+    std::vector<JoinRowRef, LargeAllocator<JoinRowRef>> m_rows;
+    // Per row, its number within its day when renumbered, else 0; empty when none is.
+    std::vector<std::uint32_t, LargeAllocator<std::uint32_t>> m_sequence;
 };
 
-// Joins the statements in `sources`: same account only, duplicates dropped, rows ordered by
-// transaction ID, gaps in the balance and in the covered days reported.
+// Joins the statements in `sources` of one account day by day: inputs that cover a day must
+// tell the same rows for it (or one the beginning of the other's); each day takes the fullest.
+// Rows are in the order of the balance chain; gaps in it and in the covered days are reported.
 JoinResult joinStatements(std::vector<JoinSource> sources);
 
-// Writes a joined statement in the bank's layout (before encoding in code page 932), in
-// pieces that end at line ends: the loader reads it back into the same tables.
-void writeJoinedStatement(const JoinResult& result,
-                          const std::function<void(std::u16string_view)>& sink);
+// Writes a joined statement in the bank's layout, in pieces that end at line ends: the header
+// block made anew and given to `encode`, each record line as its input's bytes (its ID field
+// replaced where renumbered). The loader reads it back into the same tables.
+void writeJoinedStatement(const JoinResult& result, const std::function<std::string(std::u16string_view)>& encode,
+                          const std::function<void(std::string_view)>& sink);
 
 // A name for the joined file: "ゆうちょ明細_20240101-20241231.csv".
 std::u16string joinedFileName(const JoinResult& result);

@@ -15,15 +15,6 @@ constexpr std::u16string_view WholePeriod = u"全期間";
 constexpr std::u16string_view NoDateRangeLine = u"日付指定：-";
 constexpr std::size_t DateRangeLineIndex = 5;
 
-void appendPadded(std::u16string& out, int value, int width) {
-    char16_t digits[8];
-    for (int i = width - 1; i >= 0; --i) {
-        digits[i] = static_cast<char16_t>(u'0' + value % 10);
-        value /= 10;
-    }
-    out.append(digits, width);
-}
-
 // The text read as a signed integer once every comma is removed. Leading zeros may make a
 // number longer than any fixed buffer, so long texts are copied.
 std::optional<std::int64_t> parseWithoutCommas(std::u16string_view text) {
@@ -75,36 +66,6 @@ bool isDateAndId(std::u16string_view dateField, std::u16string_view idField) {
 }
 
 } // namespace
-
-std::int64_t daysFromCivil(int y, unsigned m, unsigned d) {
-    y -= m <= 2;
-    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
-}
-
-bool isValidDate(int year, int month, int day) {
-    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1)
-        return false;
-    static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return day <= days[month - 1] + (month == 2 && leap ? 1 : 0);
-}
-
-void appendDateText(std::u16string& out, int year, int month, int day) {
-    appendPadded(out, year, 4);
-    out.push_back(u'/');
-    appendPadded(out, month, 2);
-    out.push_back(u'/');
-    appendPadded(out, day, 2);
-    out.push_back(u'(');
-    const std::int64_t days = daysFromCivil(year, unsigned(month), unsigned(day));
-    const auto weekday = static_cast<std::size_t>(((days + 4) % 7 + 7) % 7); // 1970-01-01: Thursday
-    out.push_back(locale::WeekdayNames[weekday]);
-    out.push_back(u')');
-}
 
 std::optional<std::u16string> FormatMoneyStr(std::u16string_view text) {
     std::u16string out;

@@ -1,6 +1,8 @@
 // Reading a passbook statement: the bank's layout checks and the header and detail tables.
 #pragma once
 
+#include "statement/calendar.h"
+
 #include "statement/table.h"
 
 #include <cstdint>
@@ -78,11 +80,6 @@ std::optional<std::u16string> FormatMoneyStr(std::u16string_view text);
 // does not read as one (empty, "-", letters, out of range).
 std::int64_t MoneyStrToInt(CellText text);
 
-// "yyyy/mm/dd(aaa)" with the one-character Japanese weekday; the caller checks the date.
-void appendDateText(std::u16string& out, int year, int month, int day);
-bool isValidDate(int year, int month, int day);
-// Days since 1970-01-01 in the proleptic Gregorian calendar.
-std::int64_t daysFromCivil(int y, unsigned m, unsigned d);
 
 // The month key of a date text: its first seven characters ("yyyy/mm").
 inline CellText monthKey(CellText dateText) { return dateText.substr(0, 7); }

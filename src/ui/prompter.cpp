@@ -204,9 +204,33 @@ QStringList DialogPrompter::getOpenFileNames(QWidget* parent, const QString& cap
     return paths;
 }
 
+namespace {
+
+// A save dialog that stays open until the name chosen has its one extension: a statement saved
+// as "x.txt" would not open again.
+class CsvSaveDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override {
+        const QStringList files = selectedFiles();
+        if (!files.isEmpty() && !files.constFirst().endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive)) {
+            // A plain message, as every message of the program is.
+            QMessageBox box(QMessageBox::NoIcon, ProductTitle,
+                            QStringLiteral("名前の拡張子を .csv にしてください\n") + QFileInfo(files.constFirst()).fileName(),
+                            QMessageBox::Ok, this);
+            box.exec();
+            return;
+        }
+        QFileDialog::accept();
+    }
+};
+
+} // namespace
+
 QString DialogPrompter::getSaveFileName(QWidget* parent, const QString& folder, const QString& fileName,
                                         const QString& filter) {
-    QFileDialog dialog(parent, QString(), folder, filter);
+    CsvSaveDialog dialog(parent, QString(), folder, filter);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("csv"));

@@ -40,7 +40,8 @@ public:
                                          const QString& /*filter*/) {
         return {};
     }
-    // The save dialog: where it opens, the name it proposes; empty when cancelled.
+    // The save dialog for a statement: where it opens, the name it proposes; it stays open until
+    // the name ends in ".csv". Empty when cancelled.
     virtual QString getSaveFileName(QWidget*, const QString&, const QString&, const QString&) { return {}; }
 };
 

@@ -290,7 +290,8 @@ protected:
                      const std::string& account = "10000-12345671") {
         auto records = fixture::threeRecords();
         records = std::vector<std::string>(records.begin() + first, records.begin() + first + count);
-        std::string text = fixture::statementText(records);
+        // The whole period: each part covers the days of its own rows, as an export does.
+        std::string text = fixture::statementText(records, fixture::Period::Whole);
         const std::string from = "お客さま口座番号：10000-12345671";
         text.replace(text.find(from), from.size(), "お客さま口座番号：" + account);
         return write(name, text);
@@ -306,18 +307,29 @@ TEST_F(CliJoinTest, JoinsFilesAndFoldersIntoOneStatementTheOtherCommandsRead) {
     const std::string joined = out("joined.csv");
     const Result r = run({"join", (m_dir / "in").string(), "-o", joined});
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.err, "a.csv: 2024/04/01～2024/05/31、2件（新しい明細 2件）\n"
-                     "b.csv: 2024/04/01～2024/05/31、2件（新しい明細 1件）\n"
-                     "つないだ明細: 3件、2024/04/01～2024/05/31（重複 1件、ID違いの同じ明細 0件）\n");
+    EXPECT_EQ(r.err, "a.csv: 2024/04/01～2024/04/15、2件（新しい明細 1件）\n"
+                     "b.csv: 2024/04/15～2024/05/01、2件（新しい明細 2件）\n"
+                     "つないだ明細: 3件、2024/04/01～2024/05/01（重複 1件）\n");
     const Result detail = run({"detail", joined});
     EXPECT_EQ(detail.code, 0) << detail.err;
     EXPECT_EQ(detail.out.substr(detail.out.find('\n') + 1), DetailRows[0] + DetailRows[1] + DetailRows[2]);
     EXPECT_EQ(run({"summary", joined}).out, run({"summary", m_statement}).out);
+
+    // A file that is not a statement is left out: the rest is joined and written, exit 3.
+    write("in/broken.csv", "入出金明細\r\n");
+    const Result partial = run({"join", (m_dir / "in").string(), "-o", joined});
+    EXPECT_EQ(partial.code, 3) << partial.err;
+    EXPECT_NE(partial.err.find("broken.csv: 除きました"), std::string::npos) << partial.err;
+    EXPECT_EQ(run({"detail", joined}).out, detail.out);
 }
 
 TEST_F(CliJoinTest, RefusesWithExitCodes) {
     const std::string a = part("a.csv", 0, 2);
     const std::string other = part("other.csv", 2, 1, "20000-99999991");
+    std::string text = fixture::statementText({fixture::threeRecords()[1]}, fixture::Period::Whole);
+    text.replace(text.find("スーパー"), std::string("スーパー").size(), "コンビニ");
+    const std::string changed = write("changed.csv", text);
+    std::ofstream(fs::path(u16(out("j.txt")))) << "x";
     struct Case {
         const char* name;
         std::vector<std::string> args;
@@ -325,6 +337,8 @@ TEST_F(CliJoinTest, RefusesWithExitCodes) {
         std::string errMention;
     } cases[] = {
         {"another account", {"join", a, other, "-o", out("j.csv")}, 1, "別の口座です"},
+        {"a day told two ways", {"join", a, changed, "-o", out("j.csv")}, 1, "2024/04/15 の明細が a.csv と changed.csv で違います"},
+        {"nothing to join", {"join", out("j.txt"), "-o", out("j.csv")}, 2, "つなげる明細がありません"},
         {"no output", {"join", a}, 2, "-o で指定してください"},
         {"no input", {"join", "-o", out("j.csv")}, 2, "つなぐファイルかフォルダーを指定してください"},
         {"missing input", {"join", out("nowhere.csv"), "-o", out("j.csv")}, 2, "ファイルが見つかりません"},

@@ -9,6 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -58,26 +65,75 @@ std::u16string statementOf(int rows, int firstRow = 0) {
     return u16(fixture::statementText(records, fixture::Period::Whole));
 }
 
-// The file holds what the joined statement's text encodes to, whatever its size, also where
-// the code page lacks a character.
-TEST_F(JoinFilesTest, TheFileHoldsTheEncodedStatement) {
-    for (int rows : {0, 3, 25000}) { // the last one written on a thread of its own
+std::vector<std::string> linesOf(const std::string& bytes) {
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < bytes.size();) {
+        const std::size_t end = bytes.find("\r\n", at);
+        lines.push_back(bytes.substr(at, end - at));
+        at = end == std::string::npos ? bytes.size() : end + 2;
+    }
+    return lines;
+}
+
+// Each record line of the file is the bytes of that line in the input it came from, whatever
+// the size, also where the code page lacked a character; no temporary file is left.
+TEST_F(JoinFilesTest, RecordLinesAreTheInputsBytes) {
+    for (int rows : {0, 3, 25000}) {
         SCOPED_TRACE(rows);
-        std::vector<statement::JoinSource> sources;
-        sources.push_back(statement::readJoinSourceText(u"a.csv", statementOf(rows * 2 / 3)));
-        sources.push_back(statement::readJoinSourceText(u"b.csv", statementOf(rows - rows / 2, rows / 2)));
-        const statement::JoinResult result = statement::joinStatements(std::move(sources));
+        const std::vector<std::u16string> inputs{path("a.csv"), path("b.csv")};
+        std::ofstream(fs::path(inputs[0]), std::ios::binary) << shell::encodeAnsi(statementOf(rows * 2 / 3));
+        std::ofstream(fs::path(inputs[1]), std::ios::binary)
+            << shell::encodeAnsi(statementOf(rows - rows / 2, rows / 2));
+        const statement::JoinResult result = statement::joinStatements(shell::readJoinSources(inputs));
         ASSERT_TRUE(result.joined()) << fixture::u8(result.message);
         ASSERT_EQ(result.rowCount(), std::size_t(rows));
 
-        std::u16string text;
-        statement::writeJoinedStatement(result, [&](std::u16string_view piece) { text += piece; });
         std::u16string error;
-        ASSERT_TRUE(shell::writeJoinedStatementFile(result, path("joined.csv"), {}, error)) << fixture::u8(error);
-        EXPECT_EQ(bytesOf(path("joined.csv")), shell::encodeAnsi(text));
-        EXPECT_EQ(entries(), 1u); // no temporary file left
+        ASSERT_TRUE(shell::writeJoinedStatementFile(result, path("joined.csv"), inputs, error)) << fixture::u8(error);
+        const std::vector<std::string> written = linesOf(bytesOf(path("joined.csv")));
+        const std::vector<std::string> whole = linesOf(shell::encodeAnsi(statementOf(rows)));
+        ASSERT_GE(written.size(), std::size_t(rows));
+        EXPECT_TRUE(std::equal(written.end() - rows, written.end(), whole.end() - rows));
+        EXPECT_EQ(entries(), 3u); // the two inputs and the result
+        for (const auto& input : inputs)
+            fs::remove(fs::path(input));
     }
 }
+
+// A cancel while the file is written leaves no file behind, nor a temporary one.
+TEST_F(JoinFilesTest, ACancelledWriteLeavesNothing) {
+    std::vector<statement::JoinSource> sources;
+    sources.push_back(statement::readJoinSourceText(u"a.csv", statementOf(5000)));
+    const statement::JoinResult result = statement::joinStatements(std::move(sources));
+    ASSERT_TRUE(result.joined());
+    shell::JoinProgress progress;
+    progress.cancelled = true;
+    std::u16string error;
+    EXPECT_FALSE(shell::writeJoinedStatementFile(result, path("joined.csv"), {}, error, &progress));
+    EXPECT_EQ(entries(), 0u);
+}
+
+#ifndef _WIN32
+// Ctrl-C or a kill while a large file is written: the process ends as the signal says, and its
+// unfinished file goes with it.
+TEST_F(JoinFilesTest, AStopSignalDuringTheWriteLeavesNoTemporaryFile) {
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            shell::AtomicFileWriter file(path("big.csv"));
+            file.write(std::string(1 << 20, 'x'));
+            ::raise(signal);
+            ::_exit(0); // not reached
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+        EXPECT_EQ(entries(), 0u);
+    }
+}
+#endif
 
 TEST_F(JoinFilesTest, InputsReadSideBySideKeepTheirOrder) {
     std::vector<std::u16string> paths;

@@ -1,7 +1,9 @@
 #include "statement_fixture.h"
 
 #include "statement/join.h"
+#include "statement/join_steps.h"
 #include "statement/loader.h"
+#include "statement/text.h"
 
 #include <gtest/gtest.h>
 
@@ -89,15 +91,30 @@ struct JoinCase {
     const char* name;
     std::vector<Download> inputs;
     statement::JoinStatus status;
-    std::size_t rows;
-    std::size_t duplicates;
-    std::size_t contentMatches;
+    std::vector<std::string> rows;           // the record lines written, when joined
+    std::size_t duplicates = 0;
     std::vector<std::string> reportMentions; // texts the report must contain
     std::string range = "";                  // the joined header's date range, when joined
+    bool leftOut = false;
 };
 
 void PrintTo(const JoinCase& c, std::ostream* os) {
     *os << c.name;
+}
+
+// The record lines of a written joined statement (its text in UTF-8, as the test inputs are).
+std::vector<std::string> writtenRecords(const statement::JoinResult& result) {
+    std::string text;
+    statement::writeJoinedStatement(
+        result, [](std::u16string_view header) { return statement::toUtf8(header); },
+        [&](std::string_view piece) { text += piece; });
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = text.find("\r\n", at);
+        lines.push_back(text.substr(at, end - at));
+        at = end == std::string::npos ? text.size() : end + 2;
+    }
+    return std::vector<std::string>(lines.begin() + std::min<std::size_t>(lines.size(), 8), lines.end());
 }
 
 class JoinCases : public testing::TestWithParam<JoinCase> {};
@@ -117,14 +134,18 @@ TEST_P(JoinCases, JoinsReportsOrRefuses) {
         EXPECT_NE(report.find(mention), std::string::npos) << "missing: " << mention << "\n" << report;
     if (c.status != statement::JoinStatus::Joined)
         return;
-    EXPECT_EQ(result.rowCount(), c.rows) << report;
-    EXPECT_EQ(result.duplicates, c.duplicates);
-    EXPECT_EQ(result.contentMatches, c.contentMatches);
+    EXPECT_EQ(result.inputLeftOut(), c.leftOut);
+    EXPECT_EQ(result.duplicates, c.duplicates) << report;
     EXPECT_EQ(u8(result.headerCells[4]), c.range);
-    EXPECT_EQ(u8(result.headerCells[5]), std::to_string(c.rows) + "件");
-    // Ordered by ID, so that the balance reads top to bottom.
+    EXPECT_EQ(u8(result.headerCells[5]), std::to_string(c.rows.size()) + "件");
+    // Each line as its input wrote it (the inputs end their lines with a comma).
+    std::vector<std::string> expected;
+    for (const std::string& row : c.rows)
+        expected.push_back(row + ",");
+    EXPECT_EQ(writtenRecords(result), expected) << report;
+    // Sorting by ID gives the order of the chain.
     for (std::size_t r = 1; r < result.rowCount(); ++r)
-        EXPECT_LT(result.cell(r - 1, 1), result.cell(r, 1));
+        EXPECT_LT(result.cell(r - 1, 1), result.cell(r, 1)) << r;
 }
 
 std::vector<std::string> withBalanceOff(std::size_t from, std::size_t to, std::size_t off, long by) {
@@ -134,22 +155,38 @@ std::vector<std::string> withBalanceOff(std::size_t from, std::size_t to, std::s
     return out;
 }
 
+std::vector<std::string> concat(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
 // Row 4 of the history under another counter, as a second download may number it.
 std::vector<std::string> febMarRenumbered() {
     auto records = H.records(3, 9);
-    const auto& r = H.rows[4];
-    records[1] = fixture::record(r.date, "0009999", "", std::to_string(r.out), r.detail, "ﾐﾅﾓﾘ ｼﾖｳｼﾞ",
-                                 std::to_string(H.balances[4]));
+    records[1] = H.record(4, 0, "0009999");
     return records;
 }
 
-// The history's rows under IDs that are not all digits ("20240105X000000"); row `renumbered`
-// under another one.
-std::vector<std::string> lettered(std::size_t from, std::size_t to, std::size_t renumbered = SIZE_MAX) {
-    std::vector<std::string> out;
-    for (std::size_t i = from; i < to; ++i)
-        out.push_back(H.record(i, 0, (i == renumbered ? "Y00000" : "X00000") + std::to_string(i)));
-    return out;
+// A day on which a card purchase of 1,000 yen is refunded and then made again: the download
+// made during 10 March holds the first two; a later one all three, under its own numbers.
+const std::string March10 = "2024年03月01日～2024年03月10日";
+const std::string March = "2024年03月10日～2024年03月31日";
+std::string purchase(std::string seq, std::string balance) {
+    return fixture::record("20240310", seq, "", "1000", "カード", "ﾐﾅﾓﾘ ｼﾖｳｼﾞ", balance);
+}
+std::string refund(std::string seq) {
+    return fixture::record("20240310", seq, "1000", "", "カード　返金", "ﾐﾅﾓﾘ ｼﾖｳｼﾞ", "9500");
+}
+const std::string Before = fixture::record("20240305", "0000001", "", "\"500\"", "ＡＴＭ", "", "\"9,500\"");
+std::string after(std::string seq) {
+    return fixture::record("20240320", seq, "2000", "", "給与", "", "10500");
+}
+Download during(std::string name = "during.csv") {
+    return {name, March10, "2024年03月10日 12時00分", {Before, purchase("0000002", "8500"), refund("0000003")}};
+}
+Download later(std::vector<std::string> seqs) {
+    return {"later.csv", March, "2024年04月01日 09時00分",
+            {purchase(seqs[0], "8500"), refund(seqs[1]), purchase(seqs[2], "8500"), after(seqs[3])}};
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -158,79 +195,77 @@ INSTANTIATE_TEST_SUITE_P(
         JoinCase{"disjoint",
                  {{"jan.csv", Jan, "2024年02月01日 09時00分", H.records(0, 3)},
                   {"feb.csv", Feb, "2024年03月01日 09時00分", H.records(3, 6)}},
-                 statement::JoinStatus::Joined, 6, 0, 0,
+                 statement::JoinStatus::Joined, H.records(0, 6), 0,
                  {"jan.csv: 2024/01/01～2024/01/31、3件（新しい明細 3件）", "つないだ明細: 6件"},
                  "2024年01月01日～2024年02月29日"},
         JoinCase{"overlapping, given newest first",
                  {{"febmar.csv", FebMar, "2024年04月01日 09時00分", H.records(3, 9)},
                   {"janfeb.csv", JanFeb, "2024年03月01日 09時00分", H.records(0, 6)}},
-                 statement::JoinStatus::Joined, 9, 3, 0,
-                 {"febmar.csv: 2024/02/01～2024/03/31、6件（新しい明細 3件）", "重複 3件"},
-                 "2024年01月01日～2024年03月31日"},
-        JoinCase{"identical",
+                 statement::JoinStatus::Joined, H.records(0, 9), 3,
+                 {"febmar.csv: 2024/02/01～2024/03/31、6件（新しい明細 6件）", "重複 3件"}, JanMar},
+        JoinCase{"identical downloads",
                  {{"a.csv", JanFeb, "2024年03月01日 09時00分", H.records(0, 6)},
                   {"b.csv", JanFeb, "2024年03月01日 09時00分", H.records(0, 6)}},
-                 statement::JoinStatus::Joined, 6, 6, 0, {"b.csv: 2024/01/01～2024/02/29、6件（新しい明細 0件）"},
-                 JanFeb},
-        JoinCase{"contained",
-                 {{"q1.csv", JanMar, "2024年04月01日 09時00分", H.records(0, 9)},
-                  {"feb.csv", Feb, "2024年03月01日 09時00分", H.records(3, 6)}},
-                 statement::JoinStatus::Joined, 9, 3, 0, {"feb.csv: 2024/02/01～2024/02/29、3件（新しい明細 0件）"},
-                 JanMar},
-        JoinCase{"another ID for the same transaction",
+                 statement::JoinStatus::Joined, H.records(0, 6), 6,
+                 {"a.csv: 2024/01/01～2024/02/29、6件（新しい明細 0件）"}, JanFeb},
+        JoinCase{"renumbered IDs: the newest download's lines",
                  {{"janfeb.csv", JanFeb, "2024年03月01日 09時00分", H.records(0, 6)},
                   {"febmar.csv", FebMar, "2024年04月01日 09時00分", febMarRenumbered()}},
-                 statement::JoinStatus::Joined, 9, 2, 1, {"ID違いの同じ明細 1件"}, JanMar},
-        JoinCase{"IDs with letters",
-                 {{"janfeb.csv", JanFeb, "2024年03月01日 09時00分", lettered(0, 6)},
-                  {"febmar.csv", FebMar, "2024年04月01日 09時00分", lettered(3, 9, 4)}},
-                 statement::JoinStatus::Joined, 9, 2, 1, {"ID違いの同じ明細 1件"}, JanMar},
-        JoinCase{"IDs with letters beside digits",
-                 {{"janfeb.csv", JanFeb, "2024年03月01日 09時00分", H.records(0, 6)},
-                  {"febmar.csv", FebMar, "2024年04月01日 09時00分", lettered(3, 9)}},
-                 statement::JoinStatus::Joined, 9, 0, 3, {"febmar.csv: 2024/02/01～2024/03/31、6件（新しい明細 3件）"},
+                 statement::JoinStatus::Joined, concat(H.records(0, 3), febMarRenumbered()), 3, {}, JanMar},
+        JoinCase{"the same purchase twice in a day, made-during download first",
+                 {during(), later({"0000001", "0000002", "0000003", "0000004"})},
+                 statement::JoinStatus::Joined,
+                 {Before, purchase("0000001", "8500"), refund("0000002"), purchase("0000003", "8500"), after("0000004")},
+                 2, {"つないだ明細: 5件"}, "2024年03月01日～2024年03月31日"},
+        JoinCase{"the same purchase twice in a day, made-during download last",
+                 {later({"0000001", "0000002", "0000003", "0000004"}), during()},
+                 statement::JoinStatus::Joined,
+                 {Before, purchase("0000001", "8500"), refund("0000002"), purchase("0000003", "8500"), after("0000004")},
+                 2, {}, "2024年03月01日～2024年03月31日"},
+        JoinCase{"IDs shared by different transactions",
+                 // during.csv's 0000003 is the refund, later.csv's the purchase made again.
+                 {during(), later({"0000001", "0000002", "0000003", "0000001"})},
+                 statement::JoinStatus::Joined,
+                 {Before, purchase("0000001", "8500"), refund("0000002"), purchase("0000003", "8500"), after("0000001")},
+                 2, {}, "2024年03月01日～2024年03月31日"},
+        JoinCase{"IDs out of order in a day are numbered anew",
+                 {during(), later({"0000009", "0000003", "0000004", "0000001"})},
+                 statement::JoinStatus::Joined,
+                 {Before, purchase("0000001", "8500"), refund("0000002"), purchase("0000003", "8500"), after("0000001")},
+                 2, {}, "2024年03月01日～2024年03月31日"},
+        JoinCase{"a day told two ways",
+                 {{"a.csv", JanFeb, "2024年03月01日 09時00分", H.records(0, 6)},
+                  {"b.csv", FebMar, "2024年04月01日 09時00分", withBalanceOff(3, 9, 4, 1)}},
+                 statement::JoinStatus::Conflict, {}, 0, {"2024/02/10 の明細が", "a.csv", "b.csv", "で違います"}},
+        JoinCase{"a download that lacks a row of a day it covers whole",
+                 {{"jan.csv", Jan, "2024年02月01日 09時00分", H.records(0, 2)},
+                  {"janfeb.csv", JanFeb, "2024年03月01日 09時00分", H.records(0, 6)}},
+                 statement::JoinStatus::Conflict, {}, 0, {"2024/01/25 の明細が jan.csv と janfeb.csv で違います"}},
+        JoinCase{"a gap between downloads",
+                 {{"jan.csv", Jan, "2024年02月01日 09時00分", H.records(0, 3)},
+                  {"mar.csv", Mar, "2024年04月01日 09時00分", H.records(6, 9)}},
+                 statement::JoinStatus::Joined, concat(H.records(0, 3), H.records(6, 9)), 0,
+                 {"2024/01/25（残高 99,100円）と 2024/03/05（残高 96,500円）の間に明細の抜けがあります（差額 -4,200円）",
+                  "2024/02/01～2024/02/29 はどのファイルの期間にも入っていません"},
                  JanMar},
-        JoinCase{"conflicting ID",
-                 {{"janfeb.csv", JanFeb, "2024年03月01日 09時00分", H.records(0, 6)},
-                  {"febmar.csv", FebMar, "2024年04月01日 09時00分", withBalanceOff(3, 9, 4, 7)}},
-                 statement::JoinStatus::Conflict, 0, 0, 0,
-                 {"入出金明細ID 202402100000004 の内容が janfeb.csv と febmar.csv で違います",
-                  "現在（貸付）高「96,400」と「96,407」"}},
+        JoinCase{"a break in the balance inside one download's days",
+                 {{"a.csv", JanFeb, "2024年03月01日 09時00分", withBalanceOff(0, 6, 4, 50)}},
+                 statement::JoinStatus::BrokenChain, {}, 0, {"残高がつながりません", "a.csv の期間の中です"}},
+        JoinCase{"an input left out",
+                 {{"jan.csv", Jan, "2024年02月01日 09時00分", H.records(0, 3)},
+                  {"bad.csv", Feb, "2024年03月01日 09時00分", {"20240203,202402030000003,,1"}}},
+                 statement::JoinStatus::Joined, H.records(0, 3), 0, {"bad.csv: 除きました"}, Jan, true},
+        JoinCase{"whole-period downloads",
+                 {{"a.csv", "", "2024年03月01日 09時00分", H.records(0, 4)},
+                  {"b.csv", "", "2024年03月02日 09時00分", H.records(2, 6)}},
+                 statement::JoinStatus::Joined, H.records(0, 6), 2, {}, "2024年01月05日～2024年02月25日"},
         JoinCase{"another account",
-                 {{"mine.csv", Jan, "2024年02月01日 09時00分", H.records(0, 3)},
-                  {"theirs.csv", Feb, "2024年03月01日 09時00分", H.records(3, 6), "20000-99999991"}},
-                 statement::JoinStatus::ForeignAccount, 0, 0, 0,
-                 {"theirs.csv（20000-99999991）は mine.csv（10000-12345671）と別の口座です"}},
-        JoinCase{"a gap by balance",
-                 {{"jan.csv", Jan, "2024年02月01日 09時00分", H.records(0, 3)},
-                  {"feb.csv", Feb, "2024年03月01日 09時00分", withBalanceOff(3, 6, 3, -2345)}},
-                 statement::JoinStatus::Joined, 6, 0, 0,
-                 {"2024/01/25（残高 99,100円）と 2024/02/03（残高 95,455円）の間に明細の抜けがあります（差額 -2,345円）"},
-                 JanFeb},
-        JoinCase{"a gap in coverage",
-                 {{"jan.csv", Jan, "2024年02月01日 09時00分", H.records(0, 3)},
-                  {"mar.csv", Mar, "2024年04月01日 09時00分", H.records(6, 9)}},
-                 statement::JoinStatus::Joined, 6, 0, 0,
-                 {"2024/02/01～2024/02/29 はどのファイルの期間にも入っていません",
-                  "2024/01/25（残高 99,100円）と 2024/03/05（残高 96,500円）の間に明細の抜けがあります（差額 -4,200円）"},
-                 JanMar},
-        JoinCase{"a whole-period input covers its own rows",
-                 {{"all.csv", "", "2024年03月01日 09時00分", H.records(1, 5)},
-                  {"mar.csv", Mar, "2024年04月01日 09時00分", H.records(6, 9)}},
-                 statement::JoinStatus::Joined, 7, 0, 0,
-                 {"all.csv: 2024/01/20～2024/02/10", "2024/02/11～2024/02/29 はどのファイルの期間にも入っていません"},
-                 "2024年01月20日～2024年03月31日"},
-        JoinCase{"an input that fails to load is left out",
-                 {{"jan.csv", Jan, "2024年02月01日 09時00分", H.records(0, 3)},
-                  {"broken.csv", Feb, "2024年03月01日 09時00分", {"20240230,202402300000001,,100,x,,1"}}},
-                 statement::JoinStatus::Joined, 3, 0, 0,
-                 {"broken.csv: 除きました — CSVファイルの形式・内容が違います（9行目: 02.レコード行の取引日付が違います）"},
-                 Jan},
-        JoinCase{"nothing loads",
-                 {{"broken.csv", Feb, "2024年03月01日 09時00分", {"x"}}},
-                 statement::JoinStatus::NothingToJoin, 0, 0, 0, {"つなげる明細がありません"}},
-        JoinCase{"one input", {{"jan.csv", Jan, "2024年02月01日 09時00分", H.records(0, 3)}},
-                 statement::JoinStatus::Joined, 3, 0, 0, {"つないだ明細: 3件、2024/01/01～2024/01/31（重複 0件"}, Jan}),
+                 {{"a.csv", Jan, "2024年02月01日 09時00分", H.records(0, 3)},
+                  {"b.csv", Feb, "2024年03月01日 09時00分", H.records(3, 6), "10000-99999991"}},
+                 statement::JoinStatus::ForeignAccount, {}, 0, {"口座番号の違う明細はつなげません"}},
+        JoinCase{"nothing to join",
+                 {{"bad.csv", Jan, "2024年02月01日 09時00分", {"x"}}},
+                 statement::JoinStatus::NothingToJoin, {}, 0, {"つなげる明細がありません"}}),
     [](const testing::TestParamInfo<JoinCase>& info) {
         std::string name;
         for (const char* p = info.param.name; *p; ++p)
@@ -254,43 +289,6 @@ TEST(Join, HeaderComesFromTheNewestDownload) {
     EXPECT_EQ(u8(statement::joinedFileName(result)), "ゆうちょ明細_20240101-20240331.csv");
 }
 
-// Rows in any order come out in ID order, as the statement of all of them in order reads:
-// an input in blocks out of order, beside one in order or in reverse.
-TEST(Join, OrdersRowsGivenOutOfOrder) {
-    std::vector<std::string> all;
-    long balance = 100000;
-    for (int i = 0; i < 300; ++i) { // two or three rows a day
-        char date[16], seq[16];
-        std::snprintf(date, sizeof date, "2024%02d%02d", 1 + i / 75, 1 + i / 3 % 25);
-        std::snprintf(seq, sizeof seq, "%07d", i);
-        balance += i % 3 == 0 ? 500 : -100;
-        all.push_back(fixture::record(date, seq, i % 3 == 0 ? "500" : "", i % 3 == 0 ? "" : "100", "x", "",
-                                      std::to_string(balance)));
-    }
-    const statement::LoadResult inOrder = statement::loadStatement(u16(downloadText({"all.csv", "", "", all})));
-    ASSERT_TRUE(inOrder.ok());
-    std::vector<std::string> blocks; // rows 120 to 299, some twice
-    for (int from : {250, 150, 200, 120})
-        blocks.insert(blocks.end(), all.begin() + from, all.begin() + from + 50);
-    for (const bool reverse : {false, true}) {
-        SCOPED_TRACE(reverse);
-        std::vector<std::string> first(all.begin(), all.begin() + 180);
-        if (reverse)
-            std::reverse(first.begin(), first.end());
-        std::vector<statement::JoinSource> sources;
-        sources.push_back(source({"first.csv", "", "2024年12月01日 09時00分", first}));
-        sources.push_back(source({"blocks.csv", "", "2024年12月02日 09時00分", blocks}));
-        const statement::JoinResult result = statement::joinStatements(std::move(sources));
-        ASSERT_TRUE(result.joined()) << u8(result.message);
-        EXPECT_EQ(result.duplicates, 80u);
-        const statement::Table joined = result.detailTable();
-        ASSERT_EQ(joined.rowCount(), inOrder.detail.rowCount());
-        for (std::size_t r = 0; r < joined.rowCount(); ++r)
-            for (std::size_t c = 0; c < joined.cellCount(); ++c)
-                ASSERT_EQ(joined.cell(r, c), inOrder.detail.cell(r, c)) << r << "," << c;
-    }
-}
-
 // What the loader reads back from the written statement equals the join in memory, including
 // texts with spaces, commas and quotes, at several sizes.
 TEST(Join, WrittenStatementLoadsBackToTheSameTables) {
@@ -299,8 +297,7 @@ TEST(Join, WrittenStatementLoadsBackToTheSameTables) {
         std::vector<std::string> first, second;
         long balance = 5000000;
         for (int i = 0; i < rows; ++i) {
-            char date[32];
-            std::snprintf(date, sizeof date, "%04d%02d%02d", 2023 + i / 360, 1 + i / 30 % 12, 1 + i % 28);
+            const std::string date = std::to_string(statement::addDays(20230101, i));
             balance -= 100 + i;
             const std::string details[] = {"ﾔﾏﾀﾞ  ﾀﾛｳ", "\"A,B \"\"C\"\" 商店\"", "料　金", "x\"y", "  空白    あり  "};
             char seq[32];
@@ -317,10 +314,12 @@ TEST(Join, WrittenStatementLoadsBackToTheSameTables) {
         const auto result = statement::joinStatements(std::move(sources));
         ASSERT_TRUE(result.joined()) << u8(result.message);
 
-        std::u16string text;
-        statement::writeJoinedStatement(result, [&](std::u16string_view piece) { text += piece; });
-        EXPECT_EQ(text.find(u"\n\r"), std::u16string::npos);
-        const statement::LoadResult back = statement::loadStatement(text);
+        std::string bytes;
+        statement::writeJoinedStatement(
+            result, [](std::u16string_view header) { return statement::toUtf8(header); },
+            [&](std::string_view piece) { bytes += piece; });
+        EXPECT_EQ(bytes.find("\n\r"), std::string::npos);
+        const statement::LoadResult back = statement::loadStatement(statement::fromUtf8(bytes));
         ASSERT_TRUE(back.ok()) << u8(back.failure->reason) << " line " << back.failure->line;
         EXPECT_EQ(back.headerCaptions, result.headerCaptions);
         EXPECT_EQ(back.headerCells, result.headerCells);
@@ -335,3 +334,42 @@ TEST(Join, WrittenStatementLoadsBackToTheSameTables) {
 }
 
 } // namespace
+
+TEST(JoinSteps, UncoveredStretchesCrossMonthsYearsAndLeapDays) {
+    struct Case {
+        std::vector<std::pair<int, int>> periods;
+        int first, last;
+        std::vector<std::pair<int, int>> gaps;
+    };
+    const Case cases[] = {
+        {{}, 0, 0, {}},
+        {{{20240301, 20240331}, {20240101, 20240228}}, 20240101, 20240331, {{20240229, 20240229}}},
+        {{{20230101, 20231231}, {20240101, 20240131}}, 20230101, 20240131, {}},
+        {{{20231101, 20231130}, {20240102, 20240110}}, 20231101, 20240110, {{20231201, 20240101}}},
+        {{{20240101, 20240331}, {20240201, 20240229}, {20240402, 20240430}}, 20240101, 20240430, {{20240401, 20240401}}},
+    };
+    for (const Case& c : cases) {
+        const auto coverage = statement::join_steps::findUncoveredStretches(c.periods);
+        EXPECT_EQ(coverage.firstDay, c.first);
+        EXPECT_EQ(coverage.lastDay, c.last);
+        std::vector<std::pair<int, int>> gaps;
+        for (const auto& g : coverage.gaps)
+            gaps.push_back({g.fromDay, g.toDay});
+        EXPECT_EQ(gaps, c.gaps) << c.first;
+    }
+}
+
+TEST(JoinSteps, DateFormsOfOneCalendar) {
+    std::u16string text;
+    statement::appendSlashDay(text, 20240229);
+    text += u' ';
+    statement::appendKanjiDay(text, 20240229);
+    text += u' ';
+    statement::appendDateText(text, 2024, 2, 29);
+    EXPECT_EQ(u8(text), "2024/02/29 2024年02月29日 2024/02/29(木)");
+    EXPECT_TRUE(statement::isValidDate(2000, 2, 29));
+    EXPECT_FALSE(statement::isValidDate(1900, 2, 29));
+    EXPECT_FALSE(statement::isValidDate(2024, 4, 31));
+    EXPECT_EQ(statement::daysFromCivil(1970, 1, 1), 0);
+    EXPECT_EQ(statement::addDays(20241231, 1), 20250101);
+}

@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+
 using namespace testing_ui;
 
 namespace {
@@ -31,6 +33,20 @@ const std::vector<std::string> Rows = {
     "20240203,202402030000003,,3000,料　金,ﾃﾞﾝｷ,296000", "20240210,202402100000004,,4000,カード,,292000",
     "20240405,202404050000005,,5000,カード,,280000",
 };
+
+// Runs `action` once `widget` shows: the join runs behind a progress dialog first, whose own
+// event loop would run an action planned for the report too early.
+void whenShown(QWidget* widget, std::function<void()> action) {
+    auto* timer = new QTimer(widget);
+    QObject::connect(timer, &QTimer::timeout, widget, [=] {
+        if (!widget->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        action();
+    });
+    timer->start(10);
+}
 
 } // namespace
 
@@ -61,9 +77,7 @@ private slots:
         const QString target = m_dir->filePath("joined.csv");
         m_prompter->saveAnswer = target;
         QString report, caption;
-        QTimer::singleShot(0, m_report, [&] {
-            if (!QTest::qWaitFor([&] { return m_report->isVisible(); }))
-                return;
+        whenShown(m_report, [&] {
             report = m_report->Memo1->toPlainText();
             caption = m_report->Panel1Caption->text();
             m_report->reject();
@@ -71,12 +85,12 @@ private slots:
         QTest::mouseClick(m_window->findChild<QPushButton*>("btnJoinCsv1"), Qt::LeftButton);
 
         QCOMPARE(report.split(u'\n'),
-                 QStringList({"a.csv: 2024/01/01～2024/02/10、4件（新しい明細 4件）",
-                              "b.csv: 2024/02/01～2024/02/29、2件（新しい明細 0件）",
+                 QStringList({"a.csv: 2024/01/01～2024/02/10、4件（新しい明細 2件）",
+                              "b.csv: 2024/02/01～2024/02/29、2件（新しい明細 2件）",
                               "c.csv: 2024/04/01～2024/04/30、1件（新しい明細 1件）",
                               "2024/02/10（残高 292,000円）と 2024/04/05（残高 280,000円）の間に明細の抜けがあります（差額 -7,000円）",
                               "2024/03/01～2024/03/31 はどのファイルの期間にも入っていません",
-                              "つないだ明細: 5件、2024/01/01～2024/04/30（重複 2件、ID違いの同じ明細 0件）"}));
+                              "つないだ明細: 5件、2024/01/01～2024/04/30（重複 2件）"}));
         QCOMPARE(caption, QStringLiteral("3 ファイル → 5 件"));
         QCOMPARE(m_prompter->lastProposedName, QStringLiteral("ゆうちょ明細_20240101-20240430.csv"));
         QCOMPARE(m_prompter->lastSaveFolder, QDir::toNativeSeparators(m_dir->path()));
@@ -101,16 +115,25 @@ private slots:
         QCOMPARE(m_window->detailTable().rowCount(), std::size_t(0));
     }
 
+    void refusesADayToldTwoWaysNamingIt() {
+        const QString a = writeStatement(*m_dir, "a.csv", download("10000-1", "2024年01月01日～2024年02月10日", {Rows[0], Rows[1], Rows[2], Rows[3]}));
+        std::string changed = Rows[2];
+        changed.replace(changed.find(",3000,"), 6, ",3500,");
+        const QString b = writeStatement(*m_dir, "b.csv", download("10000-1", "2024年02月01日～2024年02月29日", {changed, Rows[3]}));
+        m_prompter->openManyAnswer = {a, b};
+        m_prompter->saveAnswer = m_dir->filePath("joined.csv");
+        QTest::mouseClick(m_window->findChild<QPushButton*>("btnJoinCsv1"), Qt::LeftButton);
+        QCOMPARE(m_prompter->messages(),
+                 QStringList{"明細をつなげません\n2024/02/03 の明細が a.csv と b.csv で違います（a.csv 1件、b.csv 1件）"});
+        QVERIFY(!QFile::exists(m_dir->filePath("joined.csv")));
+    }
+
     void cancellingTheSaveKeepsTheStatementShown() {
         const QString a = writeStatement(*m_dir, "a.csv", download("10000-1", "2024年01月01日～2024年01月31日", {Rows[0]}));
         m_window->LoadCsvFile(a);
         m_prompter->openManyAnswer = {a};
         m_prompter->saveAnswer.clear();
-        QTimer::singleShot(0, m_report, [&] {
-            if (!QTest::qWaitFor([&] { return m_report->isVisible(); }))
-                return;
-            m_report->reject();
-        });
+        whenShown(m_report, [&] { m_report->reject(); });
         QTest::mouseClick(m_window->findChild<QPushButton*>("btnJoinCsv1"), Qt::LeftButton);
         QCOMPARE(m_window->csvFileName1(), a);
         QCOMPARE(m_window->detailTable().rowCount(), std::size_t(1));

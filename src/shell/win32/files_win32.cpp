@@ -1,12 +1,35 @@
 #include "shell/files.h"
+#include "shell/unfinished_files.h"
 
 #include <windows.h>
 #include <shlobj.h>
+
+#include <atomic>
+#include <cstring>
 
 namespace shell {
 
 namespace {
 const wchar_t* wide(const std::u16string& s) { return reinterpret_cast<const wchar_t*>(s.c_str()); }
+
+// Marked for deletion on Ctrl-C, Ctrl-Break or the console's closing (the files are opened to
+// allow this; they go when the process's handles close).
+UnfinishedFiles<wchar_t, MAX_PATH * 2> g_unfinished;
+
+BOOL WINAPI removeUnfinishedFiles(DWORD) {
+    g_unfinished.removeAll([](const wchar_t* path) { DeleteFileW(path); });
+    return FALSE; // the default handling ends the process
+}
+
+int rememberUnfinished(const std::u16string& path) {
+    static const bool watching = SetConsoleCtrlHandler(removeUnfinishedFiles, TRUE) != 0;
+    (void)watching;
+    return g_unfinished.remember(std::wstring(reinterpret_cast<const wchar_t*>(path.c_str()), path.size()));
+}
+
+void forgetUnfinished(int& slot) {
+    g_unfinished.forget(slot);
+}
 } // namespace
 
 std::u16string executablePath() {
@@ -33,6 +56,7 @@ struct AtomicFileWriter::Impl {
     std::u16string target;
     std::u16string temp;
     HANDLE file = INVALID_HANDLE_VALUE;
+    int unfinishedSlot = -1;
     bool ok = false;
 };
 
@@ -40,9 +64,11 @@ AtomicFileWriter::AtomicFileWriter(const std::u16string& path) : m_impl(std::mak
     Impl& f = *m_impl;
     f.target = path;
     f.temp = path + u".new";
-    f.file = CreateFileW(wide(f.temp), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                         nullptr);
+    f.file = CreateFileW(wide(f.temp), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_ALWAYS,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
     f.ok = f.file != INVALID_HANDLE_VALUE;
+    if (f.ok)
+        f.unfinishedSlot = rememberUnfinished(f.temp);
 }
 
 AtomicFileWriter::~AtomicFileWriter() {
@@ -50,6 +76,7 @@ AtomicFileWriter::~AtomicFileWriter() {
         CloseHandle(m_impl->file);
         DeleteFileW(wide(m_impl->temp));
     }
+    forgetUnfinished(m_impl->unfinishedSlot);
 }
 
 bool AtomicFileWriter::write(std::string_view bytes) {
@@ -76,7 +103,10 @@ bool AtomicFileWriter::commit(const std::function<void()>& beforeRename) {
     }
     if (beforeRename)
         beforeRename();
-    if (!MoveFileExW(wide(f.temp), wide(f.target), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    const bool moved =
+        MoveFileExW(wide(f.temp), wide(f.target), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    forgetUnfinished(f.unfinishedSlot);
+    if (!moved) {
         DeleteFileW(wide(f.temp));
         return false;
     }

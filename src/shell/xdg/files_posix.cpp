@@ -1,9 +1,14 @@
 #include "shell/files.h"
+#include "shell/unfinished_files.h"
 #include "shell/xdg/posix_io.h"
 
 #include "statement/text.h"
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <mutex>
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
@@ -17,6 +22,41 @@ namespace shell {
 namespace {
 
 std::string narrow(std::u16string_view text) { return statement::toUtf8(text); }
+
+UnfinishedFiles<char, PATH_MAX> g_unfinished;
+
+extern "C" void removeUnfinishedFiles(int signal) {
+    g_unfinished.removeAll([](const char* path) { ::unlink(path); });
+    // The handler was reset on entry: the signal now ends the process as it would have.
+    ::raise(signal);
+}
+
+// Removes the unfinished files on the signals that stop a program, unless it handles or
+// ignores them itself.
+void watchStopSignals() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+            struct sigaction old {};
+            if (::sigaction(signal, nullptr, &old) != 0 || (old.sa_flags & SA_SIGINFO) || old.sa_handler != SIG_DFL)
+                continue;
+            struct sigaction handler {};
+            handler.sa_handler = removeUnfinishedFiles;
+            sigemptyset(&handler.sa_mask);
+            handler.sa_flags = SA_RESETHAND;
+            ::sigaction(signal, &handler, nullptr);
+        }
+    });
+}
+
+int rememberUnfinished(const std::string& path) {
+    watchStopSignals();
+    return g_unfinished.remember(path);
+}
+
+void forgetUnfinished(int& slot) {
+    g_unfinished.forget(slot);
+}
 
 } // namespace
 
@@ -43,6 +83,7 @@ struct AtomicFileWriter::Impl {
     std::string target;
     std::string temp;
     int fd = -1;
+    int unfinishedSlot = -1;
     bool ok = false;
     off_t started = 0;       // bytes sent on their way to the disk
     std::size_t waiting = 0; // bytes written after those
@@ -55,6 +96,7 @@ AtomicFileWriter::AtomicFileWriter(const std::u16string& path) : m_impl(std::mak
     f.fd = ::mkstemp(f.temp.data());
     if (f.fd < 0)
         return;
+    f.unfinishedSlot = rememberUnfinished(f.temp);
     // Keep the permissions of the file being replaced; a new settings file is private.
     struct stat st {};
     ::fchmod(f.fd, ::stat(f.target.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0600);
@@ -66,6 +108,7 @@ AtomicFileWriter::~AtomicFileWriter() {
         ::close(m_impl->fd);
         ::unlink(m_impl->temp.c_str());
     }
+    forgetUnfinished(m_impl->unfinishedSlot);
 }
 
 bool AtomicFileWriter::write(std::string_view bytes) {
@@ -98,7 +141,9 @@ bool AtomicFileWriter::commit(const std::function<void()>& beforeRename) {
     }
     if (beforeRename)
         beforeRename();
-    if (::rename(f.temp.c_str(), f.target.c_str()) != 0) {
+    const bool renamed = ::rename(f.temp.c_str(), f.target.c_str()) == 0;
+    forgetUnfinished(f.unfinishedSlot);
+    if (!renamed) {
         ::unlink(f.temp.c_str());
         return false;
     }
