@@ -98,7 +98,8 @@ public:
 private:
     TextEncoding m_encoding;
     CachedAnsiEncoder m_ansi;
-    std::string m_utf8;
+    std::unique_ptr<char[]> m_utf8; // room for three bytes a unit, not cleared between uses
+    std::size_t m_utf8Capacity = 0;
 };
 
 } // namespace shell

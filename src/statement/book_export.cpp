@@ -45,14 +45,45 @@ void appendSettled(std::u16string& out, std::u16string_view text) {
     }
 }
 
-std::uint64_t fnv1a(std::string_view bytes) {
-    std::uint64_t hash = 0xcbf29ce484222325ull;
-    for (const char b : bytes) {
-        hash ^= std::uint8_t(b);
-        hash *= 0x100000001b3ull;
+// FNV-1a, 64 bits, over the UTF-8 form of UTF-16 text, without making that form.
+class Fnv1a {
+public:
+    void add(std::u16string_view text) {
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            char32_t c = text[i];
+            if (c < 0x80) {
+                byte(c);
+                continue;
+            }
+            if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+                text[i + 1] <= 0xDFFF) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+                ++i;
+            } else if (c >= 0xD800 && c <= 0xDFFF) {
+                c = 0xFFFD; // as the UTF-8 writer gives a lone surrogate
+            }
+            if (c < 0x800) {
+                byte(0xC0 | c >> 6);
+            } else if (c < 0x10000) {
+                byte(0xE0 | c >> 12);
+                byte(0x80 | (c >> 6 & 0x3F));
+            } else {
+                byte(0xF0 | c >> 18);
+                byte(0x80 | (c >> 12 & 0x3F));
+                byte(0x80 | (c >> 6 & 0x3F));
+            }
+            byte(0x80 | (c & 0x3F));
+        }
     }
-    return hash;
-}
+    std::uint64_t value() const { return m_hash; }
+
+private:
+    void byte(char32_t b) {
+        m_hash ^= std::uint8_t(b);
+        m_hash *= 0x100000001b3ull;
+    }
+    std::uint64_t m_hash = 0xcbf29ce484222325ull;
+};
 
 void appendHex(std::u16string& out, std::uint64_t value) {
     for (int shift = 60; shift >= 0; shift -= 4)
@@ -120,8 +151,6 @@ std::u16string ofxUtc(const UtcTime& t) {
 
 // The bank's times are Japan time, whatever zone the reader is in.
 constexpr std::u16string_view JapanZone = u"[+9:JST]";
-// A day without a time: noon, so that no reader's zone moves it to another day in Japan.
-constexpr std::u16string_view Noon = u"120000";
 
 std::u16string ofxAsOf(const BookHeader& header, const UtcTime& now) {
     return header.outputTime.empty() ? ofxUtc(now) : header.outputTime + std::u16string(JapanZone);
@@ -159,19 +188,63 @@ std::u16string_view TransactionIds::next(std::span<const std::u16string_view> ce
         else
             appendPlainAmount(m_content, cells[c]);
     }
-    m_bytes.clear();
-    appendUtf8(m_bytes, m_content);
-    const std::uint64_t hash = fnv1a(m_bytes);
-    // Counted by the hash, which covers the day: two rows never share an identity, even in
-    // the unlikely case of two contents with one hash.
-    const std::uint32_t count = ++m_seen[hash];
+    Fnv1a fnv;
+    fnv.add(m_content);
+    const std::uint64_t hash = fnv.value();
+    int day = 0;
+    for (std::size_t i = 0; i < dayLength; ++i)
+        day = day * 10 + (m_content[i] - u'0') % 10;
+    const std::uint32_t rows = count(day, hash);
 
     m_id.assign(m_content, 0, dayLength);
     m_id += u'-';
     appendHex(m_id, hash);
     m_id += u'-';
-    appendUnsigned(m_id, count);
+    appendUnsigned(m_id, rows);
     return m_id;
+}
+
+std::uint32_t TransactionIds::count(int day, std::uint64_t hash) {
+    // Counted by the hash, which covers the day: two rows never share an identity, even in
+    // the unlikely case of two contents with one hash.
+    if (m_outOfOrder)
+        return ++m_all[hash];
+    if (day != m_day) {
+        if (day < m_day) {
+            m_outOfOrder = true;
+            for (const auto& [h, n] : m_earlierDays)
+                m_all[h] += n;
+            for (const auto& [h, n] : m_today)
+                m_all[h] += n;
+            m_earlierDays = {};
+            m_today = {};
+            m_todayIndex = {};
+            return ++m_all[hash];
+        }
+        m_earlierDays.insert(m_earlierDays.end(), m_today.begin(), m_today.end());
+        m_today.clear();
+        if (!m_todayIndex.empty())
+            m_todayIndex = {};
+        m_day = day;
+    }
+    // A day has a few rows: looked through; a day of many, looked up.
+    constexpr std::size_t FewRows = 16;
+    if (m_today.size() < FewRows) {
+        for (auto& [h, n] : m_today)
+            if (h == hash)
+                return ++n;
+        m_today.emplace_back(hash, 1);
+        return 1;
+    }
+    if (m_todayIndex.empty())
+        for (std::size_t i = 0; i < m_today.size(); ++i)
+            m_todayIndex.emplace(m_today[i].first, std::uint32_t(i));
+    const auto [at, added] = m_todayIndex.try_emplace(hash, std::uint32_t(m_today.size()));
+    if (added) {
+        m_today.emplace_back(hash, 1);
+        return 1;
+    }
+    return ++m_today[at->second].second;
 }
 
 BookWriter::BookWriter(BookFormat format, TextSink sink)
@@ -260,11 +333,13 @@ void BookWriter::ofxRow(std::span<const std::u16string_view> cells, std::u16stri
     const std::int64_t out = MoneyStrToInt(cells[Out]);
     const bool credit = !trim(cells[In]).empty() && in - out >= 0;
     m_text += credit ? u"<STMTTRN><TRNTYPE>CREDIT<DTPOSTED>" : u"<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>";
+    // The day alone: readers place it within that day in any time zone (with a time and a
+    // zone, a reader west of Japan would show the day before).
     appendDay(m_text, cells[Date]);
-    m_text += Noon;
-    m_text += JapanZone;
     m_text += u"<TRNAMT>";
-    m_text += toDecimal(in - out);
+    if (in - out < 0)
+        m_text += u'-';
+    appendUnsigned(m_text, std::uint64_t(in - out < 0 ? out - in : in - out));
     m_text += u"<FITID>";
     m_text += id;
     const std::u16string_view detail1 = trim(cells[Detail1]);
@@ -285,8 +360,7 @@ std::u16string bookOpening(BookFormat format, const BookHeader& header, const Ut
     if (format == BookFormat::Accounting)
         return u"日付,入金,出金,残高,摘要,詳細１,詳細２,入出金明細ID\r\n";
     const std::u16string end = ofxAsOf(header, now);
-    const std::u16string start =
-        firstDay.empty() ? end : std::u16string(firstDay) + std::u16string(Noon) + std::u16string(JapanZone);
+    const std::u16string start = firstDay.empty() ? end : std::u16string(firstDay);
     std::u16string text =
         u"OFXHEADER:100\r\nDATA:OFXSGML\r\nVERSION:102\r\nSECURITY:NONE\r\nENCODING:UTF-8\r\n"
         u"CHARSET:NONE\r\nCOMPRESSION:NONE\r\nOLDFILEUID:NONE\r\nNEWFILEUID:NONE\r\n\r\n"

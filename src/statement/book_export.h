@@ -48,10 +48,19 @@ public:
     std::u16string_view next(std::span<const std::u16string_view> cells);
 
 private:
-    std::unordered_map<std::uint64_t, std::uint32_t> m_seen; // content hash -> rows so far
+    // Rows so far with the content hash `hash` (which covers the day), this one included.
+    std::uint32_t count(int day, std::uint64_t hash);
+
+    // A chain in date order needs the counts of its current day only; the days before are
+    // kept in a list, and only a chain that goes back to an earlier day needs them all at hand.
+    int m_day = -1;
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> m_today; // hash -> rows so far
+    std::unordered_map<std::uint64_t, std::uint32_t> m_todayIndex; // into m_today, for a full day
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> m_earlierDays;
+    std::unordered_map<std::uint64_t, std::uint32_t> m_all; // every day's, once out of order
+    bool m_outOfOrder = false;
     std::u16string m_id;
     std::u16string m_content;
-    std::string m_bytes;
 };
 
 // The export's own time for the OFX signon, in UTC.

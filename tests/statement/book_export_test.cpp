@@ -96,23 +96,23 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{"receipt",
                 "20240401,202404010000001,\"50,000\",,振込,カ）ミナモリ,\"1,284,567\"",
                 "2024/04/01,50000,,1284567,振込 カ）ミナモリ,振込,カ）ミナモリ,202404010000001",
-                "<TRNTYPE>CREDIT<DTPOSTED>20240401120000[+9:JST]<TRNAMT>50000<NAME>振込<MEMO>カ）ミナモリ"},
+                "<TRNTYPE>CREDIT<DTPOSTED>20240401<TRNAMT>50000<NAME>振込<MEMO>カ）ミナモリ"},
         RowCase{"payment without 詳細２",
                 "20240415,202404150000002,,\"1,500\",カード,,1283067",
                 "2024/04/15,,1500,1283067,カード,カード,,202404150000002",
-                "<TRNTYPE>DEBIT<DTPOSTED>20240415120000[+9:JST]<TRNAMT>-1500<NAME>カード"},
+                "<TRNTYPE>DEBIT<DTPOSTED>20240415<TRNAMT>-1500<NAME>カード"},
         RowCase{"negative balance",
                 "20240420,202404200000003,,\"12,000\",貸付,ﾃｲｷﾀﾝﾎﾟ,\"-2,300\"",
                 "2024/04/20,,12000,-2300,貸付 ﾃｲｷﾀﾝﾎﾟ,貸付,ﾃｲｷﾀﾝﾎﾟ,202404200000003",
-                "<TRNTYPE>DEBIT<DTPOSTED>20240420120000[+9:JST]<TRNAMT>-12000<NAME>貸付<MEMO>ﾃｲｷﾀﾝﾎﾟ"},
+                "<TRNTYPE>DEBIT<DTPOSTED>20240420<TRNAMT>-12000<NAME>貸付<MEMO>ﾃｲｷﾀﾝﾎﾟ"},
         RowCase{"comma, quotes and markup in the texts",
                 "20240421,202404210000004,,300,\"振込,手数料\",\"\"\"A&B\"\" <C>\",1000",
                 "2024/04/21,,300,1000,\"振込,手数料 \"\"A&B\"\" <C>\",\"振込,手数料\",\"\"\"A&B\"\" <C>\",202404210000004",
-                "<TRNTYPE>DEBIT<DTPOSTED>20240421120000[+9:JST]<TRNAMT>-300<NAME>振込,手数料<MEMO>\"A&amp;B\" &lt;C&gt;"},
+                "<TRNTYPE>DEBIT<DTPOSTED>20240421<TRNAMT>-300<NAME>振込,手数料<MEMO>\"A&amp;B\" &lt;C&gt;"},
         RowCase{"ideographic space and half-width kana",
                 "20240422,202404220000005,,\"10,355\",料　金,ﾃﾞﾝｷﾘﾖｳｷﾝ,\"355,320\"",
                 "2024/04/22,,10355,355320,料 金 ﾃﾞﾝｷﾘﾖｳｷﾝ,料 金,ﾃﾞﾝｷﾘﾖｳｷﾝ,202404220000005",
-                "<TRNTYPE>DEBIT<DTPOSTED>20240422120000[+9:JST]<TRNAMT>-10355<NAME>料 金<MEMO>ﾃﾞﾝｷﾘﾖｳｷﾝ"}));
+                "<TRNTYPE>DEBIT<DTPOSTED>20240422<TRNAMT>-10355<NAME>料 金<MEMO>ﾃﾞﾝｷﾘﾖｳｷﾝ"}));
 
 TEST(BookExport, EmptyStatementHasItsFrameAndBalance) {
     const Loaded l = load({});
@@ -236,7 +236,7 @@ TEST(TransactionIds, SameInJoinedBookSortedOrFilteredExport) {
     const std::string ofx = exportText(sorted, statement::BookFormat::Ofx, included);
     EXPECT_EQ(fitids(ofx), (std::vector<std::string>{unsortedIds[3], unsortedIds[5]}));
     EXPECT_EQ(fitids(exportText(sorted, statement::BookFormat::Ofx)), unsortedIds) << "in the chain's order";
-    EXPECT_NE(ofx.find("<DTSTART>20240403120000[+9:JST]"), std::string::npos) << "the first exported day";
+    EXPECT_NE(ofx.find("<DTSTART>20240403<DTEND>"), std::string::npos) << "the first exported day";
     const std::vector<std::string> csv = lines(exportText(sorted, statement::BookFormat::Accounting, included));
     ASSERT_EQ(csv.size(), 3u);
     EXPECT_TRUE(csv[1].ends_with("0000004")) << csv[1];
@@ -257,6 +257,33 @@ TEST(TransactionIds, SettledSpacesAndPlainAmounts) {
     EXPECT_TRUE(id.starts_with(u"20240401-")) << u8(id);
     EXPECT_TRUE(id.ends_with(u"-1")) << u8(id);
     EXPECT_EQ(id.size(), 9u + 16 + 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST(TransactionIds, CountAlikeRowsInAnyOrderAndInLongDays) {
+    // Twenty alike rows in one day (more than a day usually has), and a chain that goes back
+    // to an earlier day: every row still its own identity, alike rows counted on.
+    statement::TransactionIds ids;
+    auto row = [&](const char16_t* date, const char16_t* detail) {
+        const std::u16string_view cells[] = {date, u"1", u"", u"100", detail, u"", u"900"};
+        return std::u16string(ids.next(cells));
+    };
+    std::set<std::u16string> seen;
+    for (int i = 1; i <= 20; ++i) {
+        const std::u16string id = row(u"2024/04/02(火)", u"ＡＴＭ");
+        EXPECT_TRUE(id.ends_with(u"-" + statement::toDecimal(i))) << u8(id);
+        seen.insert(id);
+    }
+    const std::u16string earlier = row(u"2024/04/01(月)", u"ＡＴＭ");
+    EXPECT_TRUE(earlier.starts_with(u"20240401-") && earlier.ends_with(u"-1")) << u8(earlier);
+    const std::u16string again = row(u"2024/04/02(火)", u"ＡＴＭ");
+    EXPECT_TRUE(again.ends_with(u"-21")) << u8(again);
+    seen.insert(earlier);
+    seen.insert(again);
+    EXPECT_EQ(seen.size(), 22u);
 }
 
 } // namespace
