@@ -852,7 +852,7 @@ QWidget* TCsvViewerForm::createViewPage() {
     btnJoinCsv1->setToolTip(QStringLiteral("同じ口座の明細ファイルをいくつか選んで、一つの明細につなぎます"));
     btnJoinCsv1->setFixedSize(62, 60);
     panel1Layout->addWidget(btnJoinCsv1, 0, Qt::AlignVCenter);
-    btnExport1 = new QPushButton(QStringLiteral("書き出し…"), Panel1);
+    btnExport1 = new QPushButton(QStringLiteral("書き\n出し…"), Panel1);
     btnExport1->setObjectName(QStringLiteral("btnExport1"));
     btnExport1->setToolTip(QStringLiteral("表示中の明細を会計ソフト・家計簿ソフト用の CSV か OFX に書き出します"));
     btnExport1->setFixedSize(62, 60);

@@ -28,9 +28,9 @@ struct ExportType {
 };
 
 const ExportType ExportTypes[] = {
-    {u"会計ソフト用CSV・シフトJIS (*.csv)", u"会計ソフト用CSV・シフトJIS", statement::BookFormat::Accounting,
+    {u"会計ソフト用CSV・シフトJIS (*.csv)", u"CSV・シフトJIS", statement::BookFormat::Accounting,
      shell::TextEncoding::Ansi},
-    {u"会計ソフト用CSV・UTF-8 (*.csv)", u"会計ソフト用CSV・UTF-8", statement::BookFormat::Accounting,
+    {u"会計ソフト用CSV・UTF-8 (*.csv)", u"CSV・UTF-8", statement::BookFormat::Accounting,
      shell::TextEncoding::Utf8},
     {u"OFX (*.ofx)", u"OFX", statement::BookFormat::Ofx, shell::TextEncoding::Utf8},
 };
@@ -106,6 +106,7 @@ void TCsvViewerForm::btnExport1Click() {
         showMessage(QStringLiteral("書き出せません\n") + fileName + u'\n' + toQString(error));
         return;
     }
-    m_statusPanel1->setText(QStringLiteral("%1 件を %2 (%3) に書き出しました")
+    m_statusPanel1->setText(QStringLiteral("%1 件を書き出しました: %2 (%3)")
                                 .arg(count(rows), fileName, toQString(type.label)));
+    m_statusPanel1->setToolTip(QDir::toNativeSeparators(target));
 }

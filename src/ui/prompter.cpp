@@ -181,19 +181,26 @@ QString DialogPrompter::getSaveFileNameOfType(QWidget* parent, const QString& fo
     dialog.selectNameFilter(filters.value(shown));
     dialog.setDefaultSuffix(suffixOf(shown));
     dialog.selectFile(names.value(shown));
+    // A name without the ending of any of the types (the dialog itself may already have
+    // given the typed name the new type's ending).
+    auto withoutSuffix = [&](QString name) {
+        for (int k = 0; k < filters.size(); ++k) {
+            const QString suffix = u'.' + suffixOf(k);
+            if (suffix.size() > 1 && name.endsWith(suffix, Qt::CaseInsensitive))
+                return name.chopped(suffix.size());
+        }
+        return name;
+    };
     // Another type: its proposed name while the user kept the proposal, otherwise the user's
     // name with the type's ending.
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
         const int chosen = int(filters.indexOf(filter));
         if (chosen < 0 || chosen == shown)
             return;
-        const QString typed = QFileInfo(dialog.selectedFiles().value(0)).fileName();
-        QString next = names.value(chosen);
-        if (!typed.isEmpty() && typed != names.value(shown)) {
-            const QString oldSuffix = u'.' + suffixOf(shown);
-            next = (typed.endsWith(oldSuffix, Qt::CaseInsensitive) ? typed.chopped(oldSuffix.size()) : typed) +
-                   u'.' + suffixOf(chosen);
-        }
+        const QString typed = withoutSuffix(QFileInfo(dialog.selectedFiles().value(0)).fileName());
+        const QString next = typed.isEmpty() || typed == withoutSuffix(names.value(shown))
+                                 ? names.value(chosen)
+                                 : typed + u'.' + suffixOf(chosen);
         shown = chosen;
         dialog.setDefaultSuffix(suffixOf(chosen));
         dialog.selectFile(next);

@@ -42,11 +42,14 @@ private slots:
             int type;
             const char* name;
             QByteArray start; // the file's first bytes
+            const char* label; // in the status bar
         } cases[] = {
             {0, "a.csv", shell::encodeAnsi(u"日付,入金,出金,残高,摘要,詳細１,詳細２,入出金明細ID\r\n"
-                                           u"2024/04/05,50000,,150000,振込 ミナモリ,振込,ミナモリ,202404050000001\r\n").c_str()},
-            {1, "b.csv", "\xEF\xBB\xBF" "日付,入金,出金,残高,摘要,詳細１,詳細２,入出金明細ID\r\n2024/04/05,50000,,150000,"},
-            {2, "c.ofx", "OFXHEADER:100\r\nDATA:OFXSGML\r\n"},
+                                           u"2024/04/05,50000,,150000,振込 ミナモリ,振込,ミナモリ,202404050000001\r\n").c_str(),
+             "CSV・シフトJIS"},
+            {1, "b.csv", "\xEF\xBB\xBF" "日付,入金,出金,残高,摘要,詳細１,詳細２,入出金明細ID\r\n2024/04/05,50000,,150000,",
+             "CSV・UTF-8"},
+            {2, "c.ofx", "OFXHEADER:100\r\nDATA:OFXSGML\r\n", "OFX"},
         };
         for (const Case& c : cases) {
             m_prompter->saveAnswer = m_dir->filePath(c.name);
@@ -58,8 +61,8 @@ private slots:
             QVERIFY2(bytes.startsWith(c.start), bytes.left(200).constData());
             QCOMPARE(bytes.count(c.type == 2 ? "<STMTTRN>" : "\r\n2024/"), 5);
             QCOMPARE(statusFileName(*m_window.form),
-                     QStringLiteral("5 件を %1 (%2) に書き出しました")
-                         .arg(QString::fromUtf8(c.name), m_prompter->lastFilters[c.type].section(u' ', 0, 0)));
+                     QStringLiteral("5 件を書き出しました: %1 (%2)")
+                         .arg(QString::fromUtf8(c.name), QString::fromUtf8(c.label)));
         }
         QCOMPARE(m_prompter->lastSaveFolder, QDir::toNativeSeparators(m_dir->path()));
         QCOMPARE(m_prompter->lastProposedNames,
