@@ -178,25 +178,30 @@ BookHeader bookHeaderOf(std::span<const std::u16string> captions,
 }
 
 std::u16string_view TransactionIds::next(std::span<const std::u16string_view> cells) {
-    m_content.clear();
-    appendDay(m_content, cells[Date]);
-    const std::size_t dayLength = m_content.size();
-    for (const Cell c : {In, Out, Detail1, Detail2, Balance}) {
-        m_content += u'\x1F';
-        if (c == Detail1 || c == Detail2)
-            appendSettled(m_content, cells[c]);
-        else
-            appendPlainAmount(m_content, cells[c]);
-    }
+    m_id.clear();
+    appendDay(m_id, cells[Date]);
+    const std::size_t dayLength = m_id.size();
     Fnv1a fnv;
-    fnv.add(m_content);
+    fnv.add(m_id);
+    for (const Cell c : {In, Out, Detail1, Detail2, Balance}) {
+        fnv.add(u"\x1F");
+        if (c == Detail1 || c == Detail2) {
+            m_content.clear();
+            appendSettled(m_content, cells[c]);
+            fnv.add(m_content);
+        } else {
+            // Amounts are ASCII: their bytes are their units.
+            for (const char16_t u : trim(cells[c]))
+                if (u != u',')
+                    fnv.add(std::u16string_view(&u, 1));
+        }
+    }
     const std::uint64_t hash = fnv.value();
     int day = 0;
     for (std::size_t i = 0; i < dayLength; ++i)
-        day = day * 10 + (m_content[i] - u'0') % 10;
+        day = day * 10 + (m_id[i] - u'0') % 10;
     const std::uint32_t rows = count(day, hash);
 
-    m_id.assign(m_content, 0, dayLength);
     m_id += u'-';
     appendHex(m_id, hash);
     m_id += u'-';
