@@ -7,6 +7,7 @@
 #   cli detail    within 3x the time of iconv, peak memory within 2x the file
 #   core load     time per row (BM_Load) at 1,000,000 rows within 1.2x that at 100,000
 #   window        start to first frame within 2x the cli detail time, peak memory within 3x the file
+# The exports for bookkeeping programs are timed against the detail listing further down.
 set -e
 cd "$(dirname "$0")/.."
 BUILD=${BUILD:-build}
@@ -103,6 +104,18 @@ detail=$(best_of_3 "$BIN/hoshizora-cli" detail "$DATA/statement-1000000.csv" | a
 best_of_3 "$BIN/hoshizora-cli" join "$DATA/join-2x500000" -o "$DATA/joined-1000000.csv" | awk -v d="$detail" '{
     printf "  %-30s %7.3f s   cli detail of 1,000,000 %7.3f s = %5.2fx  (target 2x) %s   peak %6.1f MiB\n",
            "two files of 500,000 rows", $1, d, $1 / d, $1 <= 2 * d ? "ok" : "OVER", $2 / 1024 }'
+
+# Exports for bookkeeping programs (hoshizora-cli export) of the 1,000,000-row statement.
+# Target: each within 1.5x the detail listing of the same file.
+echo "export (statement-1000000.csv):"
+file=$DATA/statement-1000000.csv
+detail=$(best_of_3 "$BIN/hoshizora-cli" detail "$file" | awk '{print $1}')
+for to in "accounting" "accounting --encoding utf-8" "ofx"; do
+    # shellcheck disable=SC2086 # the words of $to are separate arguments
+    best_of_3 "$BIN/hoshizora-cli" export "$file" --to $to | awk -v d="$detail" -v what="--to $to" '{
+        printf "  %-34s %7.3f s   cli detail %7.3f s = %5.2fx  (target 1.5x) %s   peak %6.1f MiB\n",
+               what, $1, d, $1 / d, $1 <= 1.5 * d ? "ok" : "OVER", $2 / 1024 }'
+done
 
 # The window program from its start to its first painted frame with the statement loaded
 # (hoshizora --quit-after-load, offscreen), best of three; peak memory against the file's size.

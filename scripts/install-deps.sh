@@ -8,6 +8,8 @@ qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev libgl-dev libxk
 xvfb xauth fonts-noto-cjk xdg-utils qt6-translations-l10n"
 # The help file's compiler (chmcmd) and the time zones the Ukraine clock's tests read.
 PACKAGES="$PACKAGES fp-utils tzdata"
+# Programs nobody here wrote that the export tests read the exported files back with.
+PACKAGES="$PACKAGES python3-ofxparse ofx hledger"
 for extra in "$@"; do
     case $extra in
     fuzz) PACKAGES="$PACKAGES clang libclang-rt-14-dev" ;;

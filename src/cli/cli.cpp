@@ -1,6 +1,8 @@
 #include "cli/cli.h"
 
+#include "cli/export_command.h"
 #include "cli/html_command.h"
+#include "cli/text_chunks.h"
 #include "cli/join_command.h"
 #include "shell/native_path.h"
 #include "shell/statement_file.h"
@@ -34,6 +36,8 @@ constexpr const char* Usage =
     "  breakdown FILE [--by 1|2] [--wording 1|2] [--filter TEXT]  内訳 (詳細１・詳細２ごと)\n"
     "  html    FILE [--summary] [--sort K] [--omit LIST] [--halfwidth] [-o OUT]  印刷用ページ\n"
     "  join    FILE|FOLDER... -o OUT.csv             同じ口座の明細をつなぐ\n"
+    "  export  FILE --to accounting|ofx [--encoding cp932|utf-8] [--filter TEXT] [-o OUT]\n"
+    "                                                会計ソフト用 CSV か OFX に書き出す\n"
     "  --help                                        この説明を表示して終了\n"
     "オプション:\n"
     "  --sort K       列 K (1 から) で昇順、-K で降順\n"
@@ -41,33 +45,6 @@ constexpr const char* Usage =
     "  --filter TEXT  詳細１・詳細２・ID にその文字を含む明細だけ (全角・半角、かなの違いは問わない)\n"
     "  --by 1|2       内訳を 詳細１ (既定) か 詳細２ ごとに\n"
     "  --format tsv|csv  tsv = UTF-8・タブ区切り (既定), csv = BOM つき UTF-8・CRLF\n";
-
-// Text held in pieces of a fixed size, so that growing it never copies what it holds.
-class TextChunks {
-public:
-    void append(std::string_view bytes) {
-        while (!bytes.empty()) {
-            if (m_chunks.empty() || m_chunks.back().size() == ChunkSize) {
-                m_chunks.emplace_back();
-                m_chunks.back().reserve(ChunkSize);
-            }
-            Chunk& last = m_chunks.back();
-            const std::size_t n = std::min(bytes.size(), ChunkSize - last.size());
-            last.append(bytes.substr(0, n));
-            bytes.remove_prefix(n);
-        }
-    }
-    void writeTo(std::ostream& out) const {
-        for (const Chunk& chunk : m_chunks)
-            out.write(chunk.data(), std::streamsize(chunk.size()));
-    }
-
-private:
-    // Large blocks, as the tables have them; the string's terminating NUL completes the block.
-    static constexpr std::size_t ChunkSize = statement::LargeBlockSize * 2 - 1;
-    using Chunk = std::basic_string<char, std::char_traits<char>, statement::LargeAllocator<char>>;
-    std::vector<Chunk> m_chunks;
-};
 
 struct UsageError {
     std::string message;
@@ -91,8 +68,11 @@ Options parseOptions(const std::vector<std::u16string>& args) {
     o.command = args[0];
     o.file = args[1];
     const bool sortable = o.command == u"detail" || o.command == u"summary";
+    std::vector<std::u16string> given;
     for (std::size_t i = 2; i < args.size(); ++i) {
         const std::u16string& name = args[i];
+        if (!noteOption(given, name))
+            throw UsageError{"同じオプションが二度あります: " + toUtf8(name)};
         if (i + 1 >= args.size())
             throw UsageError{"オプションに値がありません: " + toUtf8(name)};
         const std::u16string& value = args[++i];
@@ -158,6 +138,13 @@ int readStatement(const std::u16string& path, std::ostream& err, statement::Load
     return 0;
 }
 
+bool noteOption(std::vector<std::u16string>& given, const std::u16string& name) {
+    if (std::find(given.begin(), given.end(), name) != given.end())
+        return false;
+    given.push_back(name);
+    return true;
+}
+
 int run(const std::vector<std::u16string>& args, std::ostream& out, std::ostream& err) {
     // Asked for, the usage is the answer and no error.
     if (args.size() == 1 && (args[0] == u"--help" || args[0] == u"-h")) {
@@ -168,6 +155,8 @@ int run(const std::vector<std::u16string>& args, std::ostream& out, std::ostream
         return runHtml(args, out, err);
     if (!args.empty() && args[0] == u"join")
         return runJoin(args, out, err);
+    if (!args.empty() && args[0] == u"export")
+        return runExport(args, out, err);
     Options o;
     try {
         o = parseOptions(args);

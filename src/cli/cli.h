@@ -18,6 +18,10 @@ int readStatement(const std::u16string& path, std::ostream& err, statement::Load
                   statement::StatementParser::RowConsumer consumer = {},
                   statement::MonthlySummaryBuilder* summary = nullptr);
 
+// Notes an option's name among those `given` so far; false when it was given already (a
+// repeated option is a usage error: which of the two was meant is anyone's guess).
+bool noteOption(std::vector<std::u16string>& given, const std::u16string& name);
+
 // Runs one command; returns the exit code (0 ok, 1 layout failure, 2 other failures).
 int run(const std::vector<std::u16string>& args, std::ostream& out, std::ostream& err);
 

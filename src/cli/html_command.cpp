@@ -58,8 +58,11 @@ HtmlOptions parseOptions(const std::vector<std::u16string>& args) {
         throw UsageError{"ファイルを指定してください"};
     HtmlOptions o;
     o.file = args[1];
+    std::vector<std::u16string> given;
     for (std::size_t i = 2; i < args.size(); ++i) {
         const std::u16string& name = args[i];
+        if (!noteOption(given, name))
+            throw UsageError{"同じオプションが二度あります: " + toUtf8(name)};
         if (name == u"--summary") {
             o.summary = true;
             continue;

@@ -1,5 +1,6 @@
 #include "cli/join_command.h"
 
+#include "cli/cli.h"
 #include "shell/join_files.h"
 #include "statement/text.h"
 
@@ -22,9 +23,12 @@ int runJoin(const std::vector<std::u16string>& args, std::ostream& out, std::ost
     std::vector<std::u16string> paths;
     std::u16string output;
     std::string usageError;
+    std::vector<std::u16string> given;
     for (std::size_t i = 1; i < args.size() && usageError.empty(); ++i) {
         if (args[i] == u"-o") {
-            if (i + 1 >= args.size())
+            if (!noteOption(given, args[i]))
+                usageError = "同じオプションが二度あります: -o";
+            else if (i + 1 >= args.size())
                 usageError = "オプションに値がありません: -o";
             else
                 output = args[++i];

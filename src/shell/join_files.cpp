@@ -1,6 +1,6 @@
 #include "shell/join_files.h"
 
-#include "shell/codec.h"
+#include "shell/text_encoder.h"
 #include "shell/files.h"
 #include "shell/statement_file.h"
 #include "statement/text.h"

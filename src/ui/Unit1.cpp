@@ -710,6 +710,10 @@ void TCsvViewerForm::createControls() {
     connect(cbAllItems1, &QCheckBox::toggled, this, &TCsvViewerForm::cbAllItems1Click);
     connect(btnOpenFile1, &QPushButton::clicked, this, [this] { btnOpenFile1Click(); });
     connect(btnJoinCsv1, &QPushButton::clicked, this, [this] { btnJoinCsv1Click(); });
+    connect(btnExport1, &QPushButton::clicked, this, [this] { btnExport1Click(); });
+    // An export needs the header of the statement whose rows are shown, as a print page does.
+    connect(m_document, &ui::StatementDocument::tablesChanged, this,
+            [this] { btnExport1->setEnabled(m_document->printable()); });
     connect(btnPrintView1, &QPushButton::clicked, this, [this] { btnPrintView1Click(); });
     connect(btnPrintView2, &QPushButton::clicked, this, [this] { btnPrintView1Click(); });
 
@@ -849,6 +853,12 @@ QWidget* TCsvViewerForm::createViewPage() {
     btnJoinCsv1->setToolTip(QStringLiteral("同じ口座の明細ファイルをいくつか選んで、一つの明細につなぎます"));
     btnJoinCsv1->setFixedSize(62, 60);
     panel1Layout->addWidget(btnJoinCsv1, 0, Qt::AlignVCenter);
+    btnExport1 = new QPushButton(QStringLiteral("書き\n出し…"), Panel1);
+    btnExport1->setObjectName(QStringLiteral("btnExport1"));
+    btnExport1->setToolTip(QStringLiteral("表示中の明細を会計ソフト・家計簿ソフト用の CSV か OFX に書き出します"));
+    btnExport1->setFixedSize(62, 60);
+    btnExport1->setEnabled(false);
+    panel1Layout->addWidget(btnExport1, 0, Qt::AlignVCenter);
     pageLayout->addWidget(Panel1);
 
     PageControl1 = new ui::TabControl(page);

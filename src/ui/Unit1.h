@@ -76,6 +76,10 @@ public:
     void btnOpenFile1Click();
     // Several exports of one account joined into one statement, saved, then loaded (Unit1_join.cpp).
     void btnJoinCsv1Click();
+    // The statement on screen written for a bookkeeping program (Unit1_export.cpp): an
+    // accounting CSV in code page 932 or UTF-8, or an OFX; only the filtered rows if the user
+    // says so.
+    void btnExport1Click();
     void WMDropFiles(const QStringList& paths);
 
     // Ticks, totals and the summary.
@@ -260,6 +264,8 @@ private:
     ui::ReportView* ListView0 = nullptr;
     QPushButton* btnOpenFile1 = nullptr;
     QPushButton* btnJoinCsv1 = nullptr;
+    QPushButton* btnExport1 = nullptr;
+    int m_exportType = 0; // the file type the export's save dialog shows first
     ui::TabControl* PageControl1 = nullptr;
     QWidget* TabSheet1 = nullptr;
     QWidget* TabSheet2 = nullptr;
@@ -315,6 +321,7 @@ private:
     QMenu* PopupMenu1 = nullptr;
     QAction* pmLoadCsv1 = nullptr;
     QAction* pmJoinCsv1 = nullptr;
+    QAction* pmExport1 = nullptr;
     QAction* pmWidthAdjust1 = nullptr;
     QAction* pmToTop1 = nullptr;
     QAction* pmToBottom1 = nullptr;

@@ -153,6 +153,7 @@ void TCsvViewerForm::createPopupMenu1() {
     pmLoadCsv1 =
         entry("pmLoadCsv1", QStringLiteral("CSV読込み"), -1, [this] { btnOpenFile1Click(); });
     pmJoinCsv1 = entry("pmJoinCsv1", QStringLiteral("明細をつなぐ…"), -1, [this] { btnJoinCsv1Click(); });
+    pmExport1 = entry("pmExport1", QStringLiteral("書き出し…"), -1, [this] { btnExport1Click(); });
     pmWidthAdjust1 = entry("pmWidthAdjust1", QStringLiteral("⇔列幅調整"), ui::ImageWidthAdjust,
                            [this] { pmWidthAdjust1Click(currentTable()); });
     separator("N2");
@@ -200,6 +201,7 @@ void TCsvViewerForm::PopupMenu1Popup() {
         action->setEnabled(rows);
     pmLoadCsv1->setEnabled(true);
     pmJoinCsv1->setEnabled(true);
+    pmExport1->setEnabled(m_document->printable());
     pmPrintView1->setEnabled(rows && m_document->printable());
     pmSelectColumn1->setEnabled(rows && m_document->printable());
 }

@@ -241,6 +241,53 @@ QString DialogPrompter::getSaveFileName(QWidget* parent, const QString& folder, 
     return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
 }
 
+QString DialogPrompter::getSaveFileNameOfType(QWidget* parent, const QString& folder,
+                                              const QStringList& filters, const QStringList& names,
+                                              int& type) {
+    QFileDialog dialog(parent, QString(), folder);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters(filters);
+    // The ending of a type's file name: "csv" of "会計ソフト用CSV (*.csv)".
+    auto suffixOf = [&](int k) {
+        const QString& filter = filters.value(k);
+        const qsizetype dot = filter.lastIndexOf(QStringLiteral("*."));
+        return dot < 0 ? QString() : filter.mid(dot + 2).section(u')', 0, 0);
+    };
+    int shown = type >= 0 && type < filters.size() ? type : 0;
+    dialog.selectNameFilter(filters.value(shown));
+    dialog.setDefaultSuffix(suffixOf(shown));
+    dialog.selectFile(names.value(shown));
+    // A name without the ending of any of the types (the dialog itself may already have
+    // given the typed name the new type's ending).
+    auto withoutSuffix = [&](QString name) {
+        for (int k = 0; k < filters.size(); ++k) {
+            const QString suffix = u'.' + suffixOf(k);
+            if (suffix.size() > 1 && name.endsWith(suffix, Qt::CaseInsensitive))
+                return name.chopped(suffix.size());
+        }
+        return name;
+    };
+    // Another type: its proposed name while the user kept the proposal, otherwise the user's
+    // name with the type's ending.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
+        const int chosen = int(filters.indexOf(filter));
+        if (chosen < 0 || chosen == shown)
+            return;
+        const QString typed = withoutSuffix(QFileInfo(dialog.selectedFiles().value(0)).fileName());
+        const QString next = typed.isEmpty() || typed == withoutSuffix(names.value(shown))
+                                 ? names.value(chosen)
+                                 : typed + u'.' + suffixOf(chosen);
+        shown = chosen;
+        dialog.setDefaultSuffix(suffixOf(chosen));
+        dialog.selectFile(next);
+    });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    type = std::max(0, int(filters.indexOf(dialog.selectedNameFilter())));
+    return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
+}
+
 Prompter& prompter() {
     return g_current ? *g_current : g_dialogs;
 }

@@ -43,6 +43,11 @@ public:
     // The save dialog for a statement: where it opens, the name it proposes; it stays open until
     // the name ends in ".csv". Empty when cancelled.
     virtual QString getSaveFileName(QWidget*, const QString&, const QString&, const QString&) { return {}; }
+    // The save dialog with a choice of file types: `filters` the types, `names` the name
+    // proposed for each; `type` is the type shown first and, once a file is chosen, the type
+    // chosen. Empty when cancelled.
+    virtual QString getSaveFileNameOfType(QWidget*, const QString&, const QStringList&,
+                                          const QStringList&, int&) { return {}; }
 };
 
 // Message boxes and the file dialog of Qt.
@@ -59,6 +64,8 @@ public:
                                  const QString& filter) override;
     QString getSaveFileName(QWidget* parent, const QString& folder, const QString& fileName,
                             const QString& filter) override;
+    QString getSaveFileNameOfType(QWidget* parent, const QString& folder, const QStringList& filters,
+                                  const QStringList& names, int& type) override;
 };
 
 // The prompter in use; a DialogPrompter until another is installed.

@@ -251,6 +251,19 @@ TEST_F(CliTest, MissingFileAndBadUsageExitWithTwo) {
         {"detail", f, "--month", "2024/04"},
         {"totals", f, "--sort", "1"},
         {"header", f, "--colour", "red"},
+        // A repeated option: which one was meant is unknown, so none is taken.
+        {"detail", f, "--sort", "1", "--sort", "2"},
+        {"totals", f, "--filter", "a", "--filter", "b"},
+        {"html", f, "-o", (m_dir / "x.html").string(), "-o", (m_dir / "y.html").string()},
+        {"html", f, "--summary", "--summary"},
+        {"join", f, "-o", (m_dir / "x.csv").string(), "-o", (m_dir / "y.csv").string()},
+        {"export", f, "--to", "ofx", "-o", (m_dir / "x.csv").string(), "-o", (m_dir / "y.csv").string()},
+        {"export", f, "--to", "ofx", "--to", "accounting"},
+        {"export", f},
+        {"export", f, "--to", "qif"},
+        {"export", f, "--to", "accounting", "--encoding", "latin1"},
+        {"export", f, "--to", "ofx", "--encoding", "cp932"},
+        {"export", "--to", "ofx", f},
     };
     for (const auto& args : usages) {
         std::string joined;
@@ -265,6 +278,8 @@ TEST_F(CliTest, MissingFileAndBadUsageExitWithTwo) {
         EXPECT_EQ(out.str(), "");
         EXPECT_NE(err.str().find("使い方"), std::string::npos) << err.str();
     }
+    for (const char* name : {"x.html", "y.html", "x.csv", "y.csv"})
+        EXPECT_FALSE(fs::exists(m_dir / name)) << name;
 }
 
 TEST_F(CliTest, HelpAskedForIsTheUsageOnTheOutputAndNoError) {
@@ -394,6 +409,71 @@ TEST_F(CliTest, BreakdownAndFilterUseTheWindowsMatchingRules) {
     }
     const Result bad = run({"summary", m_statement, "--filter", "x"});
     EXPECT_EQ(bad.code, 2);
+}
+
+} // namespace
+
+namespace {
+
+std::string bytesOf(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+const std::string AccountingRows =
+    "日付,入金,出金,残高,摘要,詳細１,詳細２,入出金明細ID\r\n"
+    "2024/04/01,50000,,1284567,振込 ヤマダ タロウ,振込,ヤマダ タロウ,202404010000001\r\n"
+    "2024/04/15,,1500,1283067,カード スーパー ミナモ,カード,スーパー ミナモ,202404150000002\r\n"
+    "2024/05/01,1000,,1284067,利息,利息,,202405010000003\r\n";
+
+TEST_F(CliTest, ExportWritesTheAccountingCsvInCodePage932OrUtf8AndOfx) {
+    const Result cp932 = run({"export", m_statement, "--to", "accounting"});
+    EXPECT_EQ(cp932.code, 0) << cp932.err;
+    EXPECT_EQ(cp932.out, shell::encodeAnsi(u16(AccountingRows)));
+    EXPECT_EQ(run({"export", m_statement, "--to", "accounting", "--encoding", "cp932"}).out, cp932.out);
+
+    const Result utf8 = run({"export", m_statement, "--encoding", "utf-8", "--to", "accounting"});
+    EXPECT_EQ(utf8.out, "\xEF\xBB\xBF" + AccountingRows);
+
+    const Result filtered = run({"export", m_statement, "--to", "accounting", "--encoding", "utf-8",
+                                 "--filter", "ｶｰﾄﾞ"});
+    EXPECT_EQ(filtered.out, "\xEF\xBB\xBF" + AccountingRows.substr(0, AccountingRows.find("2024/04/01")) +
+                                "2024/04/15,,1500,1283067,カード スーパー ミナモ,カード,スーパー ミナモ,202404150000002\r\n");
+
+    const Result ofx = run({"export", m_statement, "--to", "ofx"});
+    EXPECT_EQ(ofx.code, 0) << ofx.err;
+    EXPECT_TRUE(ofx.out.starts_with("OFXHEADER:100\r\n")) << ofx.out;
+    EXPECT_NE(ofx.out.find("<NAME>振込<MEMO>ヤマダ タロウ</STMTTRN>"), std::string::npos) << "UTF-8 texts";
+    EXPECT_NE(ofx.out.find("<LEDGERBAL><BALAMT>1234567<DTASOF>20240510123400[+9:JST]"), std::string::npos);
+
+    // To a file: the same bytes, nothing on the standard output.
+    const fs::path target = m_dir / fs::path(u"書き出し.ofx");
+    const Result toFile = run({"export", m_statement, "--to", "ofx", "-o", statement::toUtf8(target.u16string())});
+    EXPECT_EQ(toFile.code, 0) << toFile.err;
+    EXPECT_EQ(toFile.out, "");
+    const std::string written = bytesOf(target);
+    // Only the signon's time may differ between the two runs.
+    const auto withoutServerTime = [](std::string text) {
+        const std::size_t at = text.find("<DTSERVER>");
+        return text.erase(at, text.find('<', at + 1) - at);
+    };
+    EXPECT_EQ(withoutServerTime(written), withoutServerTime(ofx.out));
+}
+
+TEST_F(CliTest, ExportNeverWritesOverItsInputOrAfterAFailedRead) {
+    const std::string before = bytesOf(fs::path(u16(m_statement)));
+    const Result over = run({"export", m_statement, "--to", "accounting", "-o", m_statement});
+    EXPECT_EQ(over.code, 2);
+    EXPECT_NE(over.err.find("読み込む明細のファイルには書き込めません"), std::string::npos) << over.err;
+    EXPECT_EQ(bytesOf(fs::path(u16(m_statement))), before);
+
+    const std::string bad = write("bad.csv", fixture::statementText({"20240401,202404010000001,x,,振込,,1000"}));
+    const fs::path target = m_dir / "out.csv";
+    const Result layout = run({"export", bad, "--to", "accounting", "-o", target.string()});
+    EXPECT_EQ(layout.code, 1);
+    EXPECT_NE(layout.err.find("CSVファイルの形式・内容が違います"), std::string::npos) << layout.err;
+    EXPECT_FALSE(fs::exists(target));
+    EXPECT_EQ(layout.out, "");
 }
 
 } // namespace

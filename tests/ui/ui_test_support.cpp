@@ -65,6 +65,18 @@ QString ScriptedPrompter::getSaveFileName(QWidget*, const QString& folder, const
     return saveAnswer;
 }
 
+QString ScriptedPrompter::getSaveFileNameOfType(QWidget*, const QString& folder, const QStringList& filters,
+                                                const QStringList& names, int& type) {
+    prompts.push_back({Prompt::OpenDialog, folder, {}});
+    lastSaveFolder = folder;
+    lastFilters = filters;
+    lastProposedNames = names;
+    lastShownType = type;
+    if (saveTypeAnswer >= 0)
+        type = saveTypeAnswer;
+    return saveAnswer;
+}
+
 QStringList ScriptedPrompter::messages() const {
     QStringList texts;
     for (const Prompt& p : prompts)

@@ -43,6 +43,9 @@ public:
                                  const QString& filter) override;
     QString getSaveFileName(QWidget* parent, const QString& folder, const QString& fileName,
                             const QString& filter) override;
+    // Answered with `saveAnswer` as the type `saveTypeAnswer` (-1: the type shown first).
+    QString getSaveFileNameOfType(QWidget* parent, const QString& folder, const QStringList& filters,
+                                  const QStringList& names, int& type) override;
 
     std::vector<Prompt> prompts;
     QList<QMessageBox::StandardButton> answers;
@@ -53,6 +56,10 @@ public:
     QString lastFilter;
     QString lastOpenCaption;
     QString lastProposedName;
+    int saveTypeAnswer = -1;
+    QStringList lastFilters;
+    QStringList lastProposedNames;
+    int lastShownType = -1;
 
     QStringList messages() const; // texts of the plain messages, in order
     QStringList texts() const;    // texts of every prompt, in order

@@ -415,7 +415,7 @@ private slots:
     void menuEntries() {
         auto* menu = child<QMenu>(form(), "PopupMenu1");
         QCOMPARE(entryNames(menu),
-                 (QStringList{"pmLoadCsv1", "pmJoinCsv1", "pmWidthAdjust1", "-", "pmToTop1", "pmToBottom1", "-",
+                 (QStringList{"pmLoadCsv1", "pmJoinCsv1", "pmExport1", "pmWidthAdjust1", "-", "pmToTop1", "pmToBottom1", "-",
                               "pmPrintView1", "pmSelectColumn1", "-", "pmCalc1", "pmCsv1"}));
         QStringList texts;
         for (const QAction* action : menu->actions()) {
@@ -426,7 +426,7 @@ private slots:
                                    action->objectName() == "pmSelectColumn1";
             QCOMPARE(action->icon().isNull(), !withImage);
         }
-        QCOMPARE(texts, (QStringList{"CSV読込み", "明細をつなぐ…", "⇔列幅調整", "↑ 先頭へ", "↓ 末尾へ", "印刷用表示",
+        QCOMPARE(texts, (QStringList{"CSV読込み", "明細をつなぐ…", "書き出し…", "⇔列幅調整", "↑ 先頭へ", "↓ 末尾へ", "印刷用表示",
                                      "印刷列選択", "電卓を起動", "元CSV表示"}));
         const auto image = [menu](const char* name) {
             return menu->findChild<QAction*>(name)->icon().pixmap(16).toImage().convertToFormat(
@@ -489,6 +489,8 @@ private slots:
                 QVERIFY(action->isEnabled());
             else if (name == QLatin1String("pmPrintView1") || name == QLatin1String("pmSelectColumn1"))
                 QCOMPARE(action->isEnabled(), allEnabled && printable);
+            else if (name == QLatin1String("pmExport1")) // about the statement, not the table
+                QCOMPARE(action->isEnabled(), printable);
             else
                 QCOMPARE(action->isEnabled(), allEnabled);
         }

@@ -1,0 +1,433 @@
+#include "statement/book_export.h"
+
+#include "statement/loader.h"
+#include "statement/text.h"
+
+#include <algorithm>
+
+namespace statement {
+
+namespace {
+
+constexpr std::size_t FlushUnits = std::size_t(1) << 15;
+
+// Detail cells: date text, ID, received, paid, 詳細１, 詳細２, balance.
+enum Cell { Date, Id, In, Out, Detail1, Detail2, Balance };
+
+// "yyyymmdd" of a date text "yyyy/mm/dd(aaa)".
+void appendDay(std::u16string& out, std::u16string_view date) {
+    for (const std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
+        if (i < date.size())
+            out += date[i];
+}
+
+// An amount cell as plain digits: trimmed, without separators (empty stays empty).
+void appendPlainAmount(std::u16string& out, std::u16string_view amount) {
+    for (const char16_t c : trim(amount))
+        if (c != u',')
+            out += c;
+}
+
+// Every run of spaces (ideographic or not) as one space, none at the ends.
+void appendSettled(std::u16string& out, std::u16string_view text) {
+    bool space = false;
+    bool any = false;
+    for (const char16_t c : text) {
+        if (c <= u' ' || c == u'\u3000') {
+            space = any;
+            continue;
+        }
+        if (space)
+            out += u' ';
+        out += c;
+        space = false;
+        any = true;
+    }
+}
+
+// FNV-1a, 64 bits, over the UTF-8 form of UTF-16 text, without making that form.
+class Fnv1a {
+public:
+    void add(std::u16string_view text) {
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            char32_t c = text[i];
+            if (c < 0x80) {
+                byte(c);
+                continue;
+            }
+            if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+                text[i + 1] <= 0xDFFF) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+                ++i;
+            } else if (c >= 0xD800 && c <= 0xDFFF) {
+                c = 0xFFFD; // as the UTF-8 writer gives a lone surrogate
+            }
+            if (c < 0x800) {
+                byte(0xC0 | c >> 6);
+            } else if (c < 0x10000) {
+                byte(0xE0 | c >> 12);
+                byte(0x80 | (c >> 6 & 0x3F));
+            } else {
+                byte(0xF0 | c >> 18);
+                byte(0x80 | (c >> 12 & 0x3F));
+                byte(0x80 | (c >> 6 & 0x3F));
+            }
+            byte(0x80 | (c & 0x3F));
+        }
+    }
+    std::uint64_t value() const { return m_hash; }
+
+private:
+    void byte(char32_t b) {
+        m_hash ^= std::uint8_t(b);
+        m_hash *= 0x100000001b3ull;
+    }
+    std::uint64_t m_hash = 0xcbf29ce484222325ull;
+};
+
+void appendHex(std::u16string& out, std::uint64_t value) {
+    for (int shift = 60; shift >= 0; shift -= 4)
+        out += u"0123456789abcdef"[(value >> shift) & 0xF];
+}
+
+void appendUnsigned(std::u16string& out, std::uint64_t value) {
+    char16_t digits[20];
+    int n = 0;
+    do {
+        digits[n++] = char16_t(u'0' + value % 10);
+        value /= 10;
+    } while (value > 0);
+    while (n > 0)
+        out += digits[--n];
+}
+
+// A header amount such as "465,913円": its integer value.
+std::optional<std::int64_t> headerAmount(std::u16string_view text) {
+    std::u16string plain;
+    for (const char16_t c : trim(text))
+        if (c != u',' && c != u'円')
+            plain += c;
+    return parseInteger(trim(plain));
+}
+
+// "2024年02月29日 09時12分": "20240229091200", empty when it does not read as a time.
+std::u16string outputTimeOf(std::u16string_view text) {
+    std::vector<int> numbers;
+    bool inNumber = false;
+    for (const char16_t c : text) {
+        if (c >= u'0' && c <= u'9') {
+            if (!inNumber)
+                numbers.push_back(0);
+            inNumber = true;
+            numbers.back() = std::min(numbers.back() * 10 + (c - u'0'), 1000000);
+        } else {
+            inNumber = false;
+        }
+    }
+    if (numbers.size() < 5 || !isValidDate(numbers[0], numbers[1], numbers[2]) ||
+        numbers[3] > 23 || numbers[4] > 59)
+        return {};
+    std::u16string time;
+    auto two = [&](int value) {
+        time += char16_t(u'0' + value / 10);
+        time += char16_t(u'0' + value % 10);
+    };
+    appendUnsigned(time, std::uint64_t(numbers[0]));
+    for (std::size_t i = 1; i < 5; ++i)
+        two(numbers[i]);
+    two(numbers.size() > 5 && numbers[5] < 60 ? numbers[5] : 0);
+    return time;
+}
+
+std::u16string ofxUtc(const UtcTime& t) {
+    std::u16string text;
+    appendUnsigned(text, std::uint64_t(std::max(t.year, 0)));
+    for (const int v : {t.month, t.day, t.hour, t.minute, t.second}) {
+        text += char16_t(u'0' + v / 10 % 10);
+        text += char16_t(u'0' + v % 10);
+    }
+    return text + u"[0:GMT]";
+}
+
+// The bank's times are Japan time, whatever zone the reader is in.
+constexpr std::u16string_view JapanZone = u"[+9:JST]";
+
+std::u16string ofxAsOf(const BookHeader& header, const UtcTime& now) {
+    return header.outputTime.empty() ? ofxUtc(now) : header.outputTime + std::u16string(JapanZone);
+}
+
+} // namespace
+
+BookHeader bookHeaderOf(std::span<const std::u16string> captions,
+                        std::span<const std::u16string> cells) {
+    BookHeader header;
+    if (!cells.empty()) {
+        if (const auto balance = headerAmount(cells[0])) {
+            header.balance = *balance;
+            header.hasBalance = true;
+        }
+    }
+    for (std::size_t i = 0; i < captions.size() && i + 1 < cells.size(); ++i) {
+        const std::u16string_view caption = trim(captions[i]);
+        if (caption == u"お客さま口座番号")
+            header.account = trim(cells[i + 1]);
+        else if (caption == u"出力日時")
+            header.outputTime = outputTimeOf(cells[i + 1]);
+    }
+    return header;
+}
+
+std::u16string_view TransactionIds::next(std::span<const std::u16string_view> cells) {
+    m_id.clear();
+    appendDay(m_id, cells[Date]);
+    const std::size_t dayLength = m_id.size();
+    Fnv1a fnv;
+    fnv.add(m_id);
+    for (const Cell c : {In, Out, Detail1, Detail2, Balance}) {
+        fnv.add(u"\x1F");
+        if (c == Detail1 || c == Detail2) {
+            m_content.clear();
+            appendSettled(m_content, cells[c]);
+            fnv.add(m_content);
+        } else {
+            // Amounts are ASCII: their bytes are their units.
+            for (const char16_t u : trim(cells[c]))
+                if (u != u',')
+                    fnv.add(std::u16string_view(&u, 1));
+        }
+    }
+    const std::uint64_t hash = fnv.value();
+    int day = 0;
+    for (std::size_t i = 0; i < dayLength; ++i)
+        day = day * 10 + (m_id[i] - u'0') % 10;
+    const std::uint32_t rows = count(day, hash);
+
+    m_id += u'-';
+    appendHex(m_id, hash);
+    m_id += u'-';
+    appendUnsigned(m_id, rows);
+    return m_id;
+}
+
+std::uint32_t TransactionIds::count(int day, std::uint64_t hash) {
+    // Counted by the hash, which covers the day: two rows never share an identity, even in
+    // the unlikely case of two contents with one hash.
+    if (m_outOfOrder)
+        return ++m_all[hash];
+    if (day != m_day) {
+        if (day < m_day) {
+            m_outOfOrder = true;
+            for (const auto& [h, n] : m_earlierDays)
+                m_all[h] += n;
+            for (const auto& [h, n] : m_today)
+                m_all[h] += n;
+            m_earlierDays = {};
+            m_today = {};
+            m_todayIndex = {};
+            return ++m_all[hash];
+        }
+        m_earlierDays.insert(m_earlierDays.end(), m_today.begin(), m_today.end());
+        m_today.clear();
+        if (!m_todayIndex.empty())
+            m_todayIndex = {};
+        m_day = day;
+    }
+    // A day has a few rows: looked through; a day of many, looked up.
+    constexpr std::size_t FewRows = 16;
+    if (m_today.size() < FewRows) {
+        for (auto& [h, n] : m_today)
+            if (h == hash)
+                return ++n;
+        m_today.emplace_back(hash, 1);
+        return 1;
+    }
+    if (m_todayIndex.empty())
+        for (std::size_t i = 0; i < m_today.size(); ++i)
+            m_todayIndex.emplace(m_today[i].first, std::uint32_t(i));
+    const auto [at, added] = m_todayIndex.try_emplace(hash, std::uint32_t(m_today.size()));
+    if (added) {
+        m_today.emplace_back(hash, 1);
+        return 1;
+    }
+    return ++m_today[at->second].second;
+}
+
+BookWriter::BookWriter(BookFormat format, TextSink sink)
+    : m_format(format), m_sink(std::move(sink)) {
+    m_text.reserve(FlushUnits + 1024);
+}
+
+void BookWriter::add(std::span<const std::u16string_view> cells, bool included) {
+    // Identities belong to the whole chain: every row counts, exported or not.
+    const std::u16string_view id =
+        m_format == BookFormat::Ofx ? m_ids.next(cells) : std::u16string_view();
+    if (!included)
+        return;
+    if (m_rows == 0)
+        appendDay(m_firstDay, cells[Date]);
+    ++m_rows;
+    if (m_format == BookFormat::Ofx)
+        ofxRow(cells, id);
+    else
+        accountingRow(cells);
+    if (m_text.size() >= FlushUnits)
+        flush();
+}
+
+void BookWriter::flush() {
+    if (!m_text.empty())
+        m_sink(m_text);
+    m_text.clear();
+}
+
+void BookWriter::csvField(std::u16string_view text) {
+    if (text.find_first_of(u",\"\r\n") == std::u16string_view::npos) {
+        m_text += text;
+        return;
+    }
+    m_text += u'"';
+    for (const char16_t c : text) {
+        if (c == u'"')
+            m_text += u'"';
+        m_text += c;
+    }
+    m_text += u'"';
+}
+
+void BookWriter::accountingRow(std::span<const std::u16string_view> cells) {
+    m_text.append(cells[Date].substr(0, 10));
+    for (const Cell c : {In, Out, Balance}) {
+        m_text += u',';
+        appendPlainAmount(m_text, cells[c]);
+    }
+    const std::u16string_view detail1 = trim(cells[Detail1]);
+    const std::u16string_view detail2 = trim(cells[Detail2]);
+    m_text += u',';
+    // 摘要: both details, one space between; no stray space when one is empty.
+    if (detail1.empty() || detail2.empty()) {
+        csvField(detail1.empty() ? detail2 : detail1);
+    } else {
+        std::u16string both(detail1);
+        both += u' ';
+        both += detail2;
+        csvField(both);
+    }
+    for (const std::u16string_view text : {detail1, detail2, trim(cells[Id])}) {
+        m_text += u',';
+        csvField(text);
+    }
+    m_text += u"\r\n";
+}
+
+void BookWriter::ofxText(std::u16string_view text) {
+    for (const char16_t c : text) {
+        switch (c) {
+        case u'&': m_text += u"&amp;"; break;
+        case u'<': m_text += u"&lt;"; break;
+        case u'>': m_text += u"&gt;"; break;
+        case u'\r':
+        case u'\n':
+        case u'\t': m_text += u' '; break; // an element's text ends at its line
+        default: m_text += c;
+        }
+    }
+}
+
+void BookWriter::ofxRow(std::span<const std::u16string_view> cells, std::u16string_view id) {
+    const std::int64_t in = MoneyStrToInt(cells[In]);
+    const std::int64_t out = MoneyStrToInt(cells[Out]);
+    const bool credit = !trim(cells[In]).empty() && in - out >= 0;
+    m_text += credit ? u"<STMTTRN><TRNTYPE>CREDIT<DTPOSTED>" : u"<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>";
+    // The day alone: readers place it within that day in any time zone (with a time and a
+    // zone, a reader west of Japan would show the day before).
+    appendDay(m_text, cells[Date]);
+    m_text += u"<TRNAMT>";
+    if (in - out < 0)
+        m_text += u'-';
+    appendUnsigned(m_text, std::uint64_t(in - out < 0 ? out - in : in - out));
+    m_text += u"<FITID>";
+    m_text += id;
+    const std::u16string_view detail1 = trim(cells[Detail1]);
+    const std::u16string_view detail2 = trim(cells[Detail2]);
+    if (!detail1.empty()) {
+        m_text += u"<NAME>";
+        ofxText(detail1);
+    }
+    if (!detail2.empty()) {
+        m_text += u"<MEMO>";
+        ofxText(detail2);
+    }
+    m_text += u"</STMTTRN>\r\n";
+}
+
+std::u16string bookOpening(BookFormat format, const BookHeader& header, const UtcTime& now,
+                           std::u16string_view firstDay) {
+    if (format == BookFormat::Accounting)
+        return u"日付,入金,出金,残高,摘要,詳細１,詳細２,入出金明細ID\r\n";
+    const std::u16string end = ofxAsOf(header, now);
+    const std::u16string start = firstDay.empty() ? end : std::u16string(firstDay);
+    std::u16string text =
+        u"OFXHEADER:100\r\nDATA:OFXSGML\r\nVERSION:102\r\nSECURITY:NONE\r\nENCODING:UTF-8\r\n"
+        u"CHARSET:NONE\r\nCOMPRESSION:NONE\r\nOLDFILEUID:NONE\r\nNEWFILEUID:NONE\r\n\r\n"
+        u"<OFX>\r\n<SIGNONMSGSRSV1><SONRS><STATUS><CODE>0<SEVERITY>INFO</STATUS><DTSERVER>";
+    text += ofxUtc(now);
+    text += u"<LANGUAGE>JPN</SONRS></SIGNONMSGSRSV1>\r\n"
+            u"<BANKMSGSRSV1><STMTTRNRS><TRNUID>0<STATUS><CODE>0<SEVERITY>INFO</STATUS>\r\n"
+            u"<STMTRS><CURDEF>JPY<BANKACCTFROM><BANKID>9900<ACCTID>";
+    // The account number is digits and a hyphen; nothing in it needs escaping, but a header
+    // that held markup must not break the file.
+    for (const char16_t c : header.account)
+        if (c != u'<' && c != u'>' && c != u'&' && c > u' ')
+            text += c;
+    text += u"<ACCTTYPE>SAVINGS</BANKACCTFROM>\r\n<BANKTRANLIST><DTSTART>";
+    text += start;
+    text += u"<DTEND>";
+    text += end;
+    text += u"\r\n";
+    return text;
+}
+
+std::u16string bookClosing(BookFormat format, const BookHeader& header, const UtcTime& now) {
+    if (format == BookFormat::Accounting)
+        return {};
+    std::u16string text = u"</BANKTRANLIST>\r\n<LEDGERBAL><BALAMT>";
+    text += toDecimal(header.balance);
+    text += u"<DTASOF>";
+    text += ofxAsOf(header, now);
+    text += u"</LEDGERBAL>\r\n</STMTRS></STMTTRNRS></BANKMSGSRSV1>\r\n</OFX>\r\n";
+    return text;
+}
+
+std::size_t writeBook(const Table& detail, const std::vector<bool>& included, BookFormat format,
+                      const BookHeader& header, const UtcTime& now, const TextSink& sink) {
+    // The chain's order is the order the rows were read in: a row's identity.
+    std::vector<std::uint32_t> positionOf(detail.rowCount());
+    for (std::size_t p = 0; p < detail.rowCount(); ++p)
+        positionOf[detail.rowId(p)] = std::uint32_t(p);
+    auto exported = [&](std::size_t id) { return included.empty() || (id < included.size() && included[id]); };
+
+    std::u16string firstDay;
+    for (std::size_t id = 0; id < positionOf.size(); ++id) {
+        if (exported(id)) {
+            appendDay(firstDay, detail.cell(positionOf[id], Date).str());
+            break;
+        }
+    }
+    sink(bookOpening(format, header, now, firstDay));
+    BookWriter writer(format, sink);
+    RowTexts texts;
+    for (std::size_t id = 0; id < positionOf.size(); ++id)
+        writer.add(texts.read(detail, positionOf[id]), exported(id));
+    writer.flush();
+    sink(bookClosing(format, header, now));
+    return writer.rowCount();
+}
+
+std::u16string bookFileName(std::u16string_view statementName, BookFormat format) {
+    std::u16string name(statementName);
+    if (lowerExtensionOf(name) == u".csv")
+        name.resize(name.size() - 4);
+    return name + (format == BookFormat::Ofx ? u".ofx" : u"_freee.csv");
+}
+
+} // namespace statement

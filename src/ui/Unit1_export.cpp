@@ -1,0 +1,112 @@
+// Writing the statement on screen for a bookkeeping program: the rows to write, the file type
+// and name, and a line in the status bar saying what was written.
+#include "ui/Unit1.h"
+
+#include "shell/book_file.h"
+#include "statement/book_export.h"
+#include "statement/text.h"
+#include "ui/filter_bar.h"
+#include "ui/prompter.h"
+#include "ui/qt_text.h"
+#include "ui/statement_document.h"
+#include "ui/widgets.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+
+using ui::toQString;
+using ui::toU16;
+
+namespace {
+
+struct ExportType {
+    const char16_t* filter;
+    const char16_t* label; // for the status bar
+    statement::BookFormat format;
+    shell::TextEncoding encoding;
+};
+
+const ExportType ExportTypes[] = {
+    {u"会計ソフト用CSV・シフトJIS (*.csv)", u"CSV・シフトJIS", statement::BookFormat::Accounting,
+     shell::TextEncoding::Ansi},
+    {u"会計ソフト用CSV・UTF-8 (*.csv)", u"CSV・UTF-8", statement::BookFormat::Accounting,
+     shell::TextEncoding::Utf8},
+    {u"OFX (*.ofx)", u"OFX", statement::BookFormat::Ofx, shell::TextEncoding::Utf8},
+};
+
+QString count(std::size_t n) {
+    return toQString(statement::formatNumber(std::int64_t(n)));
+}
+
+} // namespace
+
+void TCsvViewerForm::btnExport1Click() {
+    if (!m_document->printable())
+        return;
+    const statement::Table& detail = m_document->detail();
+
+    // With a filter on, the user may mean the rows in view or the whole statement.
+    std::vector<bool> included;
+    if (m_filterBar && m_filterBar->active()) {
+        const std::vector<std::uint32_t>* shown = m_filterBar->matchingPositions();
+        const std::size_t shownCount = shown ? shown->size() : detail.rowCount();
+        const QMessageBox::StandardButton answer = ui::prompter().ask(
+            this,
+            QStringLiteral("絞込みで表示中の明細 %1 件だけを書き出しますか？\n"
+                           "「いいえ」で全明細 %2 件を書き出します。")
+                .arg(count(shownCount), count(detail.rowCount())),
+            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        if (answer != QMessageBox::Yes && answer != QMessageBox::No)
+            return;
+        if (answer == QMessageBox::Yes && shown) {
+            included.assign(detail.rowCount(), false);
+            for (const std::uint32_t position : *shown)
+                included[detail.rowId(position)] = true;
+        }
+    }
+
+    QStringList filters;
+    QStringList names;
+    const std::u16string statementName = toU16(m_document->name());
+    for (const ExportType& type : ExportTypes) {
+        filters << toQString(type.filter);
+        names << toQString(statement::bookFileName(statementName, type.format));
+    }
+    const QString folder = QFileInfo(m_document->path()).absolutePath();
+    int chosen = m_exportType;
+    const QString target =
+        ui::prompter().getSaveFileNameOfType(this, QDir::toNativeSeparators(folder), filters, names, chosen);
+    if (target.isEmpty())
+        return;
+    m_exportType = chosen;
+    const ExportType& type = ExportTypes[std::size_t(std::clamp(chosen, 0, int(std::size(ExportTypes)) - 1))];
+
+    // The header table: 現在高, then one column per header line.
+    const statement::Table& headerTable = m_document->header();
+    std::vector<std::u16string> captions;
+    std::vector<std::u16string> cells;
+    for (std::size_t c = 0; c < headerTable.cellCount(); ++c) {
+        if (c > 0)
+            captions.push_back(headerTable.columns().size() > c ? headerTable.columns()[c].caption : u"");
+        cells.push_back(headerTable.empty() ? std::u16string() : headerTable.cell(0, c).str());
+    }
+    const statement::BookHeader header = statement::bookHeaderOf(captions, cells);
+
+    std::size_t rows = 0;
+    std::u16string error;
+    bool written = false;
+    {
+        const ui::BusyCursor busy(this);
+        written = shell::writeBookFile(toU16(target), toU16(m_document->path()), detail, included,
+                                       type.format, type.encoding, header, rows, error);
+    }
+    const QString fileName = QFileInfo(target).fileName();
+    if (!written) {
+        showMessage(QStringLiteral("書き出せません\n") + fileName + u'\n' + toQString(error));
+        return;
+    }
+    m_statusPanel1->setText(QStringLiteral("%1 件を書き出しました: %2 (%3)")
+                                .arg(count(rows), fileName, toQString(type.label)));
+    m_statusPanel1->setToolTip(QDir::toNativeSeparators(target));
+}
