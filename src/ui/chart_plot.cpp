@@ -8,7 +8,6 @@
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QToolTip>
 
 #include <algorithm>
@@ -37,16 +36,16 @@ chart::TextWidth widthIn(const QFont& font) {
     };
 }
 
-// Keeps, of every slice of the x axis, the first, lowest, highest and last point, in their
-// order: the line looks the same at screen resolution, its extremes and its end unchanged.
-QList<QPointF> thinLine(const QList<QPointF>& points) {
-    if (points.size() <= MaxLinePoints)
+// Keeps, of every one of `slices` slices of the x axis, the first, lowest, highest and last
+// point, in their order: the line looks the same at that resolution, its extremes and its end
+// unchanged.
+QList<QPointF> thinLine(const QList<QPointF>& points, qsizetype slices) {
+    if (points.size() <= slices * 4)
         return points;
-    const qsizetype slices = MaxLinePoints / 4;
     const qreal from = points.front().x();
     const qreal width = (points.back().x() - from) / qreal(slices) + 1;
     QList<QPointF> thin;
-    thin.reserve(MaxLinePoints + 1);
+    thin.reserve(slices * 4 + 1);
     qsizetype i = 0;
     while (i < points.size()) {
         const qsizetype slice = qsizetype((points[i].x() - from) / width);
@@ -242,7 +241,7 @@ void BalanceChart::setDays(const std::vector<QPointF>& days) {
     // The last day's balance is drawn for its day.
     if (!days.empty())
         steps.append(QPointF(days.back().x() + 1, days.back().y()));
-    m_line = thinLine(steps);
+    m_line = thinLine(steps, MaxLinePoints / 4);
     if (days.empty()) {
         setRanges(0, 1, 0, 1);
         return;
@@ -292,12 +291,38 @@ void BalanceChart::hover(const QPointF* pos) {
 
 void BalanceChart::paintValues(QPainter& painter) {
     const QColor colour = dark() ? QColor(0x7f, 0xd1, 0xa8) : QColor(0x1f, 0x8a, 0x5a);
-    QPolygonF polyline;
-    polyline.reserve(m_line.size());
+    QList<QPointF> pixels;
+    pixels.reserve(m_line.size());
     for (const QPointF& p : m_line)
-        polyline.append(toPixel(p));
-    painter.setPen(QPen(colour, 2));
-    painter.drawPolyline(polyline);
+        pixels.append(toPixel(p));
+    if (pixels.size() <= 2 * qsizetype(plotArea().width())) {
+        painter.setPen(QPen(colour, 2, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+        painter.drawPolyline(pixels.data(), int(pixels.size()));
+    } else {
+        // Many days a pixel: each pixel column is drawn as the span the line covers in it,
+        // which looks the same and costs a fraction of stroking thousands of short steps.
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        const auto fill = [&](double left, double right, double low, double high) {
+            painter.fillRect(QRectF(left, low - 1, right - left + 1, high - low + 2), colour);
+        };
+        double column = std::floor(pixels.front().x());
+        double low = pixels.front().y(), high = low, last = low;
+        for (const QPointF& p : pixels) {
+            const double c = std::floor(p.x());
+            if (c != column) {
+                fill(column, column + 1, low, high);
+                // The columns a step holds across.
+                if (c > column + 1)
+                    fill(column + 1, c, last, last);
+                column = c;
+                low = high = last;
+            }
+            low = std::min(low, p.y());
+            high = std::max(high, p.y());
+            last = p.y();
+        }
+        fill(column, column + 1, low, high);
+    }
     if (m_hoverDay >= 0) {
         const QPointF& day = m_days[std::size_t(m_hoverDay)];
         const QPointF from = toPixel(day), to = toPixel({day.x() + 1, day.y()});
