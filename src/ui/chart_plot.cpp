@@ -104,6 +104,15 @@ void ChartPlot::setRanges(double xLow, double xHigh, double yLow, double yHigh) 
     relayout();
 }
 
+void ChartPlot::clearRanges() {
+    m_xLow = 0;
+    m_xHigh = 1;
+    m_ticks = {0, 1, 1};
+    // No statement: an empty frame rather than an axis from 0 to 1 yen.
+    m_valueLabels.clear();
+    relayout();
+}
+
 void ChartPlot::relayout() {
     const QFontMetricsF metrics(font());
     double labelWidth = 0;
@@ -152,7 +161,8 @@ void ChartPlot::paintEvent(QPaintEvent*) {
     painter.setFont(font());
 
     // The grid and the yen labels; the zero line stronger, as the base of the bars.
-    const std::vector<double> values = chart::tickValues(m_ticks);
+    const std::vector<double> values =
+        m_valueLabels.empty() ? std::vector<double>() : chart::tickValues(m_ticks);
     for (std::size_t i = 0; i < values.size(); ++i) {
         const double y = std::round(toPixel({0, values[i]}).y()) + 0.5;
         painter.setPen(values[i] == 0 ? text : gridColour());
@@ -243,7 +253,7 @@ void BalanceChart::setDays(const std::vector<QPointF>& days) {
         steps.append(QPointF(days.back().x() + 1, days.back().y()));
     m_line = thinLine(steps, MaxLinePoints / 4);
     if (days.empty()) {
-        setRanges(0, 1, 0, 1);
+        clearRanges();
         return;
     }
     const auto [low, high] = std::minmax_element(
@@ -290,6 +300,8 @@ void BalanceChart::hover(const QPointF* pos) {
 }
 
 void BalanceChart::paintValues(QPainter& painter) {
+    if (m_line.isEmpty())
+        return;
     const QColor colour = dark() ? QColor(0x7f, 0xd1, 0xa8) : QColor(0x1f, 0x8a, 0x5a);
     QList<QPointF> pixels;
     pixels.reserve(m_line.size());
@@ -354,7 +366,10 @@ void MonthlyChart::setBars(Bars bars, const QString& title) {
         low = std::min(low, double(v));
         high = std::max(high, double(v));
     }
-    setRanges(0, double(std::max<qsizetype>(m_bars.months.size(), 1)), low, high);
+    if (m_bars.months.isEmpty())
+        clearRanges();
+    else
+        setRanges(0, double(m_bars.months.size()), low, high);
 }
 
 std::vector<chart::AxisLabel> MonthlyChart::layoutBottom(double scale) const {
@@ -421,6 +436,8 @@ void MonthlyChart::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void MonthlyChart::paintValues(QPainter& painter) {
+    if (m_bars.months.isEmpty())
+        return;
     if (m_hoverMonth >= 0) {
         QColor shade = palette().color(QPalette::Highlight);
         shade.setAlpha(40);

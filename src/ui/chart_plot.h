@@ -37,6 +37,7 @@ public:
 protected:
     // The range of each axis; the bottom labels are laid out for it after a resize.
     void setRanges(double xLow, double xHigh, double yLow, double yHigh);
+    void clearRanges();
     void relayout();
     virtual std::vector<chart::AxisLabel> layoutBottom(double scale) const = 0;
     // Room under the bottom labels (for a legend).
