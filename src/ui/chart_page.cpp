@@ -210,6 +210,8 @@ bool ChartPage::savePng(const QString& path) {
         rebuild();
     if (QLayout* box = layout())
         box->activate();
+    m_balanceChart->clearHover();
+    m_monthlyChart->clearHover();
     QFont bold = font();
     bold.setBold(true);
     const QFontMetrics metrics(bold);

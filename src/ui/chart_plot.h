@@ -33,6 +33,8 @@ public:
     virtual QString tipAt(QPointF pos) const = 0;
     // Dark colours for a dark palette.
     bool dark() const;
+    // Forgets the pointer's day or month, which is marked on screen but not in a saved image.
+    void clearHover() { hover(nullptr); }
 
 protected:
     // The range of each axis; the bottom labels are laid out for it after a resize.
