@@ -8,7 +8,9 @@
 #include "ui/report_view.h"
 #include "ui_test_support.h"
 
+#include "settings/window_settings.h"
 #include "shell/codec.h"
+#include "shell/files.h"
 #include "statement/loader.h"
 
 #include "ui/chart_plot.h"
@@ -17,9 +19,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
-#include <QDirIterator>
 #include <QListWidget>
-#include <QStandardPaths>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -259,19 +259,15 @@ private slots:
     void theFilterTextIsNotStored() {
         typeText(bar()->searchField(), QStringLiteral("ﾃﾞﾝｷ"));
         QVERIFY(form().close());
-        QDirIterator it(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation),
-                        {QStringLiteral("*.ini")}, QDir::Files, QDirIterator::Subdirectories);
-        int files = 0;
-        for (; it.hasNext(); ++files) {
-            QFile file(it.next());
-            QVERIFY(file.open(QIODevice::ReadOnly));
-            const QByteArray bytes = file.readAll();
-            const QString text = QString::fromStdU16String(
-                shell::decodeAnsi(std::string_view(bytes.data(), std::size_t(bytes.size()))));
-            QVERIFY(text.contains(QStringLiteral("2024.csv"))); // the settings were written
-            QVERIFY(!text.contains(QStringLiteral("ﾃﾞﾝｷ")));
-        }
-        QCOMPARE(files, 1);
+        // The settings file where the system keeps it (the roaming application data on
+        // Windows, the XDG configuration folder elsewhere).
+        QFile file(QString::fromStdU16String(shell::SettingsFilePath(settings::SettingsFolderName)));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        const QString text = QString::fromStdU16String(
+            shell::decodeAnsi(std::string_view(bytes.data(), std::size_t(bytes.size()))));
+        QVERIFY(text.contains(QStringLiteral("2024.csv"))); // the settings were written
+        QVERIFY(!text.contains(QStringLiteral("ﾃﾞﾝｷ")));
     }
 
     // ------------------------------------------------------------------------------------------
