@@ -73,7 +73,6 @@ QList<QPointF> thinLine(const QList<QPointF>& points, qsizetype slices) {
 
 ChartPlot::ChartPlot(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
-    setMinimumSize(160, 120);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
