@@ -7,7 +7,6 @@
 #include <QDate>
 #include <QFontMetricsF>
 #include <QTest>
-#include <QToolTip>
 
 using ui::chart::AxisLabel;
 
@@ -61,8 +60,6 @@ class ChartTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void cleanup() { QToolTip::hideText(); }
-
     void monthLabels_data() {
         QTest::addColumn<QStringList>("months");
         QTest::addColumn<double>("slot");
@@ -216,7 +213,8 @@ private slots:
                                                {qreal(julian(2024, 1, 11)), 93800}}));
     }
 
-    void thePointerShowsTheTipAndAClickNamesTheMonth() {
+    // The tip on screen under the pointer is tested in the window (find_test).
+    void aClickNamesTheMonthUnderThePointer() {
         ui::MonthlyChart chart;
         chart.resize(400, 300);
         chart.setBars(barsOf(monthsFrom(2024, 1, 3)), QStringLiteral("月ごとの受入・払出"));
@@ -225,16 +223,13 @@ private slots:
         int clicked = -1;
         connect(&chart, &ui::MonthlyChart::monthClicked, this, [&](int m) { clicked = m; });
         const QPoint inMarch(int(chart.barRect(2, true).left()), int(chart.plotArea().top()) + 3);
-        QTest::mouseMove(&chart, inMarch);
-        QTRY_VERIFY(QToolTip::isVisible());
-        QVERIFY(QToolTip::text().startsWith(QStringLiteral("2024/03\n")));
+        QVERIFY(chart.tipAt(inMarch).startsWith(QStringLiteral("2024/03\n")));
         QTest::mouseClick(&chart, Qt::LeftButton, {}, inMarch);
         QCOMPARE(clicked, 2);
         // Beside the plot there is nothing to show or click.
         clicked = -1;
         const QPoint outside(2, 2);
-        QTest::mouseMove(&chart, outside);
-        QTRY_VERIFY(!QToolTip::isVisible());
+        QCOMPARE(chart.tipAt(outside), QString());
         QTest::mouseClick(&chart, Qt::LeftButton, {}, outside);
         QCOMPARE(clicked, -1);
     }
