@@ -4,7 +4,7 @@
 # "scripts/install-deps.sh package" the tools that check the Debian package (package-check.sh).
 set -e
 PACKAGES="build-essential cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev libgl-dev libxkbcommon-dev
+qt6-base-dev qt6-base-dev-tools libgl-dev libxkbcommon-dev
 xvfb xauth fonts-noto-cjk xdg-utils qt6-translations-l10n"
 # The help file's compiler (chmcmd) and the time zones the Ukraine clock's tests read.
 PACKAGES="$PACKAGES fp-utils tzdata"

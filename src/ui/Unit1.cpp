@@ -10,9 +10,7 @@
 #include "ui/application.h"
 #include "ui/column_widths.h"
 #include "ui/breakdown_page.h"
-#if HOSHIZORA_CHARTS
 #include "ui/chart_page.h"
-#endif
 #include "ui/filter_bar.h"
 #include "ui/prompter.h"
 #include "ui/report_view.h"
@@ -493,9 +491,7 @@ void TCsvViewerForm::rbCaption1Click() {
     cbInOutItem1->setText(CaptionIn1 + QStringLiteral("行・") + CaptionOut1 + QStringLiteral("行"));
     m_filterBar->setWords(words);
     m_breakdownPage->setWords(words);
-#if HOSHIZORA_CHARTS
     m_chartPage->setWords(words);
-#endif
     if (!isVisible())
         return;
     m_document->detailModel()->changeColumns([&words](std::vector<statement::Column>& columns) {

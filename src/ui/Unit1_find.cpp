@@ -5,9 +5,7 @@
 
 #include "statement/breakdown.h"
 #include "ui/breakdown_page.h"
-#if HOSHIZORA_CHARTS
 #include "ui/chart_page.h"
-#endif
 #include "ui/filter_bar.h"
 #include "ui/report_view.h"
 #include "ui/statement_model.h"
@@ -30,11 +28,9 @@ void TCsvViewerForm::createFindPages() {
 
     m_breakdownPage = new ui::BreakdownPage(m_document, m_filterBar);
     PageControl1->addTab(m_breakdownPage, QStringLiteral("内訳"));
-#if HOSHIZORA_CHARTS
     m_chartPage = new ui::ChartPage(m_document);
     PageControl1->addTab(m_chartPage, QStringLiteral("グラフ"));
     connect(m_chartPage, &ui::ChartPage::monthClicked, this, &TCsvViewerForm::chartMonthClicked);
-#endif
 
     // The ticked rows keep their selection on the rows that stay in view.
     connect(m_filterBar, &ui::FilterBar::filterChanged, this, [this] { applyTickSelection(); });

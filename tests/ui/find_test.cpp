@@ -8,27 +8,25 @@
 #include "ui/report_view.h"
 #include "ui_test_support.h"
 
+#include "settings/window_settings.h"
 #include "shell/codec.h"
+#include "shell/files.h"
 #include "statement/filter.h"
 #include "statement/loader.h"
 
-#include <QBarSet>
-#include <QChart>
-#include <QChartView>
+#include "ui/chart_plot.h"
+
 #include <QToolTip>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
-#include <QDirIterator>
 #include <QListWidget>
-#include <QStandardPaths>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLineSeries>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -369,19 +367,15 @@ private slots:
     void theFilterTextIsNotStored() {
         typeText(bar()->searchField(), QStringLiteral("ﾃﾞﾝｷ"));
         QVERIFY(form().close());
-        QDirIterator it(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation),
-                        {QStringLiteral("*.ini")}, QDir::Files, QDirIterator::Subdirectories);
-        int files = 0;
-        for (; it.hasNext(); ++files) {
-            QFile file(it.next());
-            QVERIFY(file.open(QIODevice::ReadOnly));
-            const QByteArray bytes = file.readAll();
-            const QString text = QString::fromStdU16String(
-                shell::decodeAnsi(std::string_view(bytes.data(), std::size_t(bytes.size()))));
-            QVERIFY(text.contains(QStringLiteral("2024.csv"))); // the settings were written
-            QVERIFY(!text.contains(QStringLiteral("ﾃﾞﾝｷ")));
-        }
-        QCOMPARE(files, 1);
+        // The settings file where the system keeps it (the roaming application data on
+        // Windows, the XDG configuration folder elsewhere).
+        QFile file(QString::fromStdU16String(shell::SettingsFilePath(settings::SettingsFolderName)));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        const QString text = QString::fromStdU16String(
+            shell::decodeAnsi(std::string_view(bytes.data(), std::size_t(bytes.size()))));
+        QVERIFY(text.contains(QStringLiteral("2024.csv"))); // the settings were written
+        QVERIFY(!text.contains(QStringLiteral("ﾃﾞﾝｷ")));
     }
 
     // ------------------------------------------------------------------------------------------
@@ -540,43 +534,43 @@ private slots:
         const ui::ChartData& data = page->data();
         // The balance ends at the last row's balance, which is the header's 現在高.
         QCOMPARE(data.balance.back().y(), 207300.0);
-        QCOMPARE(page->balanceSeries()->points().back().y(), 207300.0);
+        QCOMPARE(page->balanceChart()->line().back().y(), 207300.0);
         QCOMPARE(data.balance.size(), std::size_t(8));
         const statement::Table& monthly = form().monthlyTable();
         QCOMPARE(data.months, (QStringList{"2024/01", "2024/02", "2024/03"}));
-        for (int m = 0; m < 3; ++m) {
-            QCOMPARE(qint64(page->receiptsSet()->at(m)),
-                     statement::MoneyStrToInt(monthly.cell(std::size_t(m), 2)));
-            QCOMPARE(qint64(page->paymentsSet()->at(m)),
-                     statement::MoneyStrToInt(monthly.cell(std::size_t(m), 4)));
+        const ui::MonthlyChart::Bars& bars = page->monthlyChart()->bars();
+        for (std::size_t m = 0; m < 3; ++m) {
+            QCOMPARE(bars.receipts[m], statement::MoneyStrToInt(monthly.cell(m, 2)));
+            QCOMPARE(bars.payments[m], statement::MoneyStrToInt(monthly.cell(m, 4)));
         }
-        QCOMPARE(page->receiptsSet()->label(), QStringLiteral("受入金額"));
+        QCOMPARE(bars.inLabel, QStringLiteral("受入金額"));
+        QCOMPARE(bars.outAverageLabel, QStringLiteral("払出平均"));
         form().findChild<QRadioButton*>(QStringLiteral("rbCaption2"))->setChecked(true);
-        QCOMPARE(charts()->receiptsSet()->label(), QStringLiteral("入金金額"));
+        QCOMPARE(charts()->monthlyChart()->bars().inLabel, QStringLiteral("入金金額"));
+        QCOMPARE(charts()->monthlyChart()->bars().outAverageLabel, QStringLiteral("出金平均"));
     }
 
     void chartsFollowTheMonthlyTableWhateverItsOrder() {
         clickHeader(table(form(), 2), 4); // the monthly table by its paid sums
         clickTab(form(), "PageControl1", 3);
         QCOMPARE(charts()->data().months, (QStringList{"2024/01", "2024/02", "2024/03"}));
-        QCOMPARE(charts()->paymentsSet()->at(2), 109200.0);
+        QCOMPARE(charts()->monthlyChart()->bars().payments[2], 109200);
     }
 
     void hoveringShowsTheValues() {
         clickTab(form(), "PageControl1", 3);
-        QTest::qWait(50); // the charts' layout settles
-        // Over February's bars.
+        QTest::qWait(50); // the page's layout settles
+        // Over February's column, high above its bars.
         {
-            auto* view = form().findChild<QChartView*>(QStringLiteral("MonthlyChart1"));
-            QChart* chart = charts()->monthlyChart();
-            const QPoint at = view->mapFromScene(
-                chart->mapToPosition(QPointF(1.125, 2000), chart->series().front()));
-            QTest::mouseMove(view->viewport(), at);
+            ui::MonthlyChart* chart = charts()->monthlyChart();
+            const QPoint at(int(chart->barRect(1, false).right()),
+                            int(chart->plotArea().top()) + 5);
+            QTest::mouseMove(chart, at);
             QTRY_VERIFY(QToolTip::isVisible());
             QCOMPARE(QToolTip::text(),
                      QStringLiteral("2024/02\n受入金額　30,000円\n払出金額　7,300円"));
             // A click there acts as a double-click on February in the monthly table.
-            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseClick(chart, Qt::LeftButton, {}, at);
             QCOMPARE(form().findChild<QTabWidget*>(QStringLiteral("PageControl1"))->currentIndex(),
                      0);
             QCOMPARE(tickedIds(form().detailTable()), QStringLiteral("456"));
@@ -585,12 +579,11 @@ private slots:
         QTest::qWait(50);
         // Over the balance in the middle of 2024/02/12, after the row of the 10th.
         {
-            auto* view = form().findChild<QChartView*>(QStringLiteral("BalanceChart1"));
-            QChart* chart = charts()->balanceChart();
-            const qreal x = qreal(QDateTime(QDate(2024, 2, 12), QTime(12, 0)).toMSecsSinceEpoch());
+            ui::BalanceChart* chart = charts()->balanceChart();
             const QPoint at =
-                view->mapFromScene(chart->mapToPosition(QPointF(x, 100000), charts()->balanceSeries()));
-            QTest::mouseMove(view->viewport(), at);
+                chart->toPixel(QPointF(qreal(QDate(2024, 2, 12).toJulianDay()) + 0.5, 100000))
+                    .toPoint();
+            QTest::mouseMove(chart, at);
             QTRY_COMPARE(QToolTip::text(), QStringLiteral("2024/02/10\n残高 319,000円"));
         }
     }
@@ -608,6 +601,8 @@ private slots:
         styles->setCurrentRow(1); // Windows11 Polar Dark
         QCoreApplication::processEvents();
         QVERIFY(charts()->darkTheme());
+        const QString darkPath = m_dir->filePath(QStringLiteral("dark.png"));
+        QVERIFY(charts()->savePng(darkPath));
         styles->setCurrentRow(0);
         QCoreApplication::processEvents();
         QVERIFY(!charts()->darkTheme());
@@ -615,7 +610,15 @@ private slots:
         QVERIFY(charts()->savePng(path));
         const QImage image(path);
         QVERIFY(!image.isNull());
-        QCOMPARE(image.size(), charts()->grab().size());
+        // The page under a line that names the statement.
+        QCOMPARE(image.width(), charts()->grab().width());
+        QVERIFY(image.height() > charts()->grab().height());
+        QCOMPARE(charts()->titleLine(),
+                 QStringLiteral("2024.csv　お客さま口座番号：12345-67890123　"
+                                "期間：2024/01/05～2024/03/20"));
+        // The background follows the theme: dark under the dark style, light under the light.
+        QVERIFY(QImage(darkPath).pixelColor(2, 2).lightness() < 128);
+        QVERIFY(image.pixelColor(2, 2).lightness() >= 128);
         QVERIFY(!charts()->savePng(m_dir->filePath(QStringLiteral("missing/chart.png"))));
     }
 
