@@ -1,11 +1,11 @@
 #!/bin/sh
 # Installs what the Windows build and its tests need, beyond scripts/install-deps.sh: mingw-w64,
-# Wine, NSIS for the installer, the tools that unpack Debian's Qt source, Qt's translations; and,
-# when the machine has none, source entries that `apt-get source` needs, made from the machine's
-# own package entries. Quiet when all are there.
+# Wine, NSIS for the installer, Python for the zip, the tools that unpack Debian's Qt source,
+# Qt's translations; and, when the machine has none, source entries that `apt-get source` needs,
+# made from the machine's own package entries. Quiet when all are there.
 set -e
 PACKAGES="g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 ninja-build dpkg-dev nsis
-qt6-translations-l10n googletest locales zip xvfb xauth openbox"
+qt6-translations-l10n googletest locales python3 xvfb xauth openbox"
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
 

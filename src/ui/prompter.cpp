@@ -27,8 +27,12 @@ void removeButtonPictures(QWidget* dialog) {
             button->setIcon(QIcon());
 }
 
-// Removes the pictures of a dialog's buttons when it is shown.
+// Removes the pictures of a dialog's buttons when it is shown (a file dialog makes its buttons
+// as it is shown).
 class WordsOnlyButtons : public QObject {
+public:
+    using QObject::QObject;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Show && watched->isWidgetType())
@@ -126,9 +130,7 @@ QString DialogPrompter::getOpenFileName(QWidget* parent, const QString& folder,
     while (!start.isEmpty() && !QFileInfo(start).isDir() && QFileInfo(start).path() != start)
         start = QFileInfo(start).path();
     OpenFileDialog dialog(parent, QString(), start, filter);
-    // The dialog makes its buttons as it is shown.
-    WordsOnlyButtons wordsOnly;
-    dialog.installEventFilter(&wordsOnly);
+    useWordsOnlyButtons(&dialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     if (!fileName.isEmpty())
@@ -140,6 +142,7 @@ QString DialogPrompter::getOpenFileName(QWidget* parent, const QString& folder,
 
 QStringList DialogPrompter::getOpenFileNames(QWidget* parent, const QString& folder, const QString& filter) {
     QFileDialog dialog(parent, QString(), folder, filter);
+    useWordsOnlyButtons(&dialog);
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     if (dialog.exec() != QDialog::Accepted)
@@ -153,6 +156,7 @@ QStringList DialogPrompter::getOpenFileNames(QWidget* parent, const QString& fol
 QString DialogPrompter::getSaveFileName(QWidget* parent, const QString& folder, const QString& fileName,
                                         const QString& filter) {
     QFileDialog dialog(parent, QString(), folder, filter);
+    useWordsOnlyButtons(&dialog);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("csv"));
@@ -171,6 +175,12 @@ Prompter* setPrompter(Prompter* p) {
     Prompter* previous = g_current ? g_current : &g_dialogs;
     g_current = p == &g_dialogs ? nullptr : p;
     return previous;
+}
+
+void useWordsOnlyButtons(QWidget* dialog) {
+    removeButtonPictures(dialog);
+    if (!dialog->findChild<WordsOnlyButtons*>(QString(), Qt::FindDirectChildrenOnly))
+        dialog->installEventFilter(new WordsOnlyButtons(dialog));
 }
 
 QString exceptionBoxText(const QString& message) {
