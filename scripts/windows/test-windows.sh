@@ -110,14 +110,18 @@ check "open with .csv" 'echo "$csv" | grep -q "^\"Velmora.Hoshizora.csv\"=hex(0)
         grep -q "hoshizora.exe.*%1"'
 check "installed cross-check" 'HOSHIZORA_CLI_EXE="$instdir/hoshizora-cli.exe" BUILD="$build" \
     WINE_READY=1 scripts/windows/cross-check.sh >"$wine_root/cross-check.log" 2>&1'
+# A settings file as an earlier run leaves it (a run that ends after loading writes none).
+mkdir -p "$(dirname "$settings")"
+printf '[OPTION]\r\nCaption1=0\r\n' > "$settings"
+cp "$settings" "$wine_root/settings.ini"
 check "installed window" '(cd "$instdir" && timeout 300 wine ./hoshizora.exe --quit-after-load \
-    "$(winpath samples/sample.csv)" >"$wine_root/window.log" 2>&1) && [ -f "$settings" ]'
+    "$(winpath samples/sample.csv)" >"$wine_root/window.log" 2>&1) &&
+    grep -q "first frame" "$wine_root/window.log"'
 # Links the program's shortcut buttons make, pointing at the installed program.
-for folder in "$users/Desktop" "$programs/Startup" "$users/AppData/Roaming/Microsoft/Windows/SendTo"; do
+for folder in "$users/Desktop" "$programs/StartUp" "$users/AppData/Roaming/Microsoft/Windows/SendTo"; do
     mkdir -p "$folder"
     cp "$programs/ミナモリ.lnk" "$folder/"
 done
-cp "$settings" "$wine_root/settings.ini"
 wine "$setup" /S >/dev/null 2>&1
 wineserver -w
 check "install over it" 'cmp -s "$settings" "$wine_root/settings.ini" &&
@@ -128,7 +132,7 @@ check "uninstall" '[ ! -e "$instdir" ] && [ -z "$(regkey "$uninstall_key")" ] &&
     [ -z "$(regkey "HKCU\\Software\\Classes\\Velmora.Hoshizora.csv")" ] &&
     ! regkey "HKCU\\Software\\Classes\\.csv" | grep -q Velmora &&
     [ -z "$(find "$users" -name "ミナモリ.lnk")" ]'
-check "settings kept" '[ -f "$settings" ] &&
+check "settings kept" 'cmp -s "$settings" "$wine_root/settings.ini" &&
     [ "$(find "$users/AppData/Roaming/Velmora" -type f)" = "$settings" ]'
 wineserver -k 2>/dev/null || true
 [ -z "$installer_failed" ] || failed="$failed installer:$installer_failed"

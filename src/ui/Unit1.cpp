@@ -150,6 +150,8 @@ void TCsvViewerForm::FormCreate(const std::vector<std::u16string>& arguments) {
 
     readSettingsStep();
     buildTableColumns();
+    if (!m_startupSettings.hasSection(u"POSITION"))
+        growFirstWindow();
     m_startupSettings.clear(); // the widths were the last values it held
 
     handleCommandLine(arguments);
@@ -163,6 +165,23 @@ void TCsvViewerForm::FormCreate(const std::vector<std::u16string>& arguments) {
     makeTempFileNames();
 
     setAcceptDrops(true);
+}
+
+void TCsvViewerForm::growFirstWindow() {
+    // Three fifths of the work area hold the tables at 100 % display scaling; at a higher one
+    // the columns would run behind a scroll bar and the header table lose its last columns. The
+    // first window then takes the size its contents ask for, within the work area.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen || isVisible())
+        return;
+    const QRect area = screen->availableGeometry();
+    ensurePolished();
+    const QSize wanted = size().expandedTo(sizeHint());
+    if (wanted == size())
+        return;
+    const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+    const QSize fitted = wanted.boundedTo(area.size() - QSize(0, titleBar));
+    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, fitted, area));
 }
 
 void TCsvViewerForm::buildTableColumns() {

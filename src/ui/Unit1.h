@@ -189,6 +189,7 @@ private:
     QWidget* createViewPage();
     QWidget* createHelpPage();
     void buildTableColumns();
+    void growFirstWindow();
     void handleCommandLine(const std::vector<std::u16string>& arguments);
 
     // Settings file and temporary files (Unit1_settings.cpp).
