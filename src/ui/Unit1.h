@@ -286,6 +286,7 @@ private:
 
     QString m_settingsSaveError; // why the last close could not write the settings file
     bool m_startupAborted = false;
+    bool m_growOnFirstShow = false; // no stored placement: the first window fits its tables
     bool m_terminateRequested = false;
     bool m_settingOuterPage = false;
 
