@@ -1,11 +1,13 @@
 # The Windows resources of an executable: the program icon (HOSHIZORA_ICON, an .ico file the
-# Makefile writes with the Linux build's write-program-icon) and the version resource.
+# Makefile writes with the Linux build's write-program-icon), the application manifest and the
+# version resource.
 set(HOSHIZORA_ICON "" CACHE FILEPATH "The program icon (.ico) for the Windows executables")
 enable_language(RC)
 
 function(hoshizora_windows_resources target description)
   set(HOSHIZORA_RC_NAME ${target})
   set(HOSHIZORA_RC_DESCRIPTION "${description}")
+  set(HOSHIZORA_RC_MANIFEST "${PROJECT_SOURCE_DIR}/resources/windows/program.manifest")
   if(HOSHIZORA_ICON)
     set(HOSHIZORA_RC_ICON "1 ICON \"${HOSHIZORA_ICON}\"")
   else()
@@ -18,5 +20,6 @@ function(hoshizora_windows_resources target description)
   target_include_directories(${target} PRIVATE ${HOSHIZORA_GENERATED})
   add_dependencies(${target} hoshizora_version_stamp)
   # The stamp changes with every commit; the resource must follow it.
-  set_source_files_properties(${rc} PROPERTIES OBJECT_DEPENDS ${HOSHIZORA_GENERATED}/build_version.h)
+  set_source_files_properties(${rc} PROPERTIES OBJECT_DEPENDS
+    "${HOSHIZORA_GENERATED}/build_version.h;${HOSHIZORA_RC_MANIFEST}")
 endfunction()

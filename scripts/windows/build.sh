@@ -1,7 +1,7 @@
 #!/bin/sh
 # `make windows`: cross-builds hoshizora.exe, hoshizora-cli.exe and the test executables against
 # the cached Windows Qt (built first when missing) and writes the runnable folder
-# $WINBUILD/dist and its zip, the Windows download.
+# $WINBUILD/dist, its zip and the installer hoshizora-<version>-setup.exe, the Windows download.
 set -eu
 cd "$(dirname "$0")/../.."
 build=${BUILD:-build}
@@ -34,8 +34,39 @@ done
 scripts/windows/deploy.sh "$dist" "$qt" "$winbuild/bin/hoshizora.exe" \
     "$winbuild/bin/hoshizora-cli.exe" $help
 cp -r samples "$dist/"
+scripts/windows/licenses.sh "$dist/licenses"
 version=$(sed -n 's/^project(hoshizora VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+file_version=$(sed -n 's/^#define HOSHIZORA_FILE_VERSION_TEXT "\(.*\)"$/\1/p' \
+    "$winbuild/generated/build_version.h")
+
+# The zip, with the folder "hoshizora" in it. Info-ZIP's zip leaves the Japanese entry names
+# unmarked; Python's zipfile marks a name that is not ASCII as UTF-8 (general purpose flag
+# bit 11), so that no extractor takes it for code page 932.
 zip="$winbuild/hoshizora-$version-windows-x64.zip"
 rm -f "$zip"
-(cd "$winbuild" && rm -rf hoshizora && cp -r dist hoshizora && zip -qr "$(basename "$zip")" hoshizora && rm -rf hoshizora)
-echo "windows: $dist ($(du -sh "$dist" | cut -f1)), $zip ($(du -h "$zip" | cut -f1))"
+python3 - "$dist" "$zip" <<'PY'
+import os, sys, zipfile
+dist, out = sys.argv[1], sys.argv[2]
+with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED, compresslevel=9) as z:
+    for root, dirs, files in os.walk(dist):
+        dirs.sort()
+        rel = os.path.relpath(root, dist)
+        folder = "hoshizora" if rel == "." else "hoshizora/" + rel.replace(os.sep, "/")
+        z.write(root, folder + "/")
+        for name in sorted(files):
+            z.write(os.path.join(root, name), folder + "/" + name)
+PY
+
+# The installer. Its uninstaller removes exactly the files of the folder it installed: the list
+# is written from the folder, files first, then the folders deepest first.
+files="$winbuild/installer-files.nsh"
+(cd "$dist" && {
+    find . -type f | sed 's|^\./||' | sort | tr / '\\' | sed 's|.*|Delete "$INSTDIR\\&"|'
+    find . -mindepth 1 -type d | sed 's|^\./||' | sort -r | tr / '\\' | sed 's|.*|RMDir "$INSTDIR\\&"|'
+}) > "$files"
+setup="$winbuild/hoshizora-$version-setup.exe"
+makensis -V2 -INPUTCHARSET UTF8 -DDIST="$(realpath "$dist")" -DOUTFILE="$(realpath "$winbuild")/$(basename "$setup")" \
+    -DICON="$(realpath "$winbuild/hoshizora.ico")" -DVERSION="$version" \
+    -DFILE_VERSION="$file_version" -DFILES="$(realpath "$files")" \
+    resources/windows/installer.nsi >/dev/null
+echo "windows: $dist ($(du -sh "$dist" | cut -f1)), $zip ($(du -h "$zip" | cut -f1)), $setup ($(du -h "$setup" | cut -f1))"

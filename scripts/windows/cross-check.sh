@@ -1,6 +1,7 @@
 #!/bin/sh
 # Runs the Windows build of hoshizora-cli under Wine, in the Japanese code page, on the sample
-# and the fixtures, and compares its output byte for byte with the Linux build's. The print
+# and the fixtures, and compares its output byte for byte with the Linux build's (into a file or
+# a pipe), and its text on a console with the Linux build's. The print
 # page differs only where it names the moment (twice), the program file, its icon file and the
 # computer: those are masked.
 # With HOSHIZORA_CLI_EXE the given .exe is used (test-windows.sh passes the Windows build's,
@@ -74,6 +75,31 @@ html --summary --sort -3
 html --halfwidth --omit 2,5
 ARGS
 done
+# On a console the text must read the same: Wine gives a program started on a terminal a
+# console whose code page is 932 here, so bytes written to it as they are would turn into
+# mojibake. A terminal made by `script` stands for the console; the terminal's own control
+# sequences and line ends are taken out before comparing.
+checks=$((checks + 1))
+winfile="Z:$(realpath samples/sample.csv | tr / '\\')"
+missing="Z:$(realpath samples | tr / '\\')\\no-such-file.csv"
+script -qec "wine '$exe' totals '$winfile'; wine '$exe' totals '$missing'" /dev/null \
+    < /dev/null > "$out/console.raw" 2>&1 || true
+sed -e 's/\x1b\[[0-9;?]*[A-Za-z]//g' -e 's/\x1b\][^\x07]*\x07//g' -e 's/\r//g' \
+    "$out/console.raw" | grep -v '^$' > "$out/windows.txt"
+{
+    "$linux" totals samples/sample.csv
+    # The error names the file as it was given.
+    "$linux" totals samples/no-such-file.csv 2>&1 | while IFS= read -r line; do
+        [ "$line" = samples/no-such-file.csv ] && line=$missing
+        printf '%s\n' "$line"
+    done
+} | grep -v '^$' > "$out/linux.txt"
+if ! cmp -s "$out/windows.txt" "$out/linux.txt"; then
+    echo "cross-check: 'totals' on a console differs" >&2
+    diff "$out/linux.txt" "$out/windows.txt" | head -20 >&2 || true
+    differ=$((differ + 1))
+fi
+
 if [ "$differ" -ne 0 ]; then
     echo "cross-check: $differ of $checks outputs differ from the Linux build" >&2
     exit 1

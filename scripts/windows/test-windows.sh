@@ -61,6 +61,82 @@ if HOSHIZORA_CLI_EXE="$testbed/hoshizora-cli.exe" BUILD="$build" \
         WINE_READY=1 scripts/windows/cross-check.sh; then :; else failed="$failed cross-check"; fi
 
 wineserver -w
+wineserver -k 2>/dev/null || true
+
+# The installer, as a user runs it: silently into a fresh prefix, then what it left in the
+# Start menu and the registry, the installed command line against the Linux build, the
+# installed window once, a second install over the first, and the uninstaller.
+setup=$(ls "$winbuild"/hoshizora-*-setup.exe | head -1)
+wine_root="$winbuild/wine-setup"
+. scripts/windows/wine-env.sh
+users=$(ls -d "$WINEPREFIX"/drive_c/users/* | grep -v /Public$ | head -1)
+instdir="$users/AppData/Local/Programs/Hoshizora"
+programs="$users/AppData/Roaming/Microsoft/Windows/Start Menu/Programs"
+settings="$users/AppData/Roaming/Velmora/hoshizora/hoshizora.ini"
+uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Velmora.Hoshizora'
+# A registry key as text (UTF-8, LF), empty when it is not there.
+regkey() {
+    rm -f "$wine_root/key.reg"
+    wine reg export "$1" "$(winpath "$wine_root")\\key.reg" /y >/dev/null 2>&1 || true
+    [ -f "$wine_root/key.reg" ] && iconv -f UTF-16 -t UTF-8 "$wine_root/key.reg" | tr -d '\r'
+    return 0
+}
+installer_failed=""
+check() {
+    printf '%-28s' "installer: $1"
+    if eval "$2"; then
+        echo "passed"
+    else
+        echo "FAILED"
+        installer_failed="$installer_failed $1"
+    fi
+}
+wine "$setup" /S >/dev/null 2>&1
+wineserver -w
+check "program files" '[ -f "$instdir/hoshizora.exe" ] && [ -f "$instdir/hoshizora-cli.exe" ] &&
+    [ -f "$instdir/uninstall.exe" ] && [ -f "$instdir/licenses/LGPL-3.txt" ]'
+check "start-menu entry" '[ -f "$programs/ミナモリ.lnk" ]'
+entry=$(regkey "$uninstall_key")
+check "uninstall entry" 'echo "$entry" | grep -qx "\"DisplayName\"=\"ミナモリ\"" &&
+    echo "$entry" | grep -qx "\"Publisher\"=\"Velmora\"" &&
+    echo "$entry" | grep -q "^\"DisplayVersion\"=\"[0-9.]*\"" &&
+    echo "$entry" | grep -q "^\"DisplayIcon\"=.*hoshizora.exe" &&
+    echo "$entry" | grep -q "^\"EstimatedSize\"=dword:" &&
+    echo "$entry" | grep -q "^\"UninstallString\"=.*uninstall.exe"'
+csv=$(regkey 'HKCU\Software\Classes\.csv')
+check "open with .csv" 'echo "$csv" | grep -q "^\"Velmora.Hoshizora.csv\"=hex(0):" &&
+    ! echo "$csv" | grep -q "^@=" &&
+    regkey "HKCU\\Software\\Classes\\Velmora.Hoshizora.csv\\shell\\open\\command" |
+        grep -q "hoshizora.exe.*%1"'
+check "installed cross-check" 'HOSHIZORA_CLI_EXE="$instdir/hoshizora-cli.exe" BUILD="$build" \
+    WINE_READY=1 scripts/windows/cross-check.sh >"$wine_root/cross-check.log" 2>&1'
+# A settings file as an earlier run leaves it (a run that ends after loading writes none).
+mkdir -p "$(dirname "$settings")"
+printf '[OPTION]\r\nCaption1=0\r\n' > "$settings"
+cp "$settings" "$wine_root/settings.ini"
+check "installed window" '(cd "$instdir" && timeout 300 wine ./hoshizora.exe --quit-after-load \
+    "$(winpath samples/sample.csv)" >"$wine_root/window.log" 2>&1) &&
+    grep -q "first frame" "$wine_root/window.log"'
+# Links the program's shortcut buttons make, pointing at the installed program.
+for folder in "$users/Desktop" "$programs/StartUp" "$users/AppData/Roaming/Microsoft/Windows/SendTo"; do
+    mkdir -p "$folder"
+    cp "$programs/ミナモリ.lnk" "$folder/"
+done
+wine "$setup" /S >/dev/null 2>&1
+wineserver -w
+check "install over it" 'cmp -s "$settings" "$wine_root/settings.ini" &&
+    [ -f "$instdir/hoshizora.exe" ] && [ "$(ls "$instdir" | grep -c uninstall)" = 1 ]'
+wine "$instdir/uninstall.exe" /S >/dev/null 2>&1
+wineserver -w
+check "uninstall" '[ ! -e "$instdir" ] && [ -z "$(regkey "$uninstall_key")" ] &&
+    [ -z "$(regkey "HKCU\\Software\\Classes\\Velmora.Hoshizora.csv")" ] &&
+    ! regkey "HKCU\\Software\\Classes\\.csv" | grep -q Velmora &&
+    [ -z "$(find "$users" -name "ミナモリ.lnk")" ]'
+check "settings kept" 'cmp -s "$settings" "$wine_root/settings.ini" &&
+    [ "$(find "$users/AppData/Roaming/Velmora" -type f)" = "$settings" ]'
+wineserver -k 2>/dev/null || true
+[ -z "$installer_failed" ] || failed="$failed installer:$installer_failed"
+
 if [ -n "$failed" ]; then
     echo "test-windows: failed:$failed" >&2
     exit 1

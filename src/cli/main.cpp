@@ -10,12 +10,13 @@ int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
     shell::useBinaryStandardOutput();
     try {
-        return cli::run(shell::commandLineArguments(argc, argv), std::cout, std::cerr);
+        return cli::run(shell::commandLineArguments(argc, argv), shell::standardOutput(),
+                        shell::standardError());
     } catch (const std::bad_alloc&) {
-        std::cerr << "hoshizora-cli: メモリが足りません\n";
+        shell::standardError() << "hoshizora-cli: メモリが足りません\n";
         return 2;
     } catch (const std::exception& e) {
-        std::cerr << "hoshizora-cli: " << e.what() << '\n';
+        shell::standardError() << "hoshizora-cli: " << e.what() << '\n';
         return 2;
     }
 }

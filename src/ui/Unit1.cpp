@@ -149,6 +149,7 @@ void TCsvViewerForm::FormCreate(const std::vector<std::u16string>& arguments) {
 
     readSettingsStep();
     buildTableColumns();
+    m_growOnFirstShow = !m_startupSettings.hasSection(u"POSITION");
     m_startupSettings.clear(); // the widths were the last values it held
 
     handleCommandLine(arguments);
@@ -162,6 +163,35 @@ void TCsvViewerForm::FormCreate(const std::vector<std::u16string>& arguments) {
     makeTempFileNames();
 
     setAcceptDrops(true);
+}
+
+void TCsvViewerForm::growFirstWindow() {
+    // Three fifths of the work area hold the tables at 100 % display scaling; at a higher one
+    // the columns would run behind a scroll bar, the header table lose its last columns and
+    // the detail table show a few rows. The first window then grows, within the work area, to
+    // what the tables ask for and ten detail rows. Measured once the window has laid out its
+    // controls, as it is first shown.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen || windowState() != Qt::WindowNoState)
+        return;
+    int wider = 0;
+    const ui::ReportView* views[] = {ListView0, ListView1};
+    for (const ui::ReportView* view : views)
+        wider = std::max(wider, view->sizeHint().width() - view->width());
+    const int rows = 10;
+    const int wanted = ListView1->horizontalHeader()->height() + rows * ListView1->rowHeight() +
+                       2 * ListView1->frameWidth() +
+                       style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ListView1);
+    const int taller = std::max(0, wanted - ListView1->height());
+    if (wider <= 0 && taller == 0)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QMargins frame(0, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this), 0, 0);
+    const QSize grown = (size() + QSize(std::max(wider, 0), taller))
+                            .boundedTo(area.size() - QSize(0, frame.top()));
+    QRect placed = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, grown,
+                                       area.marginsRemoved(frame));
+    setGeometry(placed);
 }
 
 void TCsvViewerForm::buildTableColumns() {
@@ -534,6 +564,10 @@ void TCsvViewerForm::Timer1Timer() {
 
 void TCsvViewerForm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
+    if (m_growOnFirstShow && !event->spontaneous()) {
+        m_growOnFirstShow = false;
+        growFirstWindow();
+    }
     // The detail table comes into view with the window: from the first moment its totals line
     // and selection follow the ticks (a start-up load has run while the window was hidden).
     if (!event->spontaneous())

@@ -193,6 +193,7 @@ private:
     QWidget* createViewPage();
     QWidget* createHelpPage();
     void buildTableColumns();
+    void growFirstWindow();
     void handleCommandLine(const std::vector<std::u16string>& arguments);
 
     // Settings file and temporary files (Unit1_settings.cpp).
@@ -291,6 +292,7 @@ private:
 
     QString m_settingsSaveError; // why the last close could not write the settings file
     bool m_startupAborted = false;
+    bool m_growOnFirstShow = false; // no stored placement: the first window fits its tables
     bool m_terminateRequested = false;
     bool m_settingOuterPage = false;
 

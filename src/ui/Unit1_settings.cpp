@@ -26,6 +26,8 @@
 #include <QSessionManager>
 #include <QSignalBlocker>
 
+#include <cmath>
+
 using ui::toQString;
 using ui::toU16;
 
@@ -149,7 +151,9 @@ void TCsvViewerForm::applyStoredOptions(const settings::Options& options) {
 }
 
 int TCsvViewerForm::storedColumnWidth(int table, int column) const {
-    return settings::readColumnWidth(m_startupSettings, table, column, -1);
+    const int stored = settings::readColumnWidth(m_startupSettings, table, column, -1);
+    // Device pixels in the file, Qt's scaled ones on screen.
+    return stored < 0 ? stored : int(std::lround(stored / devicePixelRatioF()));
 }
 
 std::u16string TCsvViewerForm::fallbackPageFileName() {
@@ -257,6 +261,10 @@ bool TCsvViewerForm::writeSettingsFile() {
                 view == ListView0 ? view->viewport()->width()
                                   : PageControl1->currentWidget()->width() - 2 * view->frameWidth();
             state.columnWidths[std::size_t(t)] = columnWidths(view, hiddenClientWidth);
+            // Stored in device pixels, as the window's placement is: at another display
+            // scaling the columns keep their share of the window.
+            for (int& width : state.columnWidths[std::size_t(t)])
+                width = int(std::lround(width * devicePixelRatioF()));
         }
         settings::writeSettings(file.ini, program, &state);
     } else {

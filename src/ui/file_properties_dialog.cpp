@@ -1,5 +1,8 @@
 #include "ui/file_properties_dialog.h"
 
+#include "shell/file_version.h"
+#include "ui/prompter.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDialog>
@@ -35,6 +38,12 @@ QString timeText(const QDateTime& t) {
 
 } // namespace
 
+QString ownVersionText(const QString& fileName) {
+    const std::u16string stamped = shell::GetFileVersionText(fileName.toStdU16String());
+    return stamped.empty() ? QCoreApplication::applicationVersion()
+                           : QString::fromStdU16String(stamped);
+}
+
 void showOwnFileProperties(QWidget* parent, const QString& fileName) {
     const QFileInfo info(fileName);
     auto* sheet = new QDialog(parent);
@@ -60,10 +69,11 @@ void showOwnFileProperties(QWidget* parent, const QString& fileName) {
     row(QStringLiteral("アクセス許可:"), permissionsText(info.permissions()));
     if (info.canonicalFilePath() ==
         QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath())
-        row(QStringLiteral("バージョン:"), QCoreApplication::applicationVersion());
+        row(QStringLiteral("バージョン:"), ownVersionText(fileName));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, sheet);
     QObject::connect(buttons, &QDialogButtonBox::accepted, sheet, &QDialog::accept);
     layout->addWidget(buttons);
+    useWordsOnlyButtons(sheet);
     sheet->show();
 }
 

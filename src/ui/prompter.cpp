@@ -32,8 +32,12 @@ void removeButtonPictures(QWidget* dialog) {
             button->setIcon(QIcon());
 }
 
-// Removes the pictures of a dialog's buttons when it is shown.
+// Removes the pictures of a dialog's buttons when it is shown (a file dialog makes its buttons
+// as it is shown).
 class WordsOnlyButtons : public QObject {
+public:
+    using QObject::QObject;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Show && watched->isWidgetType())
@@ -176,9 +180,7 @@ QString DialogPrompter::getOpenFileName(QWidget* parent, const QString& folder,
     while (!start.isEmpty() && !QFileInfo(start).isDir() && QFileInfo(start).path() != start)
         start = QFileInfo(start).path();
     OpenFileDialog dialog(parent, QString(), start, filter);
-    // The dialog makes its buttons as it is shown.
-    WordsOnlyButtons wordsOnly;
-    dialog.installEventFilter(&wordsOnly);
+    useWordsOnlyButtons(&dialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     if (!fileName.isEmpty())
@@ -192,8 +194,7 @@ QStringList DialogPrompter::getOpenFileNames(QWidget* parent, const QString& cap
                                             const QString& folder, const QString& filter) {
     QFileDialog dialog(parent, caption, folder, filter);
     new FitFileColumns(dialog);
-    WordsOnlyButtons wordsOnly;
-    dialog.installEventFilter(&wordsOnly);
+    useWordsOnlyButtons(&dialog);
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     if (dialog.exec() != QDialog::Accepted)
@@ -231,6 +232,7 @@ public:
 QString DialogPrompter::getSaveFileName(QWidget* parent, const QString& folder, const QString& fileName,
                                         const QString& filter) {
     CsvSaveDialog dialog(parent, QString(), folder, filter);
+    useWordsOnlyButtons(&dialog);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("csv"));
@@ -245,6 +247,7 @@ QString DialogPrompter::getSaveFileNameOfType(QWidget* parent, const QString& fo
                                               const QStringList& filters, const QStringList& names,
                                               int& type) {
     QFileDialog dialog(parent, QString(), folder);
+    useWordsOnlyButtons(&dialog);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters(filters);
@@ -296,6 +299,12 @@ Prompter* setPrompter(Prompter* p) {
     Prompter* previous = g_current ? g_current : &g_dialogs;
     g_current = p == &g_dialogs ? nullptr : p;
     return previous;
+}
+
+void useWordsOnlyButtons(QWidget* dialog) {
+    removeButtonPictures(dialog);
+    if (!dialog->findChild<WordsOnlyButtons*>(QString(), Qt::FindDirectChildrenOnly))
+        dialog->installEventFilter(new WordsOnlyButtons(dialog));
 }
 
 QString exceptionBoxText(const QString& message) {

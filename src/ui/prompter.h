@@ -78,6 +78,11 @@ Prompter* setPrompter(Prompter* p);
 // folder is shown that way, that entry's exact name. Otherwise `shown` itself.
 QString fileBehindShownName(const QString& shown);
 
+// Takes the pictures off the buttons of `dialog`'s button box, now and whenever the dialog is
+// shown again (some desktops' styles put one on every standard button; the program's dialogs
+// have words only).
+void useWordsOnlyButtons(QWidget* dialog);
+
 // The text of the error box: the message, with a full stop added when its last character
 // comes after the full stop in code order (so "…です。" gets one, "…." or "…)" does not).
 QString exceptionBoxText(const QString& message);

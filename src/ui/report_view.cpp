@@ -143,6 +143,21 @@ std::vector<int> ReportView::defaultColumnWidths(int clientWidth) const {
     return shareWidth(available, needs);
 }
 
+QSize ReportView::sizeHint() const {
+    QSize hint = QTableView::sizeHint();
+    const int count = horizontalHeader()->count();
+    if (count == 0)
+        return hint;
+    // With no room to share out, each pending column gets what it needs.
+    const std::vector<int> needs = defaultColumnWidths(0);
+    int width = 2 * frameWidth() +
+                style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
+    for (int c = 0; c < count; ++c)
+        width += columnWidthPending(c) ? needs[std::size_t(c)] : columnWidth(c);
+    hint.setWidth(std::max(hint.width(), width));
+    return hint;
+}
+
 void ReportView::applyPendingWidths() {
     const int count = horizontalHeader()->count();
     if (count == 0 || !hasPendingColumnWidths() || viewport()->width() <= 0)

@@ -44,6 +44,10 @@ public:
     // Height of every row for the current font.
     int rowHeight() const;
 
+    // Wide enough for the columns that wait for their share to show what they are made to
+    // hold (and the others as they are), without a horizontal scroll bar.
+    QSize sizeHint() const override;
+
     // The view's own settings for painting a cell, before a cell's data is added.
     QStyleOptionViewItem cellOption() const;
 

@@ -3,6 +3,7 @@
 #include "shell/file_version.h"
 #include "ui/program_icon.h"
 #include "ui/prompter.h"
+#include "ui/window_placement.h"
 
 #include <QDateTime>
 #include <QGuiApplication>
@@ -141,10 +142,10 @@ support::VersionFacts currentVersionFacts(const QString& executable) {
     facts.executablePath = executable.toStdU16String();
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         // Device pixels and the DPI before scaling, as a DPI-aware program sees the screen.
-        const qreal ratio = screen->devicePixelRatio();
-        facts.screenWidth = int(std::lround(screen->geometry().width() * ratio));
-        facts.screenHeight = int(std::lround(screen->geometry().height() * ratio));
-        facts.systemDpi = int(std::lround(screen->logicalDotsPerInch() * ratio));
+        const QSize pixels = primaryScreenPixels();
+        facts.screenWidth = pixels.width();
+        facts.screenHeight = pixels.height();
+        facts.systemDpi = int(std::lround(screen->logicalDotsPerInch() * screen->devicePixelRatio()));
     }
     facts.ukraineTime = support::GetUkraineTimeText(systemLocalClock());
     return facts;

@@ -1,5 +1,7 @@
 #include "ui/window_placement.h"
 
+#include <cmath>
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QObject>
@@ -227,6 +229,15 @@ private:
 
 WindowPlacement* attachWindowPlacement(QWidget& window) {
     return new QtWindowPlacement(window);
+}
+
+QSize primaryScreenPixels() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return {};
+    const qreal ratio = screen->devicePixelRatio();
+    return QSize(int(std::lround(screen->geometry().width() * ratio)),
+                 int(std::lround(screen->geometry().height() * ratio)));
 }
 
 } // namespace ui

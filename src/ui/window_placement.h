@@ -5,6 +5,7 @@
 #include "settings/window_settings.h"
 
 #include <QRect>
+#include <QSize>
 
 class QWidget;
 
@@ -36,6 +37,11 @@ public:
 
 // The placement of `window`, a top-level widget; the object is a child of the window.
 WindowPlacement* attachWindowPlacement(QWidget& window);
+
+// The primary screen's size in device pixels, as the system counts them (Windows: the monitor's
+// own rectangle; elsewhere Qt's logical size times the device-pixel ratio). Empty without a
+// screen.
+QSize primaryScreenPixels();
 
 // The state of the placement record (0 normal, 1 minimised, 2 maximised) as Qt keeps it for
 // `window`, and setting it; every backend leaves the state to Qt.

@@ -219,12 +219,25 @@ private slots:
         Window w = openWindow();
         TCsvViewerForm& form = *w.form;
 
-        // Without a file: the middle three fifths of the work area, every option at its default.
+        // Without a file: the middle three fifths of the work area, grown where that is less
+        // than the tables need (as on this test's small screen) but not beyond the work area;
+        // every option at its default.
         const QRect area = workArea();
-        QCOMPARE(form.frameGeometry(),
-                 QRect(QPoint(area.x() + area.width() / 5, area.y() + area.height() / 5),
-                       QPoint(area.x() + 4 * (area.width() / 5) - 1,
-                              area.y() + 4 * (area.height() / 5) - 1)));
+        const QRect frame = form.frameGeometry();
+        QVERIFY2(area.contains(frame), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                      .arg(frame.x())
+                                                      .arg(frame.y())
+                                                      .arg(frame.width())
+                                                      .arg(frame.height())));
+        QVERIFY(frame.width() >= area.width() * 3 / 5 && frame.height() >= area.height() * 3 / 5);
+        QVERIFY(std::abs(frame.center().x() - area.center().x()) <= 1);
+        for (int t = 0; t < 2; ++t) {
+            const auto* shown = static_cast<ui::ReportView*>(table(form, t));
+            int total = 0;
+            for (int c = 0; c < shown->model()->columnCount(); ++c)
+                total += shown->columnWidth(c);
+            QVERIFY2(total <= shown->viewport()->width(), qPrintable(QString::number(t)));
+        }
         compareOptions(form, OptionSet{});
         QCOMPARE(form.csvFileName1(), QString());
         QCOMPARE(form.openDialogFolder(), desktopFolder());
@@ -260,7 +273,8 @@ private slots:
         QCOMPARE(lines[6], QString());
 
         // The rest, byte for byte, from the key table.
-        const int left = area.width() / 5, top = area.height() / 5;
+        const int left = frame.left() - area.left(), top = frame.top() - area.top();
+        const int right = frame.right() + 1 - area.left(), bottom = frame.bottom() + 1 - area.top();
         auto widths = [](const std::vector<int>& values) {
             QString keys;
             for (std::size_t c = 0; c < values.size(); ++c)
@@ -294,8 +308,8 @@ private slots:
                            "\r\n")
                 .arg(left)
                 .arg(top)
-                .arg(4 * left)
-                .arg(4 * top) +
+                .arg(right)
+                .arg(bottom) +
             QStringLiteral("[LISTVIEW0]\r\n") + widths(headerWidths) + QStringLiteral("\r\n") +
             QStringLiteral("[LISTVIEW1]\r\n") + widths(detailWidths) + QStringLiteral("\r\n") +
             QStringLiteral("[LISTVIEW2]\r\n") + widths(monthlyWidths) + QStringLiteral("\r\n");

@@ -2,6 +2,7 @@
 // them, on a private home with fake desktop programs; and shortcuts handed to the window.
 #include "ui_test_support.h"
 
+#include "shell/file_version.h"
 #include "shell/special_folders.h"
 #include "ui/Unit1.h"
 #include "ui/application.h"
@@ -14,7 +15,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -224,6 +227,18 @@ private slots:
     }
 
     void withoutAFileManagerThePropertiesAreTheProgramsOwn() {
+        // A style that puts a picture on every standard button, as some desktops' do.
+        struct PicturedButtons : QProxyStyle {
+            int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                          QStyleHintReturn* data) const override {
+                return hint == SH_DialogButtonBox_ButtonsHaveIcons
+                           ? 1
+                           : QProxyStyle::styleHint(hint, option, widget, data);
+            }
+        };
+        const QString style = QApplication::style()->name();
+        QApplication::setStyle(new PicturedButtons);
+        const auto restore = qScopeGuard([&] { QApplication::setStyle(style); });
         QWidget parent;
         ScriptedPrompter p;
         ui::ShowFileProperties(&parent, QCoreApplication::applicationFilePath());
@@ -234,7 +249,15 @@ private slots:
         for (QLabel* label : sheet->findChildren<QLabel*>())
             values << label->text();
         QVERIFY(values.contains(QFileInfo(QCoreApplication::applicationFilePath()).fileName()));
-        QVERIFY(values.contains(QCoreApplication::applicationVersion()));
+        // The version box's version: the stamped file version where the file carries one.
+        const QString stamped = QString::fromStdU16String(
+            shell::GetFileVersionText(QCoreApplication::applicationFilePath().toStdU16String()));
+        QVERIFY(values.contains(stamped.isEmpty() ? QCoreApplication::applicationVersion()
+                                                  : stamped));
+        const auto buttons = sheet->findChildren<QPushButton*>();
+        QVERIFY(!buttons.isEmpty());
+        for (const QPushButton* button : buttons)
+            QVERIFY2(button->icon().isNull(), qPrintable(button->text()));
         QVERIFY(p.prompts.empty());
     }
 

@@ -2,6 +2,8 @@
 
 #include "shell/native_path.h"
 
+#include <iostream>
+
 namespace shell {
 
 std::vector<std::u16string> commandLineArguments(int argc, char** argv) {
@@ -12,5 +14,13 @@ std::vector<std::u16string> commandLineArguments(int argc, char** argv) {
 }
 
 void useBinaryStandardOutput() {}
+
+std::ostream& standardOutput() {
+    return std::cout;
+}
+
+std::ostream& standardError() {
+    return std::cerr;
+}
 
 } // namespace shell

@@ -72,4 +72,15 @@ WindowPlacement* attachWindowPlacement(QWidget& window) {
     return new Win32WindowPlacement(window);
 }
 
+// Qt's logical screen size is the device size divided by the scaling and rounded; multiplying
+// back can be a pixel off (1600 at 150 % is 1067 logical, 1601 again), so the system's own
+// rectangle is read (the process is DPI aware: it is in device pixels).
+QSize primaryScreenPixels() {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &info))
+        return {};
+    return QSize(info.rcMonitor.right - info.rcMonitor.left, info.rcMonitor.bottom - info.rcMonitor.top);
+}
+
 } // namespace ui
