@@ -3,7 +3,7 @@
 #include "statement_generator.h"
 
 #include "shell/codec.h"
-#include "shell/process_stats.h"
+#include "shell/process_memory.h"
 #include "shell/statement_file.h"
 #include "statement/summary.h"
 

@@ -4,7 +4,7 @@
 //   ui_bench FILE.csv      that statement file (scripts/bench.sh: the file the CLI reads)
 #include "statement_generator.h"
 
-#include "shell/process_stats.h"
+#include "shell/process_memory.h"
 #include "ui/Unit1.h"
 #include "ui/application.h"
 #include "ui/prompter.h"

@@ -1,6 +1,6 @@
 #include "cli/cli.h"
 #include "shell/console.h"
-#include "shell/process_stats.h"
+#include "shell/process_memory.h"
 
 #include <iostream>
 #include <new>

@@ -77,7 +77,8 @@ private:
     void searchWithin(const std::u16string& word, const Found& within, Found& into) const;
 
     // As large as the table's texts: from where the table's large buffers come.
-    std::basic_string<char16_t, std::char_traits<char16_t>, LargeAllocator<char16_t>> m_text;
+    // A vector, not a string: a string given an empty one keeps its room.
+    std::vector<char16_t, LargeAllocator<char16_t>> m_text;
     std::vector<std::uint32_t, LargeAllocator<std::uint32_t>> m_offsets;
     std::vector<RowValues, LargeAllocator<RowValues>> m_values;
     // Remembered searches: a cache, so a const index may fill it (one thread only).

@@ -4,7 +4,7 @@
 
 #include "shell/codec.h"
 #include "shell/native_path.h"
-#include "shell/process_stats.h"
+#include "shell/process_memory.h"
 #include "shell/statement_file.h"
 #include "statement/text.h"
 
