@@ -11,6 +11,7 @@
 #include "shell/shell_link.h"
 #include "ui/application.h"
 #include "ui/gui_thread_setup.h"
+#include "ui/termination_signals.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -74,15 +75,32 @@ int main(int argc, char** argv) {
     if (quitAfterLoad)
         ui::setPrompter(&console);
 
+    // A request to end closes the window as the user would, without asking, so that its
+    // settings are written and the print page (statement data) leaves the temporary folder.
+    // One that comes while the window is being made ends the start; the page goes with the
+    // window object.
+    TCsvViewerForm* shown = nullptr;
+    bool endRequested = false;
+    ui::onTerminationRequests(&app, [&] {
+        endRequested = true;
+        if (shown && shown->isVisible())
+            shown->closeForSystemEnd();
+        // Ends a modal dialog's loop as well as the program's.
+        QCoreApplication::exit(0);
+    });
+
     const std::unique_ptr<TCsvViewerForm> form = app::makeMainWindow(std::move(arguments));
     if (!form)
         return 1;
+    if (endRequested)
+        return 0;
     if (form->startupAborted()) {
         if (quitAfterLoad)
             reportMeasure("no window, ended after", sinceStart);
         return 0;
     }
     form->show();
+    shown = form.get();
     std::optional<FirstFrameWatch> firstFrame;
     if (quitAfterLoad) {
         firstFrame.emplace(form.get(), sinceStart);
