@@ -54,7 +54,6 @@ double mebibytes(std::uint64_t bytes) { return double(bytes) / (1024.0 * 1024.0)
 } // namespace
 
 int main(int argc, char** argv) {
-    shell::useLargePagesForTables();
     if (argc < 2 || argc > 3) {
         std::fprintf(stderr, "usage: memory_bench [FIRST.csv] SECOND.csv\n");
         return 2;

@@ -59,7 +59,6 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
-    shell::useLargePagesForTables();
     const ui::GuiThreadSetup guiThread;
     QElapsedTimer sinceStart;
     sinceStart.start();

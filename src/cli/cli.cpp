@@ -7,7 +7,6 @@
 #include "statement/breakdown.h"
 #include "statement/export.h"
 #include "statement/filter.h"
-#include "statement/large_memory.h"
 #include "statement/sorting.h"
 #include "statement/summary.h"
 #include "statement/text.h"
@@ -62,9 +61,9 @@ public:
     }
 
 private:
-    // Large blocks, as the tables have them; the string's terminating NUL completes the block.
-    static constexpr std::size_t ChunkSize = statement::LargeBlockSize * 2 - 1;
-    using Chunk = std::basic_string<char, std::char_traits<char>, statement::LargeAllocator<char>>;
+    // Blocks of 8 MiB; the string's terminating NUL completes the block.
+    static constexpr std::size_t ChunkSize = (std::size_t(8) << 20) - 1;
+    using Chunk = std::string;
     std::vector<Chunk> m_chunks;
 };
 

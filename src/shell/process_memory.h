@@ -1,5 +1,4 @@
-// The memory of the running process: what it holds, giving freed memory back to the system,
-// and where the tables' large buffers come from.
+// The memory of the running process: what it holds, and giving freed memory back to the system.
 #pragma once
 
 #include <cstdint>
@@ -18,11 +17,5 @@ std::uint64_t residentMemoryBytes();
 // after a large statement has made way for another, so that the program shrinks to what the
 // new one needs.
 void releaseFreedMemory();
-
-// Has the tables' large buffers mapped in large pages where the system offers them: a
-// statement of a million rows then costs the system a few hundred faults instead of tens of
-// thousands. A freed buffer goes straight back to the system. Called once at the start,
-// before any table exists.
-void useLargePagesForTables();
 
 } // namespace shell

@@ -52,14 +52,12 @@ private:
     };
     std::u16string_view date(const Row& row, Scratch& scratch) const;
 
-    using Text = std::basic_string<char16_t, std::char_traits<char16_t>, LargeAllocator<char16_t>>;
-    template <typename T>
-    using LargeVector = std::vector<T, LargeAllocator<T>>;
-    LargeVector<Row> m_rows;
+    using Text = std::u16string;
+    std::vector<Row> m_rows;
     Text m_text;
     // The date texts of rows with other IDs, each once in a row of equal dates, and their starts.
     Text m_dateText;
-    LargeVector<std::uint32_t> m_dateStarts;
+    std::vector<std::uint32_t> m_dateStarts;
     bool m_numericIds = true;
 };
 
@@ -147,7 +145,7 @@ private:
         std::uint32_t row;
     };
     std::vector<JoinSource> m_sources;
-    std::vector<RowRef, LargeAllocator<RowRef>> m_rows;
+    std::vector<RowRef> m_rows;
 };
 
 // Joins the statements in `sources`: same account only, duplicates dropped, rows ordered by

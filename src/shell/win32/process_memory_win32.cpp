@@ -39,7 +39,4 @@ void releaseFreedMemory() {
         HeapCompact(heaps[i], 0);
 }
 
-// Large pages need a privilege that ordinary users lack: the tables keep the default source.
-void useLargePagesForTables() {}
-
 } // namespace shell

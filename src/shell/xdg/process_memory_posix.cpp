@@ -1,10 +1,7 @@
 #include "shell/process_memory.h"
 
-#include "statement/large_memory.h"
-
 #include <cstdio>
 
-#include <sys/mman.h>
 #include <sys/resource.h>
 #include <unistd.h>
 #if defined(__GLIBC__)
@@ -34,37 +31,10 @@ std::uint64_t residentMemoryBytes() {
 
 void releaseFreedMemory() {
 #if defined(__GLIBC__)
-    // glibc keeps freed small blocks in its arenas; this returns their whole free pages.
+    // glibc keeps freed blocks in its heap (up to tens of megabytes each, once larger ones have
+    // been freed); this gives back every whole page of it that is free.
     malloc_trim(0);
 #endif
 }
-
-namespace {
-
-constexpr std::size_t LargePage = std::size_t(2) << 20;
-
-std::size_t roundedToLargePages(std::size_t bytes) {
-    return (bytes + LargePage - 1) / LargePage * LargePage;
-}
-
-void* mapLarge(std::size_t bytes) {
-    const std::size_t length = roundedToLargePages(bytes);
-    if (length < bytes)
-        return nullptr;
-    void* block = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (block == MAP_FAILED)
-        return nullptr;
-#ifdef MADV_HUGEPAGE
-    // Only advice: without large pages the block works the same.
-    madvise(block, length, MADV_HUGEPAGE);
-#endif
-    return block;
-}
-
-void unmapLarge(void* block, std::size_t bytes) { munmap(block, roundedToLargePages(bytes)); }
-
-} // namespace
-
-void useLargePagesForTables() { statement::setLargeMemorySource({mapLarge, unmapLarge}); }
 
 } // namespace shell
