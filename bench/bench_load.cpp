@@ -3,7 +3,6 @@
 #include "statement_generator.h"
 
 #include "shell/codec.h"
-#include "shell/process_stats.h"
 #include "shell/statement_file.h"
 #include "statement/summary.h"
 
@@ -109,7 +108,6 @@ BENCHMARK(BM_Load)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMilli
 BENCHMARK(BM_LoadAndSummary)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    shell::useLargePagesForTables();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

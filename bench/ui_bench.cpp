@@ -4,7 +4,6 @@
 //   ui_bench FILE.csv      that statement file (scripts/bench.sh: the file the CLI reads)
 #include "statement_generator.h"
 
-#include "shell/process_stats.h"
 #include "ui/Unit1.h"
 #include "ui/application.h"
 #include "ui/prompter.h"
@@ -68,8 +67,6 @@ void timeIt(const char* what, const std::function<void()>& action) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // The tables' large buffers come from where the window program takes them.
-    shell::useLargePagesForTables();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ui::Application app(argc, argv);

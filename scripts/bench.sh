@@ -134,6 +134,11 @@ if [ -x "$BIN/hoshizora" ]; then
     done
 fi
 
+# The memory the window gives back when a large statement makes way for a small one.
+if [ -x "$BIN/memory_bench" ]; then
+    BUILD=$BUILD bench/memory_after_replace.sh
+fi
+
 # The loading targets, from the figures above.
 echo "loading targets (statement-1000000.csv, one run):"
 window=$(awk '{ print $7 / 1000, $10 * 1024 }' "$DATA/window-1000000.txt" 2>/dev/null || true)

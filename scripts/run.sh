@@ -7,6 +7,7 @@ set -e
 FILE=${1:-samples/sample.csv}
 BUILD=${BUILD:-build}
 BIN=$BUILD/bin/hoshizora
+SHOOT=$BUILD/bin/hoshizora-screenshots
 
 if [ -n "$DISPLAY" ] || [ -n "$WAYLAND_DISPLAY" ]; then
     exec "$BIN" "$FILE"
@@ -28,5 +29,5 @@ XVFB_PID=$!
 read -r NUMBER <"$TMP/display" || { cat "$TMP/xvfb.log" >&2; exit 1; }
 
 SHOTS=$(pwd)/$BUILD/screenshots
-DISPLAY=:$NUMBER QT_QPA_PLATFORM=xcb HOSHIZORA_SCREENSHOTS=$SHOTS "$BIN" "$FILE"
+DISPLAY=:$NUMBER QT_QPA_PLATFORM=xcb "$SHOOT" "$SHOTS" "$FILE"
 echo "Screenshots of the window are in $SHOTS"

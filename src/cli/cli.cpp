@@ -9,7 +9,6 @@
 #include "statement/breakdown.h"
 #include "statement/export.h"
 #include "statement/filter.h"
-#include "statement/large_memory.h"
 #include "statement/sorting.h"
 #include "statement/summary.h"
 #include "statement/text.h"

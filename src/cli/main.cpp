@@ -1,12 +1,10 @@
 #include "cli/cli.h"
 #include "shell/console.h"
-#include "shell/process_stats.h"
 
 #include <iostream>
 #include <new>
 
 int main(int argc, char** argv) {
-    shell::useLargePagesForTables();
     std::ios::sync_with_stdio(false);
     shell::useBinaryStandardOutput();
     try {

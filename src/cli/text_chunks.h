@@ -1,7 +1,6 @@
 // Text written in pieces and held until it is known that it should be written at all.
 #pragma once
 
-#include "statement/large_memory.h"
 
 #include <algorithm>
 #include <ostream>
@@ -40,9 +39,9 @@ public:
     }
 
 private:
-    // Large blocks, as the tables have them; the string's terminating NUL completes the block.
-    static constexpr std::size_t ChunkSize = statement::LargeBlockSize * 2 - 1;
-    using Chunk = std::basic_string<char, std::char_traits<char>, statement::LargeAllocator<char>>;
+    // 8 MiB pieces; the string's terminating NUL completes the piece.
+    static constexpr std::size_t ChunkSize = (std::size_t(8) << 20) - 1;
+    using Chunk = std::string;
     std::vector<Chunk> m_chunks;
 };
 

@@ -2,7 +2,6 @@
 // amount range and one side of the money.
 #pragma once
 
-#include "statement/large_memory.h"
 #include "statement/table.h"
 #include "statement/totals.h"
 
@@ -100,10 +99,10 @@ private:
     void searchAll(const std::u16string& word, Found& into) const;
     void searchWithin(const std::u16string& word, const Found& within, Found& into) const;
 
-    // As large as the table's texts: from where the table's large buffers come.
-    std::basic_string<char16_t, std::char_traits<char16_t>, LargeAllocator<char16_t>> m_text;
-    std::vector<std::uint32_t, LargeAllocator<std::uint32_t>> m_offsets;
-    std::vector<RowValues, LargeAllocator<RowValues>> m_values;
+    // A vector, not a string: a string given an empty one keeps its room.
+    std::vector<char16_t> m_text;
+    std::vector<std::uint32_t> m_offsets;
+    std::vector<RowValues> m_values;
     // Remembered searches: a cache, so a const index may fill it (one thread only).
     mutable std::vector<Found> m_found;
     mutable std::uint64_t m_uses = 0;

@@ -65,14 +65,12 @@ private:
     };
     std::u16string_view date(const Row& row, Scratch& scratch) const;
 
-    using Text = std::basic_string<char16_t, std::char_traits<char16_t>, LargeAllocator<char16_t>>;
-    template <typename T>
-    using LargeVector = std::vector<T, LargeAllocator<T>>;
-    LargeVector<Row> m_rows;
+    using Text = std::u16string;
+    std::vector<Row> m_rows;
     Text m_text;
     // The date texts of rows with other IDs, each once in a row of equal dates, and their starts.
     Text m_dateText;
-    LargeVector<std::uint32_t> m_dateStarts;
+    std::vector<std::uint32_t> m_dateStarts;
     bool m_numericIds = true;
     std::string m_bytes; // the file as read, when kept
 };
@@ -182,9 +180,9 @@ public:
 private:
     friend JoinResult joinStatements(std::vector<JoinSource> sources);
     std::vector<JoinSource> m_sources;
-    std::vector<JoinRowRef, LargeAllocator<JoinRowRef>> m_rows;
+    std::vector<JoinRowRef> m_rows;
     // Per row, its number within its day when renumbered, else 0; empty when none is.
-    std::vector<std::uint32_t, LargeAllocator<std::uint32_t>> m_sequence;
+    std::vector<std::uint32_t> m_sequence;
 };
 
 // Joins the statements in `sources` of one account day by day: inputs that cover a day must

@@ -24,8 +24,8 @@ std::optional<std::u16string> checkAccount(std::span<const JoinSource> inputs);
 // `reports` give each input's covered days; `newest` ranks the inputs, newest download first
 // (see newestFirst). The rows of a day whose own IDs do not ascend are listed in `renumber`.
 struct MergedRows {
-    std::vector<JoinRowRef, LargeAllocator<JoinRowRef>> rows;
-    std::vector<std::uint32_t, LargeAllocator<std::uint32_t>> sequence; // see JoinResult
+    std::vector<JoinRowRef> rows;
+    std::vector<std::uint32_t> sequence; // see JoinResult
     std::size_t duplicates = 0;
     std::optional<std::u16string> conflict;
 };

@@ -133,7 +133,7 @@ void Table::takeRows(Table&& other) {
 
 void Table::permute(const std::vector<std::uint32_t>& order) {
     assert(order.size() == m_order.size());
-    LargeVector<std::uint32_t> next(order.size());
+    std::vector<std::uint32_t> next(order.size());
     for (std::size_t i = 0; i < order.size(); ++i)
         next[i] = m_order[order[i]];
     m_order = std::move(next);

@@ -1,8 +1,6 @@
 // A report-style table of display texts: the store of a loaded statement.
 #pragma once
 
-#include "statement/large_memory.h"
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -229,15 +227,12 @@ private:
 
     std::vector<Column> m_columns;
     std::size_t m_cellCount = 0;
-    template <typename T>
-    using LargeVector = std::vector<T, LargeAllocator<T>>;
-
     // Row after row, each cell as its length and kind (a varint: units << 1 | wide) and then
     // its units; two-byte units start at an even offset.
-    LargeVector<char> m_bytes;
-    LargeVector<std::uint32_t> m_rowStart; // per stored row: its offset in m_bytes
-    LargeVector<std::uint32_t> m_order;   // position -> stored row
-    LargeVector<std::uint8_t> m_checked;  // per stored row
+    std::vector<char> m_bytes;
+    std::vector<std::uint32_t> m_rowStart; // per stored row: its offset in m_bytes
+    std::vector<std::uint32_t> m_order;   // position -> stored row
+    std::vector<std::uint8_t> m_checked;  // per stored row
     std::vector<CellText> m_cells;        // scratch of appendRow and setCell
     std::vector<std::uint8_t> m_wide;     // scratch of storeRow
 };

@@ -173,9 +173,14 @@ public:
     void tsHelp1Resize();
     void GridPanel2Resize(QGroupBox* box);
 
-    // The session is ending (logout, shutdown): the close query runs without the exit question;
-    // false when the window may not close.
+    // The session manager asks whether the session may end (logout, shutdown): the close query
+    // runs without the exit question; false when the window may not close. The session may
+    // still not end (the user cancels the logout): the next ordinary close asks again.
     bool WMQueryEndSession();
+    // The system ends the program (the session's end, a termination signal): the window closes
+    // as an ordinary close does, settings written and temporary files removed, but asks nothing
+    // and shows nothing.
+    void closeForSystemEnd();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -229,6 +234,7 @@ private:
     QString CaptionOut1;
     QString CsvFileName1;
     bool FQueryEndSession = false;
+    bool m_closingForSystemEnd = false; // no question or message may wait for a person
     QString ShortCut1;
     QString TempHtmlFileName1;
     QString TempIconFileName1;

@@ -90,6 +90,24 @@ std::vector<int> columnWidths(const ui::ReportView* view, int hiddenClientWidth)
     return widths;
 }
 
+// The application asked to quit: the session's end once the session manager has been answered
+// (X11), or the system's own end of the program (Windows). The program itself never asks.
+class SystemEndWatch : public QObject {
+public:
+    explicit SystemEndWatch(TCsvViewerForm& form) : QObject(&form), m_form(form) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == QCoreApplication::instance() && event->type() == QEvent::Quit &&
+            m_form.isVisible())
+            m_form.closeForSystemEnd();
+        return false;
+    }
+
+private:
+    TCsvViewerForm& m_form;
+};
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -101,6 +119,7 @@ void TCsvViewerForm::readSettingsStep() {
         if (!WMQueryEndSession())
             manager.cancel();
     });
+    qApp->installEventFilter(new SystemEndWatch(*this));
 
     const QRect workArea = m_windowPlacement->workArea();
     const settings::Placement current = m_windowPlacement->placement();
@@ -197,11 +216,17 @@ void TCsvViewerForm::closeEvent(QCloseEvent* event) {
 bool TCsvViewerForm::WMQueryEndSession() {
     FQueryEndSession = true;
     bool canClose = true;
+    // Clears the flag: whether the session then ends or not, nothing is left to skip the
+    // question of a later close. The close that the session's end brings is closeForSystemEnd.
     FormCloseQuery(canClose);
-    // The session's end then closes the window as well; that close must not ask either.
-    if (canClose)
-        FQueryEndSession = true;
     return canClose;
+}
+
+void TCsvViewerForm::closeForSystemEnd() {
+    m_closingForSystemEnd = true;
+    FQueryEndSession = true;
+    close();
+    m_closingForSystemEnd = false;
 }
 
 void TCsvViewerForm::FormCloseQuery(bool& CanClose) {
@@ -216,7 +241,7 @@ void TCsvViewerForm::FormCloseQuery(bool& CanClose) {
 
     // A settings file that cannot be written must not keep the window open for good: the user
     // chooses between closing without it and staying to fix the cause.
-    if (!writeSettingsFile() &&
+    if (!writeSettingsFile() && !m_closingForSystemEnd &&
         ui::prompter().ask(this, m_settingsSaveError + QStringLiteral("\n設定を保存せずに終了しますか？"),
                            QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) {
         CanClose = false;
@@ -226,7 +251,7 @@ void TCsvViewerForm::FormCloseQuery(bool& CanClose) {
     // can be fixed from here), but the user hears of it once, as the window closes.
     if (!TempHtmlFileName1.isEmpty()) {
         const shell::WipeOutcome wiped = shell::wipeAndDelete(TempHtmlFileName1.toStdU16String());
-        if (!wiped.wiped)
+        if (!wiped.wiped && !m_closingForSystemEnd)
             showMessage(pageNotWipedText(TempHtmlFileName1, wiped.removed));
     }
     if (!TempIconFileName1.isEmpty())

@@ -142,6 +142,8 @@ void ChartPage::markStale() {
     m_stale = true;
     if (isVisible())
         rebuild();
+    else
+        m_data = ChartData(); // a large statement's days go with it, not at the next view
 }
 
 void ChartPage::showEvent(QShowEvent* event) {

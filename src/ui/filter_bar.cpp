@@ -128,6 +128,8 @@ FilterBar::FilterBar(StatementDocument* document, QWidget* parent)
     connect(m_clear, &QPushButton::clicked, this, &FilterBar::clear);
     // A new statement brings new rows: its search texts are made once, the filter stays.
     connect(document, &StatementDocument::tablesChanged, this, [this] {
+        // The old rows' texts go now, with the rows, not when the field is next used.
+        m_index = statement::FilterIndex();
         m_indexValid = false;
         if (m_active)
             apply();

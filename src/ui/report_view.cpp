@@ -19,6 +19,17 @@ namespace {
 
 constexpr int MarkerGap = 2; // between a header's marker and its caption
 
+// Rows have no numbers and all the same height.
+void setUpRowHeader(QHeaderView* rows) {
+    rows->hide();
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setMinimumSectionSize(1);
+}
+
+// A row header keeps room for as many rows as it has ever had (eight bytes or more a row);
+// past this many, a statement much smaller than the last one gets a new header.
+constexpr int RowHeaderKeptRows = 65536;
+
 } // namespace
 
 ReportView::ReportView(QWidget* parent) : QTableView(parent) {
@@ -37,9 +48,7 @@ ReportView::ReportView(QWidget* parent) : QTableView(parent) {
     setIconSize(QSize(ImageSize, ImageSize));
     setAlternatingRowColors(false);
 
-    verticalHeader()->hide();
-    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    verticalHeader()->setMinimumSectionSize(1);
+    setUpRowHeader(verticalHeader());
 
     QHeaderView* header = horizontalHeader();
     header->setSectionsMovable(false);
@@ -61,11 +70,18 @@ void ReportView::setStatementModel(StatementModel* model) {
     connect(model, &QAbstractItemModel::layoutAboutToBeChanged, this, [this] { forgetKeptRow(); });
     connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
         forgetKeptRow();
+        m_rowsBeforeReset = m_model->rowCount();
         m_widthsBeforeReset.clear();
         for (int c = 0; c < horizontalHeader()->count(); ++c)
             m_widthsBeforeReset.push_back(horizontalHeader()->sectionSize(c));
     });
     connect(model, &QAbstractItemModel::modelReset, this, [this] {
+        if (m_rowsBeforeReset > RowHeaderKeptRows && m_model->rowCount() < m_rowsBeforeReset / 2) {
+            auto* rows = new QHeaderView(Qt::Vertical, this);
+            setUpRowHeader(rows);
+            rows->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
+            setVerticalHeader(rows); // the old one goes, and the room it kept with it
+        }
         // The new rows are laid out now. Left to the view's next paint, the layout would ask
         // for a second paint of every row whenever the view's own frame is painted too (the
         // filter's result line or scroll bar changing the view's size). The layout settles the

@@ -71,6 +71,7 @@ private:
     StatementModel* m_model = nullptr;
     std::vector<bool> m_widthPending;
     std::vector<int> m_widthsBeforeReset;
+    int m_rowsBeforeReset = 0;
     bool m_settingWidth = false;
     Keep m_keep = Keep::None;
     int m_keptRow = -1;

@@ -2,6 +2,7 @@
 #include "ui/qt_text.h"
 
 #include "shell/native_path.h"
+#include "shell/process_memory.h"
 #include "shell/statement_file.h"
 #include "statement/loader.h"
 #include "statement/sorting.h"
@@ -56,6 +57,11 @@ void StatementDocument::clearHeader() {
 
 StatementDocument::LoadOutcome StatementDocument::load(const QString& path, const QString& name) {
     using Kind = LoadOutcome::Kind;
+    // Whatever the outcome, the tables that made way (a million rows take a few hundred
+    // megabytes) go back to the system once every page has let go of them.
+    struct ReleaseFreedMemory {
+        ~ReleaseFreedMemory() { shell::releaseFreedMemory(); }
+    } releaseAtEnd;
     LoadOutcome outcome;
     auto fail = [&](Kind kind, QString message, QString details = {}) {
         outcome = {kind, std::move(message), std::move(details)};

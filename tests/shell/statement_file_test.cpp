@@ -4,7 +4,6 @@
 
 #include "shell/codec.h"
 #include "shell/native_path.h"
-#include "shell/process_stats.h"
 #include "shell/statement_file.h"
 #include "statement/text.h"
 
@@ -228,29 +227,3 @@ TEST_F(StatementFileTest, WholeTextFilesAreDecodedAsTheLoaderDoes) {
 
 } // namespace
 
-namespace {
-
-// The tables' large buffers in large pages: a statement whose table passes the size of a
-// large block loads as it does from ordinary memory, and is freed whole.
-TEST(LargePages, ATableBeyondALargeBlockKeepsItsRows) {
-    shell::useLargePagesForTables();
-    statement::Table table(statement::RecordFieldCount);
-    const std::size_t rows = statement::LargeBlockSize / 16;
-    table.reserveRows(rows, rows * 30);
-    for (std::size_t r = 0; r < rows; ++r) {
-        const std::u16string number = statement::toDecimal(std::int64_t(r));
-        table.appendRow({number, u"a", u"", number});
-    }
-    ASSERT_EQ(table.rowCount(), rows);
-    for (const std::size_t r : {std::size_t(0), rows / 2, rows - 1}) {
-        EXPECT_EQ(table.cell(r, 0), statement::toDecimal(std::int64_t(r)));
-        EXPECT_EQ(table.cell(r, 3), statement::toDecimal(std::int64_t(r)));
-        EXPECT_EQ(table.cell(r, 6), u"");
-    }
-    statement::Table moved(statement::RecordFieldCount);
-    moved.takeRows(std::move(table));
-    EXPECT_EQ(moved.cell(rows - 1, 1), u"a");
-    EXPECT_EQ(table.rowCount(), 0u);
-}
-
-} // namespace

@@ -634,9 +634,48 @@ private slots:
         QVERIFY(w->isVisible()); // the session manager ends the program, not the query
         QCOMPARE(storedValue(readSettingsText(), "OPTION", "CloseQuery"), QStringLiteral("1"));
         QVERIFY(!QFile::exists(page));
-        // The close that the session's end brings asks nothing either.
-        QVERIFY(w->close());
+        // The session's end asks the application to quit; the window closes asking nothing.
+        QFile::remove(settingsPath());
+        QEvent quit(QEvent::Quit);
+        QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
+        QVERIFY(!w->isVisible());
         QVERIFY(prompter.questions().isEmpty());
+        QCOMPARE(storedValue(readSettingsText(), "OPTION", "CloseQuery"), QStringLiteral("1"));
+    }
+
+    void aCancelledLogoutLeavesTheQuestionInPlace() {
+        AnsweringPrompter prompter;
+        prompter.answers << QMessageBox::No << QMessageBox::Yes;
+        writeSettings(QStringLiteral("[OPTION]\r\nCloseQuery=1\r\n"));
+        Window w = openWindow();
+
+        QVERIFY(w->WMQueryEndSession());
+        QVERIFY(prompter.questions().isEmpty());
+        // The user cancels the logout and goes on; a later close asks as any other does.
+        QVERIFY(!w->close());
+        QCOMPARE(prompter.questions(), QStringList{QStringLiteral("終了してよいですか？")});
+        QVERIFY(w->isVisible());
+        QVERIFY(w->close());
+        QCOMPARE(prompter.questions().size(), 2);
+    }
+
+    void theSystemsEndClosesWithoutQuestionsOrMessages() {
+        // Even a settings file that cannot be written holds nothing up.
+        AnsweringPrompter prompter;
+        writeSettings(QStringLiteral("[OPTION]\r\nCloseQuery=1\r\n"));
+        Window w = openWindow();
+        QVERIFY(control<QCheckBox>(*w.form, "cbCloseQuery1")->isChecked());
+        const QString page = w->tempHtmlFileName1();
+        // A folder where the file should be: the save cannot replace it.
+        QVERIFY(QFile::remove(settingsPath()));
+        QVERIFY(QDir().mkpath(settingsPath()));
+
+        w->closeForSystemEnd();
+        QVERIFY(QDir(settingsPath()).removeRecursively());
+        QVERIFY(!w->isVisible());
+        QVERIFY(prompter.questions().isEmpty());
+        QVERIFY(prompter.messages().isEmpty());
+        QVERIFY(!QFile::exists(page));
     }
 
     void temporaryFilesAreMadePrivateAndWipedAtClose() {
