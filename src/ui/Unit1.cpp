@@ -1,4 +1,5 @@
 #include "ui/Unit1.h"
+#include "ui/qt_path.h"
 #include "ui/qt_text.h"
 
 #include "shell/native_path.h"
@@ -60,7 +61,7 @@ constexpr int Panel2Height = 30;
 
 // The name shown for a path: bytes of a name that are no text show as U+FFFD.
 QString fileNameOf(const QString& path) {
-    return toQString(shell::displayPath(statement::fileNameOf(toU16(path))));
+    return ui::displayText(ui::toNativePath(path).fileName());
 }
 
 // Sets a flag for the lifetime of a scope.
@@ -108,9 +109,9 @@ QStringList localFiles(const QMimeData* mime) {
         // A name whose bytes are no UTF-8 text keeps them percent-encoded in the address; it is
         // taken from there byte for byte rather than with replacement characters.
         if (path.contains(QChar::ReplacementCharacter) && url.host().isEmpty())
-            path = toQString(shell::pathFromBytes(
+            path = ui::toQString(shell::NativePath::fromFilesystem(std::filesystem::path(
                 QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1())
-                    .toStdString()));
+                    .toStdString())));
         paths.append(QDir::toNativeSeparators(path));
     }
     return paths;
@@ -219,7 +220,7 @@ void TCsvViewerForm::handleCommandLine(const std::vector<std::u16string>& argume
 
 QString TCsvViewerForm::resolveIfShortcut(const QString& path) {
     // Every path, whatever its name: a symbolic link or a desktop entry need not say what it is.
-    return toQString(shell::ResolveShortcut(toU16(path)));
+    return ui::toQString(shell::ResolveShortcut(ui::toNativePath(path)));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -261,7 +262,7 @@ void TCsvViewerForm::loadStatement(const QString& path) {
     {
         // A long statement fills without being painted row by row.
         SuspendedPainting suspended(ListView1);
-        outcome = m_document->load(path, name);
+        outcome = m_document->load(ui::toNativePath(path), name);
     }
     if (!outcome.ok()) {
         btnPrintView2->setEnabled(m_document->printable());

@@ -2,6 +2,7 @@
 // save the joined statement and open it like any other.
 #include "ui/Unit1.h"
 
+#include "ui/qt_path.h"
 #include "shell/join_files.h"
 #include "ui/Unit2.h"
 #include "ui/prompter.h"
@@ -30,12 +31,12 @@ void TCsvViewerForm::btnJoinCsv1Click() {
     const QString folder = QDir::toNativeSeparators(QFileInfo(paths.front()).absolutePath());
     m_openDialogFolder = folder;
 
-    std::vector<std::u16string> inputs;
+    std::vector<shell::NativePath> inputs;
     std::vector<statement::JoinSource> sources;
     {
         const ui::BusyCursor busy(this);
         for (const QString& path : paths)
-            inputs.push_back(toU16(path));
+            inputs.push_back(ui::toNativePath(path));
         sources = shell::readJoinSources(inputs);
     }
     const statement::JoinResult result = statement::joinStatements(std::move(sources));
@@ -68,7 +69,7 @@ void TCsvViewerForm::btnJoinCsv1Click() {
     bool written = false;
     {
         const ui::BusyCursor busy(this);
-        written = shell::writeJoinedStatementFile(result, toU16(target), inputs, error);
+        written = shell::writeJoinedStatementFile(result, ui::toNativePath(target), inputs, error);
     }
     if (!written) {
         showMessage(QStringLiteral("つないだ明細を保存できません\n") + toQString(error));

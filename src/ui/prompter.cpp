@@ -1,6 +1,6 @@
 #include "ui/prompter.h"
 
-#include "shell/native_path.h"
+#include "ui/qt_path.h"
 #include "ui/qt_text.h"
 
 #include <QAbstractButton>
@@ -81,19 +81,19 @@ QString fileBehindShownName(const QString& shown) {
     if (!shown.contains(QChar::ReplacementCharacter))
         return shown;
     std::error_code ec;
-    if (std::filesystem::exists(shell::nativePath(toU16(shown)), ec))
+    if (std::filesystem::exists(toNativePath(shown).filesystem(), ec))
         return shown;
     const QFileInfo info(shown);
     const QString folder = fileBehindShownName(info.path());
     QString found;
     int matches = 0;
     namespace fs = std::filesystem;
-    for (fs::directory_iterator it(shell::nativePath(toU16(folder)), ec);
+    for (fs::directory_iterator it(toNativePath(folder).filesystem(), ec);
          !ec && it != fs::directory_iterator(); it.increment(ec)) {
         const std::string bytes = it->path().filename().native();
         if (QFile::decodeName(QByteArray::fromStdString(bytes)) == info.fileName()) {
             ++matches;
-            found = QDir(folder).filePath(toQString(shell::pathFromBytes(bytes)));
+            found = QDir(folder).filePath(toQString(shell::NativePath(bytes)));
         }
     }
     return matches == 1 ? found : shown;

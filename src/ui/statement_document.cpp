@@ -32,7 +32,7 @@ void StatementDocument::clearHeader() {
     m_headerModel->changeRows([](statement::Table& t) { t.clearRows(); });
 }
 
-StatementDocument::LoadOutcome StatementDocument::load(const QString& path, const QString& name) {
+StatementDocument::LoadOutcome StatementDocument::load(const shell::NativePath& path, const QString& name) {
     using Kind = LoadOutcome::Kind;
     LoadOutcome outcome;
     auto fail = [&](Kind kind, QString message, QString details = {}) {
@@ -46,7 +46,7 @@ StatementDocument::LoadOutcome StatementDocument::load(const QString& path, cons
     // Built while the rows are read, as the summary would be built from them afterwards.
     statement::MonthlySummaryBuilder summary;
     try {
-        shell::StatementFile file = shell::loadStatementFile(toU16(path), {}, &summary);
+        shell::StatementFile file = shell::loadStatementFile(path, {}, &summary);
         QCoreApplication::processEvents();
         if (!file.readOk)
             return fail(Kind::ReadFailed, toQString(file.readError));
@@ -73,7 +73,7 @@ StatementDocument::LoadOutcome StatementDocument::load(const QString& path, cons
                 t.takeRows(std::move(load.detail));
         });
         if (!load.ok()) {
-            m_path.clear();
+            m_path = {};
             m_name.clear();
             return fail(Kind::LayoutFailed, {}, toQString(statement::describeFailure(*load.failure)));
         }
@@ -85,7 +85,7 @@ StatementDocument::LoadOutcome StatementDocument::load(const QString& path, cons
         // Whatever part of the statement was taken in goes.
         clearHeader();
         m_detailModel->changeRows([](statement::Table& t) { t.clearRows(); });
-        m_path.clear();
+        m_path = {};
         m_name.clear();
         return fail(Kind::OutOfMemory, toQString(shell::OutOfMemoryText));
     }

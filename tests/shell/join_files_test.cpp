@@ -31,9 +31,9 @@ protected:
         std::error_code ec;
         fs::remove_all(m_dir, ec);
     }
-    std::u16string path(const std::string& name) const { return (m_dir / fs::path(u16(name))).u16string(); }
-    static std::string bytesOf(const std::u16string& path) {
-        std::ifstream in{fs::path(path), std::ios::binary};
+    shell::NativePath path(const std::string& name) const { return shell::NativePath::fromFilesystem(m_dir) / u16(name); }
+    static std::string bytesOf(const shell::NativePath& path) {
+        std::ifstream in{path.filesystem(), std::ios::binary};
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     std::size_t entries() const {
@@ -80,11 +80,11 @@ TEST_F(JoinFilesTest, TheFileHoldsTheEncodedStatement) {
 }
 
 TEST_F(JoinFilesTest, InputsReadSideBySideKeepTheirOrder) {
-    std::vector<std::u16string> paths;
+    std::vector<shell::NativePath> paths;
     for (int i = 0; i < 7; ++i) {
         paths.push_back(path("in" + std::to_string(i) + ".csv"));
         if (i != 3)
-            std::ofstream(fs::path(paths.back()), std::ios::binary) << shell::encodeAnsi(statementOf(10 + i));
+            std::ofstream(paths.back().filesystem(), std::ios::binary) << shell::encodeAnsi(statementOf(10 + i));
     }
     const std::vector<statement::JoinSource> sources = shell::readJoinSources(paths);
     ASSERT_EQ(sources.size(), paths.size());
@@ -97,7 +97,7 @@ TEST_F(JoinFilesTest, InputsReadSideBySideKeepTheirOrder) {
 }
 
 TEST_F(JoinFilesTest, AFileWrittenInPiecesAppearsOnlyWhenCommitted) {
-    const std::u16string target = path("t.csv");
+    const shell::NativePath target = path("t.csv");
     ASSERT_TRUE(shell::writeFileAtomically(target, "old"));
     {
         shell::AtomicFileWriter file(target);

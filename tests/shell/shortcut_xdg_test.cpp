@@ -205,7 +205,7 @@ TEST_F(XdgHome, SymbolicLinksAndEntriesLeadToTheirTargets) {
     write(m_dir / "links/dir.desktop", "[Desktop Entry]\nType=Directory\n");
 
     auto resolve = [&](const char* name) {
-        return u8(shell::ResolveShortcut(u16((m_dir / "links" / name).string())));
+        return shell::ResolveShortcut(shell::NativePath((m_dir / "links" / name).string())).native();
     };
     EXPECT_EQ(resolve("abs.csv"), target.string());
     EXPECT_EQ(resolve("rel"), target.string());
@@ -215,11 +215,11 @@ TEST_F(XdgHome, SymbolicLinksAndEntriesLeadToTheirTargets) {
     // Nothing to follow: the path comes back as it was.
     for (const char* name : {"own.desktop", "dir.desktop", "nothing.csv"})
         EXPECT_EQ(resolve(name), (m_dir / "links" / name).string()) << name;
-    EXPECT_EQ(u8(shell::ResolveShortcut(u16(target.string()))), target.string());
+    EXPECT_EQ(shell::ResolveShortcut(shell::NativePath(target.string())).native(), target.string());
     // A link copied from Windows names the Windows path of its target.
-    EXPECT_EQ(shell::ResolveShortcut(u16(HOSHIZORA_TEST_DATA "/shortcuts/wine-statement.lnk")),
+    EXPECT_EQ(shell::ResolveShortcut(shell::NativePath(HOSHIZORA_TEST_DATA "/shortcuts/wine-statement.lnk")).text(),
               u"C:\\users\\root\\Temp\\明細 2024.csv");
-    EXPECT_EQ(shell::ResolveShortcut(u""), u"");
+    EXPECT_EQ(shell::ResolveShortcut(shell::NativePath()), shell::NativePath());
 }
 
 } // namespace

@@ -70,7 +70,7 @@ QString pathText(const fs::path& path) {
 #ifdef _WIN32
     return QString::fromStdU16String(path.u16string());
 #else
-    return ui::toQString(shell::pathFromBytes(path.native()));
+    return QString::fromStdU16String(shell::NativePath::fromFilesystem(path).text());
 #endif
 }
 
