@@ -2,8 +2,6 @@
 
 #include "statement/text.h"
 
-#include <type_traits>
-
 namespace shell {
 
 namespace {
@@ -12,6 +10,10 @@ constexpr char16_t Replacement = u'\uFFFD';
 
 bool isHighSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool isLowSurrogate(char32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+#ifndef _WIN32
+// Linux names are bytes; the program keeps those that are no UTF-8 in its text as lone
+// surrogates.
 
 void appendUtf16(std::u16string& out, char32_t c) {
     if (c < 0x10000) {
@@ -92,7 +94,7 @@ std::string bytesFromText(std::u16string_view path) {
     return out;
 }
 
-constexpr bool NamesAreBytes = std::is_same_v<NativePath::Native::value_type, char>;
+#endif
 
 bool isSeparator(NativePath::Native::value_type c) {
     return c == '/' || c == static_cast<NativePath::Native::value_type>(std::filesystem::path::preferred_separator);
@@ -109,10 +111,11 @@ std::size_t fileNameStart(const NativePath::Native& native) {
 } // namespace
 
 NativePath NativePath::fromText(std::u16string_view text) {
-    if constexpr (NamesAreBytes)
-        return NativePath(bytesFromText(text));
-    else
-        return NativePath(Native(text.begin(), text.end()));
+#ifdef _WIN32
+    return NativePath(Native(text.begin(), text.end()));
+#else
+    return NativePath(bytesFromText(text));
+#endif
 }
 
 NativePath NativePath::fromFilesystem(const std::filesystem::path& path) {
@@ -120,10 +123,11 @@ NativePath NativePath::fromFilesystem(const std::filesystem::path& path) {
 }
 
 std::u16string NativePath::text() const {
-    if constexpr (NamesAreBytes)
-        return textFromBytes(m_native);
-    else
-        return std::u16string(m_native.begin(), m_native.end());
+#ifdef _WIN32
+    return std::u16string(m_native.begin(), m_native.end());
+#else
+    return textFromBytes(m_native);
+#endif
 }
 
 std::u16string NativePath::display() const {

@@ -108,7 +108,7 @@ void TCsvViewerForm::RegisterShortcut(int folder, const QString& target, const Q
         shell::SetupShellLink(link, toU16(nativeTarget), toU16(arguments),
                               toU16(withSeparator(ui::toQString(shell::tempFolder()))),
                               toU16(linkDescription(nativeTarget)));
-        if (const long hr = link.Save(toU16(ShortCut1)); hr != 0)
+        if (const long hr = link.Save(ui::toNativePath(ShortCut1)); hr != 0)
             raiseError(QStringLiteral("フォルダ ") + label + place + u'\n' + nativeTarget + u'\n' +
                        arguments + u'\n' + name + u'\n' + failed + QStringLiteral(" HRESULT=") +
                        toQString(shell::hresultDecimal(hr)) + u'\n' +

@@ -107,7 +107,7 @@ long saveLink(const std::string& file, const std::string& target = "/opt/My Apps
     shell::ShellLink link;
     shell::SetupShellLink(link, u16(target), u"", u"/tmp/",
                           u"2025/03/01 09:15:07 Created by hoshizora V1.7");
-    return link.Save(u16(file));
+    return link.Save(shell::NativePath::fromText(u16(file)));
 }
 
 TEST_F(XdgHome, ALinkIsAnExecutableDesktopEntryThatPassesTheFile) {

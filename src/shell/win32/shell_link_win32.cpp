@@ -77,12 +77,12 @@ long ShellLink::SetDescription(const std::u16string& text) {
     return m_impl->link->SetDescription(wide(text));
 }
 
-long ShellLink::Save(const std::u16string& fileName) {
+long ShellLink::Save(const NativePath& fileName) {
     ComPtr<IPersistFile> file;
     const HRESULT hr = m_impl->link->QueryInterface(IID_IPersistFile, file.out());
     if (FAILED(hr))
         return hr;
-    return file->Save(wide(fileName), FALSE);
+    return file->Save(fileName.native().c_str(), FALSE);
 }
 
 NativePath ResolveShortcut(const NativePath& path) {
