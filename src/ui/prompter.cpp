@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace ui {
@@ -53,23 +54,29 @@ QMessageBox::StandardButton runBox(QWidget* parent, QMessageBox::Icon icon, cons
 class OpenFileDialog : public QFileDialog {
 public:
     using QFileDialog::QFileDialog;
-    QString chosen() const { return m_chosen.isEmpty() ? selectedFiles().value(0) : m_chosen; }
+    QStringList chosen() const { return m_chosen.isEmpty() ? selectedFiles() : m_chosen; }
 
     void accept() override {
-        const QStringList files = selectedFiles();
-        if (files.size() == 1) {
-            const QString behind = fileBehindShownName(files.front());
-            if (behind != files.front()) {
-                m_chosen = behind;
-                QDialog::accept();
-                return;
-            }
+        QStringList behind;
+        bool found = false;
+        for (const QString& file : selectedFiles()) {
+            behind.append(fileBehindShownName(file));
+            found = found || behind.back() != file;
+        }
+        // Taken as they are only when every file is there; otherwise the dialog says which is not.
+        std::error_code ec;
+        if (found && std::all_of(behind.cbegin(), behind.cend(), [&](const QString& file) {
+                return std::filesystem::is_regular_file(toNativePath(file).filesystem(), ec);
+            })) {
+            m_chosen = behind;
+            QDialog::accept();
+            return;
         }
         QFileDialog::accept();
     }
 
 private:
-    QString m_chosen;
+    QStringList m_chosen;
 };
 
 } // namespace
@@ -135,17 +142,17 @@ QString DialogPrompter::getOpenFileName(QWidget* parent, const QString& folder,
         dialog.selectFile(fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.chosen().isEmpty())
         return {};
-    return QDir::toNativeSeparators(dialog.chosen());
+    return QDir::toNativeSeparators(dialog.chosen().constFirst());
 }
 
 QStringList DialogPrompter::getOpenFileNames(QWidget* parent, const QString& folder, const QString& filter) {
-    QFileDialog dialog(parent, QString(), folder, filter);
+    OpenFileDialog dialog(parent, QString(), folder, filter);
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     if (dialog.exec() != QDialog::Accepted)
         return {};
     QStringList paths;
-    for (const QString& path : dialog.selectedFiles())
+    for (const QString& path : dialog.chosen())
         paths.append(QDir::toNativeSeparators(path));
     return paths;
 }

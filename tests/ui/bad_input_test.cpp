@@ -7,6 +7,7 @@
 #include "statement/text.h"
 #include "ui/Unit1.h"
 #include "ui/application.h"
+#include "ui/prompter.h"
 #include "ui/qt_text.h"
 #include "ui_test_support.h"
 
@@ -297,6 +298,27 @@ private slots:
         QCOMPARE(rows(form, 1), 5);
         QCOMPARE(form.csvFileName1(), pathText(link.isEmpty() ? path : fs::canonical(path)));
         QCOMPARE(statusFileName(form), shown);
+    }
+
+    // The join's open dialog of Qt takes several such names at once.
+    void theDialogForSeveralFilesGivesTheirExactNames() {
+        const fs::path a = writeBytes(m_root, "\x96\xBE\x8D\xD7 1.csv", ansi(fiveRecordStatement()));
+        const fs::path b = writeBytes(m_root, "\xFF.csv", ansi(fiveRecordStatement()));
+        auto shown = [](const fs::path& p) {
+            return u'"' + QFile::decodeName(QByteArray::fromStdString(p.filename().native())) + u'"';
+        };
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            dialog->selectFile(shown(a) + u' ' + shown(b));
+            static_cast<QDialog*>(dialog)->accept(); // as the dialog's Open button does
+            if (dialog->isVisible()) // refused: the names were not found
+                dialog->reject();
+        });
+        ui::DialogPrompter dialogs;
+        const QStringList chosen =
+            dialogs.getOpenFileNames(nullptr, pathText(m_root), QStringLiteral("CSVファイル (*.csv)"));
+        QCOMPARE(chosen, (QStringList{pathText(a), pathText(b)}));
     }
 #endif
 
