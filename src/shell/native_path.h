@@ -4,7 +4,6 @@
 // one place where such a name meets text and std::filesystem::path.
 #pragma once
 
-#include <compare>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -48,7 +47,7 @@ public:
     bool hasCsvExtension() const;
 
     friend bool operator==(const NativePath&, const NativePath&) = default;
-    friend auto operator<=>(const NativePath& a, const NativePath& b) { return a.m_native <=> b.m_native; }
+    friend bool operator<(const NativePath& a, const NativePath& b) { return a.m_native < b.m_native; }
 
 private:
     Native m_native;

@@ -3,9 +3,7 @@
 // and tick; the models, the filter bar, the pages and the totals line follow what it announces.
 #pragma once
 
-#ifndef Q_MOC_RUN // moc cannot read the standard library headers this one brings
 #include "shell/native_path.h"
-#endif
 #include "statement/table.h"
 
 #include <QObject>
