@@ -51,7 +51,7 @@ struct UsageError {
 
 struct Options {
     std::u16string command;
-    std::u16string file;
+    shell::NativePath file;
     int sort = 0;
     statement::Wording wording = statement::Wording::InOut;
     std::optional<std::u16string> month;
@@ -65,7 +65,7 @@ Options parseOptions(const std::vector<std::u16string>& args) {
         throw UsageError{"コマンドとファイルを指定してください"};
     Options o;
     o.command = args[0];
-    o.file = args[1];
+    o.file = shell::NativePath::fromText(args[1]);
     const bool sortable = o.command == u"detail" || o.command == u"summary";
     std::vector<std::u16string> given;
     for (std::size_t i = 2; i < args.size(); ++i) {
@@ -113,18 +113,18 @@ void writeTable(std::ostream& out, const statement::Table& table,
 
 } // namespace
 
-int readStatement(const std::u16string& path, std::ostream& err, statement::LoadResult& load,
+int readStatement(const shell::NativePath& path, std::ostream& err, statement::LoadResult& load,
                   statement::StatementParser::RowConsumer consumer,
                   statement::MonthlySummaryBuilder* summary) {
-    const std::string name = toUtf8(shell::displayPath(statement::fileNameOf(path)));
-    if (!statement::hasCsvExtension(path)) {
+    const std::string name = toUtf8(path.fileName().display());
+    if (!path.hasCsvExtension()) {
         err << "CSVファイルではありません\n" << name << "\n";
         return 2;
     }
     shell::StatementFile file = summary ? shell::loadStatementSummary(path, *summary)
                                         : shell::loadStatementFile(path, std::move(consumer));
     if (!file.readOk) {
-        err << "ファイルを読み込めません\n" << toUtf8(shell::displayPath(path)) << "\n" << toUtf8(file.readError) << "\n";
+        err << "ファイルを読み込めません\n" << toUtf8(path.display()) << "\n" << toUtf8(file.readError) << "\n";
         return 2;
     }
     load = std::move(file.load);

@@ -1,6 +1,7 @@
 // The command-line face of the statement core.
 #pragma once
 
+#include "shell/native_path.h"
 #include "statement/loader.h"
 #include "statement/summary.h"
 
@@ -14,7 +15,7 @@ namespace cli {
 // and returns the exit code (2 not a .csv file or unreadable, 1 not in the bank's layout).
 // With a consumer the records go to it instead of the detail table; with `summary`, only the
 // monthly summary is built, into it.
-int readStatement(const std::u16string& path, std::ostream& err, statement::LoadResult& load,
+int readStatement(const shell::NativePath& path, std::ostream& err, statement::LoadResult& load,
                   statement::StatementParser::RowConsumer consumer = {},
                   statement::MonthlySummaryBuilder* summary = nullptr);
 

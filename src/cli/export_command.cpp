@@ -32,18 +32,18 @@ struct UsageError {
 };
 
 struct ExportOptions {
-    std::u16string file;
+    shell::NativePath file;
     std::optional<statement::BookFormat> format;
     std::optional<shell::TextEncoding> encoding;
     std::optional<std::u16string> filter;
-    std::optional<std::u16string> output;
+    std::optional<shell::NativePath> output;
 };
 
 ExportOptions parseOptions(const std::vector<std::u16string>& args) {
     if (args.size() < 2 || args[1].starts_with(u"-"))
         throw UsageError{"ファイルを指定してください"};
     ExportOptions o;
-    o.file = args[1];
+    o.file = shell::NativePath::fromText(args[1]);
     std::vector<std::u16string> given;
     for (std::size_t i = 2; i < args.size(); ++i) {
         const std::u16string& name = args[i];
@@ -65,7 +65,7 @@ ExportOptions parseOptions(const std::vector<std::u16string>& args) {
         } else if (name == u"--filter") {
             o.filter = value;
         } else {
-            o.output = value;
+            o.output = shell::NativePath::fromText(value);
         }
     }
     if (!o.format)
@@ -92,7 +92,7 @@ int runExport(const std::vector<std::u16string>& args, std::ostream& out, std::o
                                              : o.encoding.value_or(shell::TextEncoding::Ansi);
     if (o.output && shell::sameFile(*o.output, o.file)) {
         err << "hoshizora-cli: 読み込む明細のファイルには書き込めません\n"
-            << toUtf8(shell::displayPath(*o.output)) << "\n";
+            << toUtf8(o.output->display()) << "\n";
         return 2;
     }
 
@@ -124,7 +124,7 @@ int runExport(const std::vector<std::u16string>& args, std::ostream& out, std::o
         rows.forEach([&](std::string_view bytes) { return file.write(bytes); });
         file.write(closing);
         if (!file.commit()) {
-            err << "ファイルに書き込めません\n" << toUtf8(shell::displayPath(*o.output)) << "\n";
+            err << "ファイルに書き込めません\n" << toUtf8(o.output->display()) << "\n";
             return 2;
         }
         return 0;

@@ -37,13 +37,13 @@ struct UsageError {
 };
 
 struct HtmlOptions {
-    std::u16string file;
+    shell::NativePath file;
     bool summary = false;
     int sort = 0;
     std::vector<int> omit; // column positions from 1
     bool halfWidth = false;
     statement::Wording wording = statement::Wording::InOut;
-    std::optional<std::u16string> output;
+    std::optional<shell::NativePath> output;
 };
 
 int columnPosition(std::u16string_view text) {
@@ -57,7 +57,7 @@ HtmlOptions parseOptions(const std::vector<std::u16string>& args) {
     if (args.size() < 2)
         throw UsageError{"ファイルを指定してください"};
     HtmlOptions o;
-    o.file = args[1];
+    o.file = shell::NativePath::fromText(args[1]);
     std::vector<std::u16string> given;
     for (std::size_t i = 2; i < args.size(); ++i) {
         const std::u16string& name = args[i];
@@ -94,7 +94,7 @@ HtmlOptions parseOptions(const std::vector<std::u16string>& args) {
             o.wording =
                 value == u"1" ? statement::Wording::InOut : statement::Wording::DepositWithdrawal;
         } else {
-            o.output = value;
+            o.output = shell::NativePath::fromText(value);
         }
     }
     return o;
@@ -168,7 +168,7 @@ int runHtml(const std::vector<std::u16string>& args, std::ostream& out, std::ost
     statement::LoadResult load;
     if (const int failed = readStatement(o.file, err, load))
         return failed;
-    const std::string name = toUtf8(statement::fileNameOf(o.file));
+    const std::string name = toUtf8(o.file.fileName().display());
     // The window makes no page of a statement without transactions either.
     if (load.detail.empty()) {
         err << "明細がないので印刷用ページを作りません\n" << name << "\n";
@@ -194,16 +194,16 @@ int runHtml(const std::vector<std::u16string>& args, std::ostream& out, std::ost
     page.halfWidth = o.halfWidth;
     page.zenToHan = shell::ZenToHan;
     page.now = localNow();
-    page.executableFileName = std::u16string(statement::fileNameOf(shell::executablePath()));
-    page.statementFileName = std::u16string(statement::fileNameOf(o.file));
+    page.executableFileName = shell::executablePath().fileName().display();
+    page.statementFileName = o.file.fileName().display();
     page.computerName = shell::computerName();
     page.userName = shell::userName();
-    page.iconPath = o.output ? shell::changeExtension(*o.output, u".ico") : std::u16string();
+    page.iconPath = o.output ? o.output->withExtension(u".ico").display() : std::u16string();
     const std::string bytes = printview::pageBytes(header, chosen, page);
 
     if (o.output) {
         if (!shell::writeFileAtomically(*o.output, bytes)) {
-            err << "ページを書き込めません\n" << toUtf8(*o.output) << "\n";
+            err << "ページを書き込めません\n" << toUtf8(o.output->display()) << "\n";
             return 2;
         }
         return 0;

@@ -4,6 +4,8 @@
 #include "shell/join_files.h"
 #include "statement/text.h"
 
+#include <optional>
+
 namespace cli {
 
 namespace {
@@ -20,8 +22,8 @@ constexpr const char* Usage =
 } // namespace
 
 int runJoin(const std::vector<std::u16string>& args, std::ostream& out, std::ostream& err) {
-    std::vector<std::u16string> paths;
-    std::u16string output;
+    std::vector<shell::NativePath> paths;
+    std::optional<shell::NativePath> output;
     std::string usageError;
     std::vector<std::u16string> given;
     for (std::size_t i = 1; i < args.size() && usageError.empty(); ++i) {
@@ -31,25 +33,25 @@ int runJoin(const std::vector<std::u16string>& args, std::ostream& out, std::ost
             else if (i + 1 >= args.size())
                 usageError = "オプションに値がありません: -o";
             else
-                output = args[++i];
+                output = shell::NativePath::fromText(args[++i]);
         } else if (args[i].starts_with(u"-") && args[i].size() > 1) {
             usageError = "知らないオプションです: " + toUtf8(args[i]);
         } else {
-            paths.push_back(args[i]);
+            paths.push_back(shell::NativePath::fromText(args[i]));
         }
     }
     if (usageError.empty() && paths.empty())
         usageError = "つなぐファイルかフォルダーを指定してください";
-    if (usageError.empty() && output.empty())
+    if (usageError.empty() && (!output || output->empty()))
         usageError = "書き込むファイルを -o で指定してください";
-    if (usageError.empty() && !statement::hasCsvExtension(output))
+    if (usageError.empty() && !output->hasCsvExtension())
         usageError = "書き込むファイルの拡張子は .csv です";
     if (!usageError.empty()) {
         err << "hoshizora-cli: " << usageError << "\n" << Usage;
         return 2;
     }
 
-    std::vector<std::u16string> files;
+    std::vector<shell::NativePath> files;
     std::u16string error;
     if (!shell::expandJoinInputs(paths, files, error)) {
         err << "hoshizora-cli: " << toUtf8(error) << "\n";
@@ -73,7 +75,7 @@ int runJoin(const std::vector<std::u16string>& args, std::ostream& out, std::ost
     case statement::JoinStatus::BrokenChain:
         return 1;
     }
-    if (!shell::writeJoinedStatementFile(result, output, files, error)) {
+    if (!shell::writeJoinedStatementFile(result, *output, files, error)) {
         err << "hoshizora-cli: " << toUtf8(error) << "\n";
         return 2;
     }

@@ -21,9 +21,9 @@ statement::UtcTime utcNow() {
     return {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec};
 }
 
-bool sameFile(const std::u16string& path, const std::u16string& other) {
+bool sameFile(const NativePath& path, const NativePath& other) {
     std::error_code ec;
-    return std::filesystem::equivalent(std::filesystem::path(path), std::filesystem::path(other), ec) && !ec;
+    return std::filesystem::equivalent(path.filesystem(), other.filesystem(), ec) && !ec;
 }
 
 std::string_view bookByteOrderMark(statement::BookFormat format, TextEncoding encoding) {
@@ -32,7 +32,7 @@ std::string_view bookByteOrderMark(statement::BookFormat format, TextEncoding en
                : std::string_view();
 }
 
-bool writeBookFile(const std::u16string& path, const std::u16string& input,
+bool writeBookFile(const NativePath& path, const NativePath& input,
                    const statement::Table& detail, const std::vector<bool>& included,
                    statement::BookFormat format, TextEncoding encoding,
                    const statement::BookHeader& header, std::size_t& rows, std::u16string& error) {

@@ -1,6 +1,7 @@
 // Writing an export for bookkeeping programs to a file.
 #pragma once
 
+#include "shell/native_path.h"
 #include "shell/text_encoder.h"
 #include "statement/book_export.h"
 
@@ -13,7 +14,7 @@ namespace shell {
 statement::UtcTime utcNow();
 
 // Whether `path` names the file `other` names (false when either does not exist).
-bool sameFile(const std::u16string& path, const std::u16string& other);
+bool sameFile(const NativePath& path, const NativePath& other);
 
 // The byte-order mark an export in `encoding` begins with: UTF-8 CSV files carry one, so that
 // spreadsheet and accounting programs take them for UTF-8; the OFX header names its encoding.
@@ -22,7 +23,7 @@ std::string_view bookByteOrderMark(statement::BookFormat format, TextEncoding en
 // Writes the export of `detail` (the rows `included` by identity, all when empty) to `path`
 // atomically: a failure leaves whatever was there. Never over `input`, the statement the rows
 // came from. False with `error` (a line for the user) when it cannot be written.
-bool writeBookFile(const std::u16string& path, const std::u16string& input,
+bool writeBookFile(const NativePath& path, const NativePath& input,
                    const statement::Table& detail, const std::vector<bool>& included,
                    statement::BookFormat format, TextEncoding encoding,
                    const statement::BookHeader& header, std::size_t& rows, std::u16string& error);

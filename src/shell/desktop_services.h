@@ -3,6 +3,8 @@
 // Qt D-Bus).
 #pragma once
 
+#include "shell/native_path.h"
+
 #include <string>
 
 namespace shell {
@@ -14,7 +16,7 @@ enum class PropertiesResult {
 };
 
 // Windows: SHObjectProperties. Linux: org.freedesktop.FileManager1.ShowItemProperties.
-PropertiesResult showFileProperties(const std::u16string& path);
+PropertiesResult showFileProperties(const NativePath& path);
 
 enum class DeleteResult {
     Deleted, // moved into the recycle bin (or there was nothing to delete)
@@ -26,6 +28,6 @@ enum class DeleteResult {
 // freedesktop trash. A file that cannot go into a trash is never deleted for good. An empty
 // name, a missing file, a folder or a link whose target is missing is "Deleted" with nothing
 // done.
-DeleteResult moveToRecycleBin(const std::u16string& path);
+DeleteResult moveToRecycleBin(const NativePath& path);
 
 } // namespace shell

@@ -20,21 +20,21 @@ namespace shell {
 
 namespace fs = std::filesystem;
 
-bool expandJoinInputs(const std::vector<std::u16string>& paths, std::vector<std::u16string>& files,
+bool expandJoinInputs(const std::vector<NativePath>& paths, std::vector<NativePath>& files,
                       std::u16string& error) {
-    for (const std::u16string& path : paths) {
+    for (const NativePath& path : paths) {
         std::error_code ec;
-        const fs::path p(path);
+        const fs::path p = path.filesystem();
         if (fs::is_directory(p, ec)) {
-            std::vector<std::u16string> found;
+            std::vector<NativePath> found;
             for (fs::directory_iterator it(p, ec), end; !ec && it != end; it.increment(ec)) {
-                const std::u16string name = it->path().u16string();
+                NativePath name = NativePath::fromFilesystem(it->path());
                 std::error_code fileEc;
-                if (statement::hasCsvExtension(name) && it->is_regular_file(fileEc))
-                    found.push_back(name);
+                if (name.hasCsvExtension() && it->is_regular_file(fileEc))
+                    found.push_back(std::move(name));
             }
             if (ec) {
-                error = u"フォルダーを読めません: " + path;
+                error = u"フォルダーを読めません: " + path.display();
                 return false;
             }
             std::sort(found.begin(), found.end());
@@ -42,17 +42,17 @@ bool expandJoinInputs(const std::vector<std::u16string>& paths, std::vector<std:
         } else if (fs::exists(p, ec)) {
             files.push_back(path);
         } else {
-            error = u"ファイルが見つかりません: " + path;
+            error = u"ファイルが見つかりません: " + path.display();
             return false;
         }
     }
     return true;
 }
 
-statement::JoinSource readJoinSource(const std::u16string& path) {
+statement::JoinSource readJoinSource(const NativePath& path) {
     statement::JoinSource source;
-    source.name = std::u16string(statement::fileNameOf(path));
-    if (!statement::hasCsvExtension(path)) {
+    source.name = path.fileName().display();
+    if (!path.hasCsvExtension()) {
         source.readOk = false;
         source.readError = u"CSVファイルではありません";
         return source;
@@ -71,14 +71,14 @@ statement::JoinSource readJoinSource(const std::u16string& path) {
             &leadBytes);
     } catch (const std::bad_alloc&) {
         source = statement::JoinSource{};
-        source.name = std::u16string(statement::fileNameOf(path));
+        source.name = path.fileName().display();
         source.readOk = false;
         source.readError = OutOfMemoryText;
         return source;
     }
 }
 
-std::vector<statement::JoinSource> readJoinSources(const std::vector<std::u16string>& paths, JoinProgress* progress) {
+std::vector<statement::JoinSource> readJoinSources(const std::vector<NativePath>& paths, JoinProgress* progress) {
     std::vector<statement::JoinSource> sources(paths.size());
     std::atomic<std::size_t> next{0};
     std::mutex failureMutex;
@@ -114,15 +114,15 @@ std::vector<statement::JoinSource> readJoinSources(const std::vector<std::u16str
     return sources;
 }
 
-bool writeJoinedStatementFile(const statement::JoinResult& result, const std::u16string& path,
-                              const std::vector<std::u16string>& inputs, std::u16string& error,
+bool writeJoinedStatementFile(const statement::JoinResult& result, const NativePath& path,
+                              const std::vector<NativePath>& inputs, std::u16string& error,
                               JoinProgress* progress) {
     std::error_code ec;
-    if (fs::exists(fs::path(path), ec)) {
-        for (const std::u16string& input : inputs) {
+    if (fs::exists(path.filesystem(), ec)) {
+        for (const NativePath& input : inputs) {
             std::error_code same;
-            if (fs::equivalent(fs::path(path), fs::path(input), same)) {
-                error = u"つなぐ明細のファイルには書き込めません: " + std::u16string(statement::fileNameOf(path));
+            if (fs::equivalent(path.filesystem(), input.filesystem(), same)) {
+                error = u"つなぐ明細のファイルには書き込めません: " + path.fileName().display();
                 return false;
             }
         }
@@ -145,7 +145,7 @@ bool writeJoinedStatementFile(const statement::JoinResult& result, const std::u1
         return false;
     }
     if (!file.commit()) {
-        error = u"ファイルに書き込めません: " + path;
+        error = u"ファイルに書き込めません: " + path.display();
         return false;
     }
     return true;

@@ -5,7 +5,7 @@
 
 namespace shell {
 
-StoredIni readIniFile(const std::u16string& path) {
+StoredIni readIniFile(const NativePath& path) {
     StoredIni stored;
     std::string bytes;
     bool missing = false;
@@ -21,7 +21,7 @@ StoredIni readIniFile(const std::u16string& path) {
     return stored;
 }
 
-bool saveIniFile(const std::u16string& path, const settings::IniFile& ini,
+bool saveIniFile(const NativePath& path, const settings::IniFile& ini,
                  settings::IniEncoding encoding) {
     const std::u16string text = ini.toText();
     const std::string bytes = encoding == settings::IniEncoding::Ansi

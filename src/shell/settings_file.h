@@ -2,6 +2,7 @@
 #pragma once
 
 #include "settings/ini_file.h"
+#include "shell/native_path.h"
 
 #include <string>
 
@@ -14,11 +15,11 @@ struct StoredIni {
 };
 
 // A missing or unreadable file reads as empty.
-StoredIni readIniFile(const std::u16string& path);
+StoredIni readIniFile(const NativePath& path);
 
 // Encodes in `encoding` (the ANSI code page without a byte-order mark, or Unicode with one)
 // and writes atomically.
-bool saveIniFile(const std::u16string& path, const settings::IniFile& ini,
+bool saveIniFile(const NativePath& path, const settings::IniFile& ini,
                  settings::IniEncoding encoding);
 
 } // namespace shell

@@ -2,6 +2,8 @@
 // IPersistFile), a desktop entry on Linux.
 #pragma once
 
+#include "shell/native_path.h"
+
 #include <memory>
 #include <string>
 
@@ -27,7 +29,7 @@ public:
     // Writes the link to `fileName`, replacing a file of that name. On Linux the entry is
     // written as a new file and renamed into place, so an existing or dangling symbolic link
     // of that name is replaced, never written through; a missing folder is created.
-    long Save(const std::u16string& fileName);
+    long Save(const NativePath& fileName);
 
     struct Impl;
 

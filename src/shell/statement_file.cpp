@@ -1,7 +1,6 @@
 #include "shell/statement_file.h"
 
 #include "shell/codec.h"
-#include "shell/native_path.h"
 #include "statement/summary_scanner.h"
 #include "statement/text.h"
 
@@ -50,9 +49,9 @@ std::u16string readErrorText(int error) {
 
 // Opens a file for reading with its size; false, with the reason, when it cannot be. Only a
 // regular file is opened: a pipe or a device could keep the reader waiting or never end.
-bool openForReading(const std::u16string& path, std::ifstream& in, std::uintmax_t& size,
+bool openForReading(const NativePath& path, std::ifstream& in, std::uintmax_t& size,
                     std::u16string& error) {
-    const std::filesystem::path fsPath = nativePath(path);
+    const std::filesystem::path fsPath = path.filesystem();
     // No file system here takes a name longer than this (bytes on Linux, UTF-16 units on
     // Windows), and Windows' C library says only "not found" for one.
     constexpr std::size_t NameMax = 255;
@@ -94,7 +93,7 @@ namespace {
 // Reads the file in pieces into `reader` (feed(bytes, last), failed(), finish()) while it has
 // not failed.
 template <typename Reader>
-StatementFile readStatementFile(const std::u16string& path, Reader& reader) {
+StatementFile readStatementFile(const NativePath& path, Reader& reader) {
     StatementFile file;
     try {
         std::ifstream in;
@@ -179,14 +178,14 @@ AnsiSummaryScanner::AnsiSummaryScanner(statement::MonthlySummaryBuilder& summary
                 },
                 summary) {}
 
-StatementFile loadStatementFile(const std::u16string& path,
+StatementFile loadStatementFile(const NativePath& path,
                                 statement::StatementParser::RowConsumer consumer,
                                 statement::MonthlySummaryBuilder* summary) {
     TextReader reader(std::move(consumer), summary);
     return readStatementFile(path, reader);
 }
 
-StatementFile loadStatementSummary(const std::u16string& path,
+StatementFile loadStatementSummary(const NativePath& path,
                                    statement::MonthlySummaryBuilder& summary) {
     SummaryReader reader(summary);
     return readStatementFile(path, reader);
@@ -197,7 +196,7 @@ namespace {
 // Reads a file of at most MaxTextFileSize bytes up to its end as it is found: `start(size)`
 // first, then each piece to `take(piece, last)`. False, with the reason, when it cannot be read.
 template <typename Start, typename Take>
-bool readLimitedFile(const std::u16string& path, std::u16string& error, Start start, Take take) {
+bool readLimitedFile(const NativePath& path, std::u16string& error, Start start, Take take) {
     std::ifstream in;
     std::uintmax_t size = 0;
     if (!openForReading(path, in, size, error))
@@ -229,7 +228,7 @@ bool readLimitedFile(const std::u16string& path, std::u16string& error, Start st
 
 } // namespace
 
-bool readAnsiTextFile(const std::u16string& path, std::u16string& text, std::u16string& error) {
+bool readAnsiTextFile(const NativePath& path, std::u16string& text, std::u16string& error) {
     text.clear();
     error.clear();
     try {
@@ -247,7 +246,7 @@ bool readAnsiTextFile(const std::u16string& path, std::u16string& text, std::u16
     }
 }
 
-bool readFileBytes(const std::u16string& path, std::string& bytes, std::u16string& error) {
+bool readFileBytes(const NativePath& path, std::string& bytes, std::u16string& error) {
     bytes.clear();
     error.clear();
     try {

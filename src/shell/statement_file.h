@@ -2,6 +2,7 @@
 #pragma once
 
 #include "shell/codec.h"
+#include "shell/native_path.h"
 #include "statement/loader.h"
 #include "statement/summary.h"
 #include "statement/summary_scanner.h"
@@ -26,13 +27,13 @@ struct StatementFile {
 // decoded text never has to be held at once. With a consumer, the records go to it instead of
 // the detail table.
 // Without a consumer, `summary` (if given) receives every record as it goes into the table.
-StatementFile loadStatementFile(const std::u16string& path,
+StatementFile loadStatementFile(const NativePath& path,
                                 statement::StatementParser::RowConsumer consumer = {},
                                 statement::MonthlySummaryBuilder* summary = nullptr);
 
 // Reads the file for its monthly summary only, into `summary`: the same result as
 // loadStatementFile with a consumer that adds every record to it, without the detail texts.
-StatementFile loadStatementSummary(const std::u16string& path,
+StatementFile loadStatementSummary(const NativePath& path,
                                    statement::MonthlySummaryBuilder& summary);
 
 // The monthly summary from a statement's bytes in the ANSI code page, fed in pieces of any size:
@@ -54,10 +55,10 @@ private:
 
 // Reads a whole text file in the ANSI code page, as the statement loader decodes it. False,
 // with `error` saying why, when the file cannot be read or is larger than MaxTextFileSize.
-bool readAnsiTextFile(const std::u16string& path, std::u16string& text, std::u16string& error);
+bool readAnsiTextFile(const NativePath& path, std::u16string& text, std::u16string& error);
 
 // Reads a whole file's bytes; false, with `error` saying why, when the file cannot be read or
 // is larger than MaxTextFileSize.
-bool readFileBytes(const std::u16string& path, std::string& bytes, std::u16string& error);
+bool readFileBytes(const NativePath& path, std::string& bytes, std::u16string& error);
 
 } // namespace shell

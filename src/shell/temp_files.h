@@ -1,6 +1,8 @@
 // The temporary files of the print view: made private at start-up, wiped at close.
 #pragma once
 
+#include "shell/native_path.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -8,14 +10,14 @@
 namespace shell {
 
 // The user's temporary folder ($TMPDIR or /tmp; on Windows the system's temp path).
-std::u16string tempFolder();
+NativePath tempFolder();
 
 // A new, empty, uniquely named file "tmp….tmp" in the temporary folder, created exclusively
 // and readable by the user alone.
-std::optional<std::u16string> createTempFile();
+std::optional<NativePath> createTempFile();
 
 // Renames a file without ever replacing an existing one.
-bool renameNoReplace(const std::u16string& from, const std::u16string& to);
+bool renameNoReplace(const NativePath& from, const NativePath& to);
 
 // Replaces every line of a text by as many "?" as it has UTF-16 code units; the lines are
 // then ended by CR LF.
@@ -28,13 +30,10 @@ struct WipeOutcome {
 // Overwrites every line of a text file with "?" in the file's own encoding (byte-order mark,
 // else the ANSI code page), then deletes it. A file that cannot be overwritten is still
 // deleted. A folder or link in its place is left alone and counts as neither.
-WipeOutcome wipeAndDelete(const std::u16string& path);
+WipeOutcome wipeAndDelete(const NativePath& path);
 // The same, silent: false when the file remains.
-bool wipeAndDeleteFile(const std::u16string& path);
+bool wipeAndDeleteFile(const NativePath& path);
 // Deletes a file if it exists; failures are silent.
-bool deleteFileQuietly(const std::u16string& path);
-
-// `path` with its extension (from the last "." of the file name) replaced by `extension`.
-std::u16string changeExtension(std::u16string_view path, std::u16string_view extension);
+bool deleteFileQuietly(const NativePath& path);
 
 } // namespace shell

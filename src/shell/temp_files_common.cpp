@@ -22,9 +22,9 @@ std::u16string wipedLines(std::u16string_view text) {
     return out;
 }
 
-WipeOutcome wipeAndDelete(const std::u16string& path) {
+WipeOutcome wipeAndDelete(const NativePath& path) {
     std::error_code ec;
-    const std::filesystem::path p(path);
+    const std::filesystem::path p = path.filesystem();
     if (!std::filesystem::exists(p, ec))
         return {};
     // Only a file of ours is wiped and removed; a folder or link put in its place is left.
@@ -55,22 +55,14 @@ WipeOutcome wipeAndDelete(const std::u16string& path) {
     return outcome;
 }
 
-bool wipeAndDeleteFile(const std::u16string& path) {
+bool wipeAndDeleteFile(const NativePath& path) {
     return wipeAndDelete(path).removed;
 }
 
-bool deleteFileQuietly(const std::u16string& path) {
+bool deleteFileQuietly(const NativePath& path) {
     std::error_code ec;
-    std::filesystem::remove(std::filesystem::path(path), ec);
+    std::filesystem::remove(path.filesystem(), ec);
     return !ec;
-}
-
-std::u16string changeExtension(std::u16string_view path, std::u16string_view extension) {
-    const std::u16string_view name = statement::fileNameOf(path);
-    const std::size_t dot = name.rfind(u'.');
-    const std::size_t keep =
-        dot == std::u16string_view::npos ? path.size() : path.size() - (name.size() - dot);
-    return std::u16string(path.substr(0, keep)) + std::u16string(extension);
 }
 
 } // namespace shell

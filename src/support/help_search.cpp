@@ -4,6 +4,13 @@ namespace support {
 
 namespace fs = std::filesystem;
 
+namespace {
+// The extensions are ASCII (".chm", ".html"), the same in every encoding of a file name.
+std::string asciiOf(const std::u16string& text) {
+    return std::string(text.begin(), text.end());
+}
+} // namespace
+
 fs::path helpFileName(const fs::path& executable) {
     return executable.filename().replace_extension(".chm");
 }
@@ -20,7 +27,7 @@ std::optional<fs::path> findHelpFile(const fs::path& executable,
             if (place.empty())
                 continue;
             for (const std::u16string& extension : extensions) {
-                const fs::path candidate = place / fs::path(name).replace_extension(extension);
+                const fs::path candidate = place / fs::path(name).replace_extension(asciiOf(extension));
                 if (isFile(candidate))
                     return candidate;
             }
@@ -33,8 +40,8 @@ std::optional<fs::path> findHelpFile(const fs::path& executable,
     }
 }
 
-std::u16string helpFileNotFoundText(const fs::path& executable) {
-    return u"HelpFile Not Found.\n\n" + helpFileName(executable).u16string();
+std::u16string helpFileNotFoundText(std::u16string_view helpFileName) {
+    return u"HelpFile Not Found.\n\n" + std::u16string(helpFileName);
 }
 
 std::u16string doubleQuoted(const std::u16string& path) {

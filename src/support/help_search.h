@@ -26,8 +26,8 @@ findHelpFile(const std::filesystem::path& executable, const std::vector<std::u16
              const std::filesystem::path& documentsFolder = {});
 
 // The message for a help file found nowhere: "HelpFile Not Found.", an empty line and the file's
-// name.
-std::u16string helpFileNotFoundText(const std::filesystem::path& executable);
+// name (as helpFileName gives it, shown as text).
+std::u16string helpFileNotFoundText(std::u16string_view helpFileName);
 
 // A path between double quotation marks, any quotation mark inside it doubled, as the Windows
 // shell takes a file name that may hold blanks.

@@ -1,4 +1,5 @@
 #include "ui/Unit1.h"
+#include "ui/qt_path.h"
 #include "ui/qt_text.h"
 
 #include "shell/native_path.h"
@@ -59,7 +60,7 @@ constexpr int Panel2Height = 30;
 // The name shown for a path, on one line: bytes of a name that are no text show as U+FFFD,
 // control characters as visible marks.
 QString fileNameOf(const QString& path) {
-    return ui::oneLine(toQString(shell::displayPath(statement::fileNameOf(toU16(path)))));
+    return ui::oneLine(ui::displayText(ui::toNativePath(path).fileName()));
 }
 
 // Sets a flag for the lifetime of a scope.
@@ -107,9 +108,9 @@ QStringList localFiles(const QMimeData* mime) {
         // A name whose bytes are no UTF-8 text keeps them percent-encoded in the address; it is
         // taken from there byte for byte rather than with replacement characters.
         if (path.contains(QChar::ReplacementCharacter) && url.host().isEmpty())
-            path = toQString(shell::pathFromBytes(
+            path = ui::toQString(shell::NativePath::fromFilesystem(std::filesystem::path(
                 QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1())
-                    .toStdString()));
+                    .toStdString())));
         paths.append(QDir::toNativeSeparators(path));
     }
     return paths;
@@ -248,7 +249,7 @@ void TCsvViewerForm::handleCommandLine(const std::vector<std::u16string>& argume
 
 QString TCsvViewerForm::resolveIfShortcut(const QString& path) {
     // Every path, whatever its name: a symbolic link or a desktop entry need not say what it is.
-    return toQString(shell::ResolveShortcut(toU16(path)));
+    return ui::toQString(shell::ResolveShortcut(ui::toNativePath(path)));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -290,7 +291,7 @@ void TCsvViewerForm::loadStatement(const QString& path) {
     {
         // A long statement fills without being painted row by row.
         SuspendedPainting suspended(ListView1);
-        outcome = m_document->load(path, name);
+        outcome = m_document->load(ui::toNativePath(path), name);
     }
     if (!outcome.ok()) {
         btnPrintView2->setEnabled(m_document->printable());

@@ -207,7 +207,7 @@ private:
     int storedColumnWidth(int table, int column) const; // -1: nothing stored
     void makeTempFileNames();                           // TempHtmlFileName1 and TempIconFileName1
     // The page's name in the temporary folder when no unique name could be made.
-    static std::u16string fallbackPageFileName();
+    static shell::NativePath fallbackPageFileName();
     void FormCloseQuery(bool& CanClose);
     bool writeSettingsFile(); // false after the error box
     settings::Options currentOptions() const;

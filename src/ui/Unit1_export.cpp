@@ -7,6 +7,7 @@
 #include "statement/text.h"
 #include "ui/filter_bar.h"
 #include "ui/prompter.h"
+#include "ui/qt_path.h"
 #include "ui/qt_text.h"
 #include "ui/statement_document.h"
 #include "ui/widgets.h"
@@ -73,7 +74,7 @@ void TCsvViewerForm::btnExport1Click() {
         filters << toQString(type.filter);
         names << toQString(statement::bookFileName(statementName, type.format));
     }
-    const QString folder = QFileInfo(m_document->path()).absolutePath();
+    const QString folder = QFileInfo(ui::toQString(m_document->path())).absolutePath();
     int chosen = m_exportType;
     const QString target =
         ui::prompter().getSaveFileNameOfType(this, QDir::toNativeSeparators(folder), filters, names, chosen);
@@ -98,7 +99,7 @@ void TCsvViewerForm::btnExport1Click() {
     bool written = false;
     {
         const ui::BusyCursor busy(this);
-        written = shell::writeBookFile(toU16(target), toU16(m_document->path()), detail, included,
+        written = shell::writeBookFile(ui::toNativePath(target), m_document->path(), detail, included,
                                        type.format, type.encoding, header, rows, error);
     }
     const QString fileName = QFileInfo(target).fileName();

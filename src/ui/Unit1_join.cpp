@@ -3,6 +3,7 @@
 // thread of their own behind a progress dialog that can stop them.
 #include "ui/Unit1.h"
 
+#include "ui/qt_path.h"
 #include "shell/join_files.h"
 #include "ui/Unit2.h"
 #include "ui/prompter.h"
@@ -98,9 +99,9 @@ void TCsvViewerForm::btnJoinCsv1Click() {
     const QString folder = QDir::toNativeSeparators(QFileInfo(paths.front()).absolutePath());
     m_openDialogFolder = folder;
 
-    std::vector<std::u16string> inputs;
+    std::vector<shell::NativePath> inputs;
     for (const QString& path : paths)
-        inputs.push_back(toU16(path));
+        inputs.push_back(ui::toNativePath(path));
     shell::JoinProgress reading;
     std::optional<statement::JoinResult> joined;
     if (!runWithProgress(this, QStringLiteral("明細を読んでつないでいます…"), inputs.size(),
@@ -140,7 +141,7 @@ void TCsvViewerForm::btnJoinCsv1Click() {
     shell::JoinProgress writing;
     if (!runWithProgress(this, QStringLiteral("つないだ明細を保存しています…"), result.rowCount(),
                          [&] { return writing.rowsWritten.load(); }, writing,
-                         [&] { written = shell::writeJoinedStatementFile(result, toU16(target), inputs, error, &writing); }))
+                         [&] { written = shell::writeJoinedStatementFile(result, ui::toNativePath(target), inputs, error, &writing); }))
         return;
     if (!written) {
         showMessage(QStringLiteral("つないだ明細を保存できません\n") + toQString(error));

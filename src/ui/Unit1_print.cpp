@@ -1,5 +1,6 @@
 // The main window's print view: the HTML page of the table in front and the column chooser.
 #include "ui/Unit1.h"
+#include "ui/qt_path.h"
 #include "ui/qt_text.h"
 
 #include "printview/page_writer.h"
@@ -119,12 +120,12 @@ void TCsvViewerForm::btnPrintView1Click() {
 
     // Without a name from start-up the page goes where start-up falls back to.
     if (TempHtmlFileName1.isEmpty()) {
-        TempHtmlFileName1 = QDir::toNativeSeparators(toQString(fallbackPageFileName()));
+        TempHtmlFileName1 = QDir::toNativeSeparators(ui::toQString(fallbackPageFileName()));
         TempIconFileName1.clear();
     }
     if (TempIconFileName1.isEmpty())
         TempIconFileName1 =
-            toQString(shell::changeExtension(TempHtmlFileName1.toStdU16String(), u".ico"));
+            ui::toQString(ui::toNativePath(TempHtmlFileName1).withExtension(u".ico"));
 
     QString reason;
     if (!writeIconFileOnce(TempIconFileName1, reason)) {
@@ -138,7 +139,7 @@ void TCsvViewerForm::btnPrintView1Click() {
     options.halfWidth = cbZenToHan1->isChecked();
     options.zenToHan = shell::ZenToHan;
     options.now = localNow();
-    options.executableFileName = std::u16string(statement::fileNameOf(shell::executablePath()));
+    options.executableFileName = shell::executablePath().fileName().display();
     // The rows' own statement, not a file asked for later and rejected.
     options.statementFileName = toU16(m_document->name());
     options.computerName = shell::computerName();

@@ -1,6 +1,7 @@
 // The main window's settings file: read once while the window is made, written once when it
 // closes, with the exit question and the removal of the print view's temporary files.
 #include "ui/Unit1.h"
+#include "ui/qt_path.h"
 #include "ui/qt_text.h"
 
 #include "printview/program_info.h"
@@ -57,8 +58,8 @@ QString folderOf(const QString& path) {
     return QDir::toNativeSeparators(folder);
 }
 
-std::u16string folderOf(const std::u16string& path) {
-    return folderOf(toQString(path)).toStdU16String();
+std::u16string folderOf(const shell::NativePath& path) {
+    return folderOf(ui::toQString(path)).toStdU16String();
 }
 
 // The local date and time as a Japanese system shows them: short date, a blank, long time.
@@ -175,27 +176,26 @@ int TCsvViewerForm::storedColumnWidth(int table, int column) const {
     return stored < 0 ? stored : int(std::lround(stored / devicePixelRatioF()));
 }
 
-std::u16string TCsvViewerForm::fallbackPageFileName() {
-    return shell::joinPath(shell::tempFolder(),
-                           shell::baseNameWithoutExtension(shell::executablePath()) + u".html");
+shell::NativePath TCsvViewerForm::fallbackPageFileName() {
+    return shell::tempFolder() / (shell::baseNameWithoutExtension(shell::executablePath()) + u".html");
 }
 
 void TCsvViewerForm::makeTempFileNames() {
-    const std::u16string fallback = fallbackPageFileName();
-    std::u16string page = fallback;
-    if (const std::optional<std::u16string> made = shell::createTempFile()) {
-        page = shell::changeExtension(*made, u".html");
+    const shell::NativePath fallback = fallbackPageFileName();
+    shell::NativePath page = fallback;
+    if (const std::optional<shell::NativePath> made = shell::createTempFile()) {
+        page = made->withExtension(u".html");
         // The new file keeps its .tmp name when it cannot take the page's name.
         if (!shell::renameNoReplace(*made, page))
             page = fallback;
     }
-    TempHtmlFileName1 = toQString(page);
-    TempIconFileName1 = toQString(shell::changeExtension(page, u".ico"));
+    TempHtmlFileName1 = ui::toQString(page);
+    TempIconFileName1 = ui::toQString(page.withExtension(u".ico"));
 
     // A run that ends without closing the window (a second argument, a session killed) still
     // takes its temporary files with it.
     connect(this, &QObject::destroyed,
-            [page = TempHtmlFileName1.toStdU16String(), icon = TempIconFileName1.toStdU16String()] {
+            [page, icon = page.withExtension(u".ico")] {
                 shell::wipeAndDeleteFile(page);
                 shell::deleteFileQuietly(icon);
             });
@@ -250,27 +250,27 @@ void TCsvViewerForm::FormCloseQuery(bool& CanClose) {
     // A page that could not be wiped is not worth keeping the window open for (nothing in it
     // can be fixed from here), but the user hears of it once, as the window closes.
     if (!TempHtmlFileName1.isEmpty()) {
-        const shell::WipeOutcome wiped = shell::wipeAndDelete(TempHtmlFileName1.toStdU16String());
+        const shell::WipeOutcome wiped = shell::wipeAndDelete(ui::toNativePath(TempHtmlFileName1));
         if (!wiped.wiped && !m_closingForSystemEnd)
             showMessage(pageNotWipedText(TempHtmlFileName1, wiped.removed));
     }
     if (!TempIconFileName1.isEmpty())
-        shell::deleteFileQuietly(TempIconFileName1.toStdU16String());
+        shell::deleteFileQuietly(ui::toNativePath(TempIconFileName1));
 }
 
 bool TCsvViewerForm::writeSettingsFile() {
     const settings::Placement placement = m_windowPlacement->placement();
 
-    std::u16string path = shell::SettingsFilePath(settings::SettingsFolderName);
+    shell::NativePath path = shell::SettingsFilePath(settings::SettingsFolderName);
     if (!shell::createFolderOf(path))
         path = shell::fallbackSettingsFilePath();
     // An existing file keeps its encoding.
     shell::StoredIni file = shell::readIniFile(path);
 
-    const std::u16string executable = shell::executablePath();
+    const shell::NativePath executable = shell::executablePath();
     const settings::ProgramInfo program{
-        std::u16string(statement::fileNameOf(executable)), folderOf(executable),
-        printview::VersionText, path, lastCloseText(QDateTime::currentDateTime()).toStdU16String()};
+        executable.fileName().display(), folderOf(executable),
+        printview::VersionText, path.display(), lastCloseText(QDateTime::currentDateTime()).toStdU16String()};
 
     if (cbSaveStatus1->isChecked()) {
         settings::SavedState state;

@@ -2,6 +2,7 @@
 // desktop, programs menu and startup folders, created, updated or deleted on request.
 #include "ui/Unit1.h"
 
+#include "ui/qt_path.h"
 #include "printview/program_info.h"
 #include "ui/application.h"
 #include "shell/files.h"
@@ -33,7 +34,7 @@ namespace {
 QString linkDescription(const QString& target) {
     return QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")) +
            QStringLiteral(" Created by ") +
-           toQString(shell::baseNameWithoutExtension(toU16(target))) + u' ' +
+           toQString(shell::baseNameWithoutExtension(ui::toNativePath(target))) + u' ' +
            toQString(printview::VersionText);
 }
 
@@ -105,9 +106,9 @@ void TCsvViewerForm::RegisterShortcut(int folder, const QString& target, const Q
     auto writeLink = [&](const QString& place, const QString& failed) {
         shell::ShellLink link;
         shell::SetupShellLink(link, toU16(nativeTarget), toU16(arguments),
-                              toU16(withSeparator(toQString(shell::tempFolder()))),
+                              toU16(withSeparator(ui::toQString(shell::tempFolder()))),
                               toU16(linkDescription(nativeTarget)));
-        if (const long hr = link.Save(toU16(ShortCut1)); hr != 0)
+        if (const long hr = link.Save(ui::toNativePath(ShortCut1)); hr != 0)
             raiseError(QStringLiteral("フォルダ ") + label + place + u'\n' + nativeTarget + u'\n' +
                        arguments + u'\n' + name + u'\n' + failed + QStringLiteral(" HRESULT=") +
                        toQString(shell::hresultDecimal(hr)) + u'\n' +

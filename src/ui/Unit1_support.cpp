@@ -1,6 +1,7 @@
 // The help tab's five buttons.
 #include "ui/Unit1.h"
 
+#include "ui/qt_path.h"
 #include "printview/program_info.h"
 #include "shell/files.h"
 #include "shell/help_file.h"
@@ -25,7 +26,7 @@ void TCsvViewerForm::openDocument(const QString& target) {
 }
 
 void TCsvViewerForm::ButtonGroup2Items0Click() {
-    const std::filesystem::path program(ui::toU16(programPath()));
+    const std::filesystem::path program = ui::toNativePath(programPath()).filesystem();
     const auto found =
         support::findHelpFile(
             program, shell::helpFileExtensions(),
@@ -35,12 +36,14 @@ void TCsvViewerForm::ButtonGroup2Items0Click() {
             },
             std::filesystem::path(shell::helpDocumentsFolder()));
     if (!found) {
-        showMessage(ui::toQString(support::helpFileNotFoundText(program)));
+        showMessage(ui::toQString(support::helpFileNotFoundText(
+            shell::NativePath::fromFilesystem(support::helpFileName(program)).display())));
         return;
     }
     // The folder comes from Qt with forward slashes; the shell gets the system's own form.
     std::filesystem::path helpFile = *found;
-    openDocument(ui::toQString(shell::helpFileOpenArgument(helpFile.make_preferred().u16string())));
+    openDocument(ui::toQString(shell::helpFileOpenArgument(
+        shell::NativePath::fromFilesystem(helpFile.make_preferred()).text())));
 }
 
 void TCsvViewerForm::ButtonGroup2Items1Click() {

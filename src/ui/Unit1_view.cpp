@@ -1,6 +1,7 @@
 // The main window's display options (row colouring, grid lines, the style) and the commands of
 // the tables' context menu.
 #include "ui/Unit1.h"
+#include "ui/qt_path.h"
 #include "ui/qt_text.h"
 
 #include "shell/native_path.h"
@@ -251,7 +252,7 @@ void TCsvViewerForm::pmCsv1Click() {
 
     std::u16string text;
     std::u16string error;
-    const bool read = shell::readAnsiTextFile(CsvFileName1.toStdU16String(), text, error);
+    const bool read = shell::readAnsiTextFile(ui::toNativePath(CsvFileName1), text, error);
     if (read) {
         const std::vector<std::u16string_view> lines = statement::splitLines(text);
         QString shown;
@@ -263,8 +264,7 @@ void TCsvViewerForm::pmCsv1Click() {
         }
         text = {};
         Form2->setText(shown);
-        Form2->setWindowTitle(ui::oneLine(
-            toQString(shell::displayPath(statement::fileNameOf(CsvFileName1.toStdU16String())))));
+        Form2->setWindowTitle(ui::oneLine(ui::displayText(ui::toNativePath(CsvFileName1).fileName())));
         Form2->setPanelCaption(
             toQString(statement::formatNumber(std::int64_t(lines.size())) + u" 行"));
     }
@@ -273,6 +273,6 @@ void TCsvViewerForm::pmCsv1Click() {
     if (!read)
         ui::prompter().showError(
             this, ui::exceptionBoxText(QStringLiteral("ファイル \"%1\" を開けません。%2")
-                                           .arg(ui::oneLine(toQString(shell::displayPath(toU16(CsvFileName1)))),
+                                           .arg(ui::oneLine(ui::displayText(ui::toNativePath(CsvFileName1))),
                                                 toQString(error))));
 }

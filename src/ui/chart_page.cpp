@@ -1,4 +1,5 @@
 #include "ui/chart_page.h"
+#include "ui/qt_path.h"
 #include "ui/qt_text.h"
 
 #include "statement/loader.h"
@@ -236,7 +237,7 @@ bool ChartPage::savePng(const QString& path) {
 QString ChartPage::suggestedName() const {
     if (!m_document->hasStatement())
         return {};
-    const QFileInfo statementFile(m_document->path());
+    const QFileInfo statementFile(toQString(m_document->path()));
     return statementFile.dir().filePath(statementFile.completeBaseName() +
                                         QStringLiteral("_グラフ.png"));
 }

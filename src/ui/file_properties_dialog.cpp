@@ -2,6 +2,7 @@
 
 #include "shell/file_version.h"
 #include "ui/prompter.h"
+#include "ui/qt_path.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -39,7 +40,7 @@ QString timeText(const QDateTime& t) {
 } // namespace
 
 QString ownVersionText(const QString& fileName) {
-    const std::u16string stamped = shell::GetFileVersionText(fileName.toStdU16String());
+    const std::u16string stamped = shell::GetFileVersionText(ui::toNativePath(fileName));
     return stamped.empty() ? QCoreApplication::applicationVersion()
                            : QString::fromStdU16String(stamped);
 }

@@ -1,6 +1,6 @@
 #include "ui/prompter.h"
 
-#include "shell/native_path.h"
+#include "ui/qt_path.h"
 #include "ui/qt_text.h"
 
 #include <QAbstractButton>
@@ -107,23 +107,29 @@ QMessageBox::StandardButton runBox(QWidget* parent, QMessageBox::Icon icon, cons
 class OpenFileDialog : public QFileDialog {
 public:
     using QFileDialog::QFileDialog;
-    QString chosen() const { return m_chosen.isEmpty() ? selectedFiles().value(0) : m_chosen; }
+    QStringList chosen() const { return m_chosen.isEmpty() ? selectedFiles() : m_chosen; }
 
     void accept() override {
-        const QStringList files = selectedFiles();
-        if (files.size() == 1) {
-            const QString behind = fileBehindShownName(files.front());
-            if (behind != files.front()) {
-                m_chosen = behind;
-                QDialog::accept();
-                return;
-            }
+        QStringList behind;
+        bool found = false;
+        for (const QString& file : selectedFiles()) {
+            behind.append(fileBehindShownName(file));
+            found = found || behind.back() != file;
+        }
+        // Taken as they are only when every file is there; otherwise the dialog says which is not.
+        std::error_code ec;
+        if (found && std::all_of(behind.cbegin(), behind.cend(), [&](const QString& file) {
+                return std::filesystem::is_regular_file(toNativePath(file).filesystem(), ec);
+            })) {
+            m_chosen = behind;
+            QDialog::accept();
+            return;
         }
         QFileDialog::accept();
     }
 
 private:
-    QString m_chosen;
+    QStringList m_chosen;
 };
 
 } // namespace
@@ -135,19 +141,19 @@ QString fileBehindShownName(const QString& shown) {
     if (!shown.contains(QChar::ReplacementCharacter))
         return shown;
     std::error_code ec;
-    if (std::filesystem::exists(shell::nativePath(toU16(shown)), ec))
+    if (std::filesystem::exists(toNativePath(shown).filesystem(), ec))
         return shown;
     const QFileInfo info(shown);
     const QString folder = fileBehindShownName(info.path());
     QString found;
     int matches = 0;
     namespace fs = std::filesystem;
-    for (fs::directory_iterator it(shell::nativePath(toU16(folder)), ec);
+    for (fs::directory_iterator it(toNativePath(folder).filesystem(), ec);
          !ec && it != fs::directory_iterator(); it.increment(ec)) {
         const std::string bytes = it->path().filename().native();
         if (QFile::decodeName(QByteArray::fromStdString(bytes)) == info.fileName()) {
             ++matches;
-            found = QDir(folder).filePath(toQString(shell::pathFromBytes(bytes)));
+            found = QDir(folder).filePath(toQString(shell::NativePath(bytes)));
         }
     }
     return matches == 1 ? found : shown;
@@ -187,12 +193,12 @@ QString DialogPrompter::getOpenFileName(QWidget* parent, const QString& folder,
         dialog.selectFile(fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.chosen().isEmpty())
         return {};
-    return QDir::toNativeSeparators(dialog.chosen());
+    return QDir::toNativeSeparators(dialog.chosen().constFirst());
 }
 
 QStringList DialogPrompter::getOpenFileNames(QWidget* parent, const QString& caption,
                                             const QString& folder, const QString& filter) {
-    QFileDialog dialog(parent, caption, folder, filter);
+    OpenFileDialog dialog(parent, caption, folder, filter);
     new FitFileColumns(dialog);
     useWordsOnlyButtons(&dialog);
     dialog.setFileMode(QFileDialog::ExistingFiles);
@@ -200,7 +206,7 @@ QStringList DialogPrompter::getOpenFileNames(QWidget* parent, const QString& cap
     if (dialog.exec() != QDialog::Accepted)
         return {};
     QStringList paths;
-    for (const QString& path : dialog.selectedFiles())
+    for (const QString& path : dialog.chosen())
         paths.append(QDir::toNativeSeparators(path));
     return paths;
 }

@@ -1,4 +1,5 @@
 #include "ui/shell_open_ui.h"
+#include "ui/qt_path.h"
 
 #include "shell/desktop_services.h"
 #include "shell/special_folders.h"
@@ -65,7 +66,7 @@ void ShellOpenBy(QWidget* parent, const QString& program, const QString& paramet
 }
 
 void ShowFileProperties(QWidget* parent, const QString& fileName) {
-    switch (shell::showFileProperties(fileName.toStdU16String())) {
+    switch (shell::showFileProperties(toNativePath(fileName))) {
     case shell::PropertiesResult::Shown:
         return;
     case shell::PropertiesResult::NotOffered:
@@ -73,18 +74,18 @@ void ShowFileProperties(QWidget* parent, const QString& fileName) {
         return;
     case shell::PropertiesResult::Failed:
         prompter().showMessage(parent,
-                               QStringLiteral("プロパティを表示できませんでした\n") + fileName);
+                               QStringLiteral("プロパティを表示できませんでした\n") + displayText(toNativePath(fileName)));
         return;
     }
 }
 
 bool DeleteFileToRecycleBin(QWidget* parent, const QString& fileName) {
-    switch (shell::moveToRecycleBin(fileName.toStdU16String())) {
+    switch (shell::moveToRecycleBin(toNativePath(fileName))) {
     case shell::DeleteResult::Deleted:
         return true;
     case shell::DeleteResult::Failed:
         prompter().showMessage(parent, QStringLiteral("Delete \"") +
-                                           QFileInfo(fileName).fileName() +
+                                           displayText(toNativePath(fileName).fileName()) +
                                            QStringLiteral("\" Failed."));
         break;
     case shell::DeleteResult::Aborted:

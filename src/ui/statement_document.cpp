@@ -22,11 +22,11 @@ namespace {
 
 // Where and why the layout failed; first, when the file's bytes show it, that it is not in
 // the bank's encoding at all, which is what the user has to mend.
-QString layoutFailureDetails(const QString& path, const statement::LoadFailure& failure) {
+QString layoutFailureDetails(const shell::NativePath& path, const statement::LoadFailure& failure) {
     QString details = toQString(statement::describeFailure(failure));
     constexpr std::size_t HeadSize = 64 * 1024;
     std::string head(HeadSize, '\0');
-    std::ifstream in(shell::nativePath(toU16(path)), std::ios::binary);
+    std::ifstream in(path.filesystem(), std::ios::binary);
     in.read(head.data(), std::streamsize(head.size()));
     head.resize(std::size_t(in.gcount()));
     const std::u16string note = statement::encodingNote(head, head.size() < HeadSize);
@@ -55,7 +55,7 @@ void StatementDocument::clearHeader() {
     m_headerModel->changeRows([](statement::Table& t) { t.clearRows(); });
 }
 
-StatementDocument::LoadOutcome StatementDocument::load(const QString& path, const QString& name) {
+StatementDocument::LoadOutcome StatementDocument::load(const shell::NativePath& path, const QString& name) {
     using Kind = LoadOutcome::Kind;
     // Whatever the outcome, the tables that made way (a million rows take a few hundred
     // megabytes) go back to the system once every page has let go of them.
@@ -74,7 +74,7 @@ StatementDocument::LoadOutcome StatementDocument::load(const QString& path, cons
     // Built while the rows are read, as the summary would be built from them afterwards.
     statement::MonthlySummaryBuilder summary;
     try {
-        shell::StatementFile file = shell::loadStatementFile(toU16(path), {}, &summary);
+        shell::StatementFile file = shell::loadStatementFile(path, {}, &summary);
         QCoreApplication::processEvents();
         if (!file.readOk)
             return fail(Kind::ReadFailed, toQString(file.readError));
@@ -101,7 +101,7 @@ StatementDocument::LoadOutcome StatementDocument::load(const QString& path, cons
                 t.takeRows(std::move(load.detail));
         });
         if (!load.ok()) {
-            m_path.clear();
+            m_path = {};
             m_name.clear();
             return fail(Kind::LayoutFailed, {}, layoutFailureDetails(path, *load.failure));
         }
@@ -113,7 +113,7 @@ StatementDocument::LoadOutcome StatementDocument::load(const QString& path, cons
         // Whatever part of the statement was taken in goes.
         clearHeader();
         m_detailModel->changeRows([](statement::Table& t) { t.clearRows(); });
-        m_path.clear();
+        m_path = {};
         m_name.clear();
         return fail(Kind::OutOfMemory, toQString(shell::OutOfMemoryText));
     }

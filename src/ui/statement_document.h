@@ -3,6 +3,7 @@
 // and tick; the models, the filter bar, the pages and the totals line follow what it announces.
 #pragma once
 
+#include "shell/native_path.h"
 #include "statement/table.h"
 
 #include <QObject>
@@ -29,7 +30,7 @@ public:
 
     // The statement whose transactions the detail table holds: its path and the name shown
     // for it. Both empty before the first load and after a load that left no rows.
-    const QString& path() const { return m_path; }
+    const shell::NativePath& path() const { return m_path; }
     const QString& name() const { return m_name; }
     bool hasStatement() const { return !m_name.isEmpty(); }
     // A print page needs the header block of the statement whose rows it prints: after a file
@@ -54,7 +55,7 @@ public:
     // - a record failed: the new header row and captions, no detail rows; the monthly table
     //   keeps the previous statement's months.
     // Announces loaded() or loadFailed() before it returns.
-    LoadOutcome load(const QString& path, const QString& name);
+    LoadOutcome load(const shell::NativePath& path, const QString& name);
 
     // One statement comes in at a time. While a load, a drop or the open dialog is running,
     // busy() is true and a second request is refused; each holds an Intake for its duration.
@@ -110,7 +111,7 @@ private:
     StatementModel* m_headerModel = nullptr;
     StatementModel* m_detailModel = nullptr;
     StatementModel* m_monthlyModel = nullptr;
-    QString m_path;
+    shell::NativePath m_path;
     QString m_name;
     int m_detailSort = 0;
     int m_monthlySort = 0;

@@ -1,5 +1,6 @@
 #include "ui/support_tab.h"
 
+#include "ui/qt_path.h"
 #include "shell/file_version.h"
 #include "ui/program_icon.h"
 #include "ui/prompter.h"
@@ -138,8 +139,8 @@ support::LocalClock systemLocalClock() {
 
 support::VersionFacts currentVersionFacts(const QString& executable) {
     support::VersionFacts facts;
-    facts.fileVersion = shell::GetFileVersionText(executable.toStdU16String());
-    facts.executablePath = executable.toStdU16String();
+    facts.fileVersion = shell::GetFileVersionText(toNativePath(executable));
+    facts.executablePath = toNativePath(executable).display();
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         // Device pixels and the DPI before scaling, as a DPI-aware program sees the screen.
         const QSize pixels = primaryScreenPixels();

@@ -4,6 +4,7 @@
 
 #include "cli/cli.h"
 #include "shell/codec.h"
+#include "shell/console.h"
 
 #include <gtest/gtest.h>
 
@@ -378,6 +379,118 @@ TEST_F(CliJoinTest, RefusesWithExitCodes) {
     // The input named as the output is left as it was.
     EXPECT_EQ(bytesOf(a), before);
 }
+
+} // namespace
+
+namespace {
+
+#ifndef _WIN32
+// On Linux a name is bytes: names written by a Japanese Windows system (code page 932) and
+// names that are no text at all reach the files exactly, as input and as output.
+class CliByteNamesTest : public CliJoinTest {
+protected:
+    // Runs the program as a shell would start it: the arguments are the bytes typed.
+    static Result runBytes(std::vector<std::string> args) {
+        std::vector<char*> argv{const_cast<char*>("hoshizora-cli")};
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        std::ostringstream out, err;
+        const int code = cli::run(shell::commandLineArguments(int(argv.size()), argv.data()), out, err);
+        return {code, out.str(), err.str()};
+    }
+    std::string place(const std::string& bytes, const std::string& text) {
+        const std::string path = (m_dir / bytes).string();
+        std::ofstream(path, std::ios::binary) << shell::encodeAnsi(u16(text));
+        return path;
+    }
+    std::string statementText(std::size_t first, std::size_t count) {
+        auto records = fixture::threeRecords();
+        // Each covers the days of its own rows, so that overlapping parts join.
+        return fixture::statementText(
+            std::vector<std::string>(records.begin() + first, records.begin() + first + count),
+            fixture::Period::Whole);
+    }
+};
+
+const std::string Cp932Name = "\x96\xBE\x8D\xD7";   // 明細 in code page 932
+const std::string Cp932Folder = "\x93\xFC\x97\xCD"; // 入力
+const std::string NoTextName = "\xFF\xFE\x80";
+
+TEST_F(CliByteNamesTest, StatementsNamedInAnyBytesAreReadDirectlyAndThroughALink) {
+    const std::string cp932 = place(Cp932Name + ".csv", statementText(0, 3));
+    const std::string noText = place(NoTextName + ".csv", statementText(0, 3));
+    const std::string link = (m_dir / "link.csv").string();
+    fs::create_symlink(cp932, link);
+    const std::string expected = run({"detail", m_statement}).out;
+    ASSERT_EQ(expected.substr(expected.find('\n') + 1), DetailRows[0] + DetailRows[1] + DetailRows[2]);
+    for (const std::string& path : {cp932, noText, link}) {
+        SCOPED_TRACE(path);
+        const Result r = runBytes({"detail", path});
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.out, expected);
+    }
+    // A message shows such a name with replacement characters, never stops on it.
+    const Result missing = runBytes({"detail", (m_dir / (NoTextName + "x.csv")).string()});
+    EXPECT_EQ(missing.code, 2);
+    EXPECT_NE(missing.err.find("\uFFFD\uFFFD\uFFFDx.csv\nファイルが見つかりません"), std::string::npos)
+        << missing.err;
+}
+
+TEST_F(CliByteNamesTest, AFolderOfSuchNamesJoinsIntoAFileOfSuchAName) {
+    fs::create_directory(m_dir / Cp932Folder);
+    place(Cp932Folder + "/" + Cp932Name + "1.csv", statementText(0, 2));
+    place(Cp932Folder + "/" + NoTextName + ".csv", statementText(1, 2));
+    fs::create_directory(m_dir / NoTextName);
+    const std::string output = (m_dir / NoTextName / (Cp932Name + ".csv")).string();
+
+    const Result r = runBytes({"join", (m_dir / Cp932Folder).string(), "-o", output});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.err.find("\uFFFD\uFFFD\uFFFD.csv: "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("つないだ明細: 3件"), std::string::npos) << r.err;
+    // Exactly that name, and nothing else beside it.
+    std::vector<std::string> written;
+    for (const auto& entry : fs::directory_iterator(m_dir / NoTextName))
+        written.push_back(entry.path().filename().native());
+    EXPECT_EQ(written, std::vector<std::string>{Cp932Name + ".csv"});
+    const Result detail = runBytes({"detail", output});
+    EXPECT_EQ(detail.code, 0) << detail.err;
+    EXPECT_EQ(detail.out.substr(detail.out.find('\n') + 1), DetailRows[0] + DetailRows[1] + DetailRows[2]);
+
+    // The output named through a link to one of the inputs is refused as that input.
+    const std::string input = (m_dir / Cp932Folder / (Cp932Name + "1.csv")).string();
+    fs::create_symlink(input, m_dir / "same.csv");
+    const Result over = runBytes({"join", input, "-o", (m_dir / "same.csv").string()});
+    EXPECT_EQ(over.code, 2);
+    EXPECT_NE(over.err.find("つなぐ明細のファイルには書き込めません"), std::string::npos) << over.err;
+}
+
+TEST_F(CliByteNamesTest, ThePrintPageIsWrittenUnderTheExactName) {
+    const std::string input = place(Cp932Name + ".csv", statementText(0, 3));
+    const std::string output = (m_dir / (Cp932Name + NoTextName + ".html")).string();
+    const Result r = runBytes({"html", input, "-o", output});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(fs::is_regular_file(output));
+    EXPECT_FALSE(fs::exists(m_dir / "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD.html"));
+    std::size_t entries = 0;
+    for (const auto& entry : fs::directory_iterator(m_dir))
+        entries += entry.path().extension() == ".html";
+    EXPECT_EQ(entries, 1u);
+}
+
+// A name of 250 bytes: the largest the file systems take is 255.
+TEST_F(CliByteNamesTest, AnOutputNameNearTheLengthLimitIsWritten) {
+    const std::string input = place(Cp932Name + ".csv", statementText(0, 3));
+    std::string name;
+    while (name.size() + Cp932Name.size() <= 246)
+        name += Cp932Name;
+    name += ".csv";
+    ASSERT_LE(name.size(), 250u);
+    ASSERT_GE(name.size(), 246u);
+    const Result r = runBytes({"join", input, "-o", (m_dir / name).string()});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(fs::is_regular_file(m_dir / name));
+}
+#endif
 
 } // namespace
 

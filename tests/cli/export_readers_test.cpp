@@ -90,7 +90,7 @@ protected:
         return target;
     }
     static statement::LoadResult loaded(const fs::path& file) {
-        shell::StatementFile f = shell::loadStatementFile(file.u16string());
+        shell::StatementFile f = shell::loadStatementFile(shell::NativePath::fromFilesystem(file));
         EXPECT_TRUE(f.readOk && f.load.ok());
         return std::move(f.load);
     }

@@ -72,7 +72,7 @@ void expectSamePageBesideIdentity(const std::string& page, const std::string& go
         EXPECT_EQ(actual[i], expected[i]) << "line " << i + 1;
     }
     const std::string exe =
-        toUtf8(printview::escapeHtml(statement::fileNameOf(shell::executablePath())));
+        toUtf8(printview::escapeHtml(shell::executablePath().fileName().display()));
     EXPECT_TRUE(std::regex_match(
         actual[GeneratedLine],
         std::regex("Generated \\d{4}/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d By (.*) V1\\.7")))

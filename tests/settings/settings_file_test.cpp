@@ -25,14 +25,14 @@ protected:
     }
     void TearDown() override { fs::remove_all(m_dir); }
 
-    std::u16string path(const char* name) const { return (m_dir / name).u16string(); }
-    static std::string bytesOf(const std::u16string& p) {
+    shell::NativePath path(const char* name) const { return shell::NativePath::fromFilesystem(m_dir / name); }
+    static std::string bytesOf(const shell::NativePath& p) {
         std::string bytes;
         EXPECT_TRUE(shell::readWholeFile(p, bytes));
         return bytes;
     }
-    static void put(const std::u16string& p, std::string_view bytes) {
-        std::ofstream(fs::path(p), std::ios::binary) << bytes;
+    static void put(const shell::NativePath& p, std::string_view bytes) {
+        std::ofstream(p.filesystem(), std::ios::binary) << bytes;
     }
 
     fs::path m_dir;
@@ -113,7 +113,7 @@ TEST_F(SettingsFileTest, AMissingFileReadsAsEmpty) {
 
 #ifndef _WIN32
 TEST_F(SettingsFileTest, ASaveKilledBeforeTheRenameLeavesTheOldFileWhole) {
-    const std::u16string target = path("s.ini");
+    const shell::NativePath target = path("s.ini");
     put(target, "[OPTION]\r\nCaption1=1\r\n\r\n");
     const std::string bigger(1 << 20, 'x');
     const pid_t child = ::fork();
@@ -133,8 +133,23 @@ TEST_F(SettingsFileTest, ASaveKilledBeforeTheRenameLeavesTheOldFileWhole) {
 }
 #endif
 
+// The file systems in use take names of up to 255 bytes (UTF-16 units on Windows); the new file
+// made on the way must not need more than the name being written.
+TEST_F(SettingsFileTest, ANameNearTheLengthLimitIsWrittenAndReplaced) {
+    for (const std::size_t length : {250u, 255u}) {
+        SCOPED_TRACE(length);
+        const shell::NativePath target = path((std::string(length - 4, 'n') + ".csv").c_str());
+        ASSERT_TRUE(shell::writeFileAtomically(target, "first"));
+        ASSERT_TRUE(shell::writeFileAtomically(target, "second"));
+        EXPECT_EQ(bytesOf(target), "second");
+        // Nothing else is left in the folder.
+        EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 1);
+        fs::remove(target.filesystem());
+    }
+}
+
 TEST_F(SettingsFileTest, ASaveIntoAMissingFolderFailsAndCreatesNothing) {
-    const std::u16string target = path("missing/s.ini");
+    const shell::NativePath target = path("missing/s.ini");
     EXPECT_FALSE(shell::writeFileAtomically(target, "x"));
     EXPECT_FALSE(fs::exists(m_dir / "missing"));
     ASSERT_TRUE(shell::createFolderOf(path("deep/er/s.ini")));
@@ -148,10 +163,10 @@ TEST_F(SettingsFileTest, SettingsPathLiesInTheRoamingApplicationDataFolder) {
     ASSERT_NE(appData, nullptr);
     EXPECT_EQ(shell::baseNameWithoutExtension(shell::executablePath()), u"settings_tests");
     EXPECT_EQ(shell::SettingsFilePath(u"Velmora"),
-              (fs::path(appData) / "Velmora\\settings_tests\\settings_tests.ini").u16string());
-    const std::u16string exe = shell::executablePath();
+              shell::NativePath::fromFilesystem(fs::path(appData) / "Velmora\\settings_tests\\settings_tests.ini"));
+    const std::u16string exe = shell::executablePath().text();
     ASSERT_EQ(exe.substr(exe.size() - 4), u".exe");
-    EXPECT_EQ(shell::fallbackSettingsFilePath(), exe.substr(0, exe.size() - 4) + u".ini");
+    EXPECT_EQ(shell::fallbackSettingsFilePath().text(), exe.substr(0, exe.size() - 4) + u".ini");
 }
 #else
 TEST_F(SettingsFileTest, SettingsPathFollowsTheConfigurationFolderAndTheExecutableName) {
@@ -159,21 +174,25 @@ TEST_F(SettingsFileTest, SettingsPathFollowsTheConfigurationFolderAndTheExecutab
     const std::u16string base = shell::baseNameWithoutExtension(shell::executablePath());
     EXPECT_EQ(base, u"settings_tests");
     EXPECT_EQ(shell::SettingsFilePath(u"Velmora"),
-              (m_dir / "Velmora/settings_tests/settings_tests.ini").u16string());
-    EXPECT_EQ(shell::fallbackSettingsFilePath(), shell::executablePath() + u".ini");
+              shell::NativePath::fromFilesystem(m_dir / "Velmora/settings_tests/settings_tests.ini"));
+    EXPECT_EQ(shell::fallbackSettingsFilePath().text(), shell::executablePath().text() + u".ini");
 }
 #endif
 
+
 TEST(PathPieces, JoinAndBaseName) {
+    const auto joined = [](std::u16string_view folder, std::u16string_view name) {
+        return (shell::NativePath::fromText(folder) / name).text();
+    };
 #ifdef _WIN32
-    EXPECT_EQ(shell::joinPath(u"C:\\a", u"b"), u"C:\\a\\b");
-    EXPECT_EQ(shell::joinPath(u"C:\\a\\", u"b"), u"C:\\a\\b");
-    EXPECT_EQ(shell::joinPath(u"C:/a/", u"b"), u"C:/a/b");
+    EXPECT_EQ(joined(u"C:\\a", u"b"), u"C:\\a\\b");
+    EXPECT_EQ(joined(u"C:\\a\\", u"b"), u"C:\\a\\b");
+    EXPECT_EQ(joined(u"C:/a/", u"b"), u"C:/a/b");
 #else
-    EXPECT_EQ(shell::joinPath(u"/a", u"b"), u"/a/b");
-    EXPECT_EQ(shell::joinPath(u"/a/", u"b"), u"/a/b");
+    EXPECT_EQ(joined(u"/a", u"b"), u"/a/b");
+    EXPECT_EQ(joined(u"/a/", u"b"), u"/a/b");
 #endif
-    EXPECT_EQ(shell::baseNameWithoutExtension(u"/x/Hoshizora.exe"), u"Hoshizora");
-    EXPECT_EQ(shell::baseNameWithoutExtension(u"/x/hoshizora"), u"hoshizora");
-    EXPECT_EQ(shell::baseNameWithoutExtension(u"/x/my.app.exe"), u"my.app");
+    EXPECT_EQ(shell::baseNameWithoutExtension(shell::NativePath::fromText(u"/x/Hoshizora.exe")), u"Hoshizora");
+    EXPECT_EQ(shell::baseNameWithoutExtension(shell::NativePath::fromText(u"/x/hoshizora")), u"hoshizora");
+    EXPECT_EQ(shell::baseNameWithoutExtension(shell::NativePath::fromText(u"/x/my.app.exe")), u"my.app");
 }

@@ -54,7 +54,7 @@ TEST_F(TempFilesTest, ANewTemporaryFileIsPrivateEmptyAndUnique) {
     const auto b = shell::createTempFile();
     ASSERT_TRUE(a && b);
     EXPECT_NE(*a, *b);
-    const fs::path pa(*a);
+    const fs::path pa = a->filesystem();
     EXPECT_EQ(pa.parent_path(), m_dir);
     EXPECT_EQ(pa.filename().string().substr(0, 3), "tmp");
     EXPECT_EQ(pa.extension(), ".tmp");
@@ -69,15 +69,15 @@ TEST_F(TempFilesTest, ANewTemporaryFileIsPrivateEmptyAndUnique) {
 TEST_F(TempFilesTest, RenamingNeverReplacesAnExistingFile) {
     const auto made = shell::createTempFile();
     ASSERT_TRUE(made);
-    const std::u16string html = shell::changeExtension(*made, u".html");
-    EXPECT_EQ(fs::path(html).extension(), ".html");
-    std::ofstream(fs::path(html)) << "someone else's";
+    const shell::NativePath html = made->withExtension(u".html");
+    EXPECT_EQ(html.filesystem().extension(), ".html");
+    std::ofstream(html.filesystem()) << "someone else's";
     EXPECT_FALSE(shell::renameNoReplace(*made, html));
-    EXPECT_EQ(read(html), "someone else's");
-    fs::remove(fs::path(html));
+    EXPECT_EQ(read(html.filesystem()), "someone else's");
+    fs::remove(html.filesystem());
     EXPECT_TRUE(shell::renameNoReplace(*made, html));
-    EXPECT_FALSE(fs::exists(fs::path(*made)));
-    EXPECT_TRUE(fs::exists(fs::path(html)));
+    EXPECT_FALSE(fs::exists(made->filesystem()));
+    EXPECT_TRUE(fs::exists(html.filesystem()));
 }
 
 TEST(WipedLines, EveryLineBecomesQuestionMarksOfItsLength) {
@@ -102,10 +102,10 @@ TEST_F(TempFilesTest, WipingOverwritesInTheFilesOwnEncodingThenDeletes) {
     // A second name for the same file shows what the wipe left in it.
     const fs::path witness = m_dir / "witness";
     fs::create_hard_link(page, witness);
-    EXPECT_TRUE(shell::wipeAndDeleteFile(page.u16string()));
+    EXPECT_TRUE(shell::wipeAndDeleteFile(shell::NativePath::fromFilesystem(page)));
     EXPECT_FALSE(fs::exists(page));
     EXPECT_EQ(read(witness), "\xEF\xBB\xBF???????????\r\n\r\n??\r\n");
-    EXPECT_TRUE(shell::wipeAndDeleteFile((m_dir / "gone.html").u16string()));
+    EXPECT_TRUE(shell::wipeAndDeleteFile(shell::NativePath::fromFilesystem(m_dir / "gone.html")));
 }
 
 #ifndef _WIN32
@@ -123,7 +123,7 @@ TEST_F(TempFilesTest, APageThatCannotBeOverwrittenIsDeletedAndSaysSo) {
     rlimit tiny = old;
     tiny.rlim_cur = 1;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
-    const shell::WipeOutcome outcome = shell::wipeAndDelete(page.u16string());
+    const shell::WipeOutcome outcome = shell::wipeAndDelete(shell::NativePath::fromFilesystem(page));
     ::setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldSignal);
 
@@ -137,34 +137,30 @@ TEST_F(TempFilesTest, APageThatCannotBeOverwrittenIsDeletedAndSaysSo) {
 TEST_F(TempFilesTest, WipeOutcomes) {
     const fs::path page = m_dir / "page.html";
     std::ofstream(page, std::ios::binary) << "ab\r\n";
-    const shell::WipeOutcome done = shell::wipeAndDelete(page.u16string());
+    const shell::WipeOutcome done = shell::wipeAndDelete(shell::NativePath::fromFilesystem(page));
     EXPECT_TRUE(done.wiped && done.removed);
-    const shell::WipeOutcome none = shell::wipeAndDelete((m_dir / "gone.html").u16string());
+    const shell::WipeOutcome none = shell::wipeAndDelete(shell::NativePath::fromFilesystem(m_dir / "gone.html"));
     EXPECT_TRUE(none.wiped && none.removed);
     fs::create_directory(page);
-    const shell::WipeOutcome folder = shell::wipeAndDelete(page.u16string());
+    const shell::WipeOutcome folder = shell::wipeAndDelete(shell::NativePath::fromFilesystem(page));
     EXPECT_FALSE(folder.wiped || folder.removed);
 }
 
-TEST(ChangeExtension, ReplacesOnlyTheFileNamesExtension) {
-    EXPECT_EQ(shell::changeExtension(u"/tmp/tmpAb12.tmp", u".html"), u"/tmp/tmpAb12.html");
-    EXPECT_EQ(shell::changeExtension(u"/tmp/a.b/page", u".ico"), u"/tmp/a.b/page.ico");
-}
 
 TEST_F(TempFilesTest, WipingLeavesAFolderOrALinkInThePagesPlaceAlone) {
     const fs::path folder = m_dir / "page.html";
     fs::create_directory(folder);
-    EXPECT_FALSE(shell::wipeAndDeleteFile(folder.u16string()));
+    EXPECT_FALSE(shell::wipeAndDeleteFile(shell::NativePath::fromFilesystem(folder)));
     EXPECT_TRUE(fs::is_directory(folder));
     std::string bytes;
-    EXPECT_FALSE(shell::readWholeFile(folder.u16string(), bytes));
+    EXPECT_FALSE(shell::readWholeFile(shell::NativePath::fromFilesystem(folder), bytes));
 
 #ifndef _WIN32 // symbolic links need a privilege on Windows
     const fs::path target = m_dir / "precious.txt";
     std::ofstream(target) << "keep me\r\n";
     const fs::path link = m_dir / "link.html";
     fs::create_symlink(target, link);
-    EXPECT_FALSE(shell::wipeAndDeleteFile(link.u16string()));
+    EXPECT_FALSE(shell::wipeAndDeleteFile(shell::NativePath::fromFilesystem(link)));
     EXPECT_EQ(read(target), "keep me\r\n");
 #endif
 }

@@ -30,10 +30,10 @@ protected:
     }
     void TearDown() override { fs::remove_all(m_dir); }
 
-    std::u16string write(const std::string& name, const std::string& bytes) {
+    shell::NativePath write(const std::string& name, const std::string& bytes) {
         const fs::path path = m_dir / name;
         std::ofstream(path, std::ios::binary) << bytes;
-        return path.u16string();
+        return shell::NativePath::fromFilesystem(path);
     }
 
     fs::path m_dir;
@@ -42,7 +42,7 @@ protected:
 // This test program carries the stamp, as the window program does.
 TEST_F(FileVersion, ReadsTheStampOfAProgram) {
     const std::u16string text =
-        shell::GetFileVersionText(fs::read_symlink("/proc/self/exe").u16string());
+        shell::GetFileVersionText(shell::NativePath::fromFilesystem(fs::read_symlink("/proc/self/exe")));
     const std::string expected = HOSHIZORA_FILE_VERSION_TEXT;
     EXPECT_EQ(text, std::u16string(expected.begin(), expected.end()));
     EXPECT_EQ(expected.rfind("1.7.", 0), 0u);
@@ -60,8 +60,8 @@ TEST_F(FileVersion, EmptyWithoutAStamp) {
     EXPECT_EQ(shell::GetFileVersionText(write("cut", program.substr(0, program.size() / 2))), u"");
     EXPECT_EQ(shell::GetFileVersionText(write("text.csv", "a,b,c\r\n")), u"");
     EXPECT_EQ(shell::GetFileVersionText(write("empty", "")), u"");
-    EXPECT_EQ(shell::GetFileVersionText((m_dir / "missing").u16string()), u"");
-    EXPECT_EQ(shell::GetFileVersionText(m_dir.u16string()), u"");
+    EXPECT_EQ(shell::GetFileVersionText(shell::NativePath::fromFilesystem(m_dir / "missing")), u"");
+    EXPECT_EQ(shell::GetFileVersionText(shell::NativePath::fromFilesystem(m_dir)), u"");
 }
 
 // A minimal big-endian 32-bit file: the null section, the section names and the stamp.

@@ -38,9 +38,9 @@ protected:
         std::error_code ec;
         fs::remove_all(m_dir, ec);
     }
-    std::u16string path(const std::string& name) const { return (m_dir / fs::path(u16(name))).u16string(); }
-    static std::string bytesOf(const std::u16string& path) {
-        std::ifstream in{fs::path(path), std::ios::binary};
+    shell::NativePath path(const std::string& name) const { return shell::NativePath::fromFilesystem(m_dir) / u16(name); }
+    static std::string bytesOf(const shell::NativePath& path) {
+        std::ifstream in{path.filesystem(), std::ios::binary};
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     std::size_t entries() const {
@@ -80,9 +80,9 @@ std::vector<std::string> linesOf(const std::string& bytes) {
 TEST_F(JoinFilesTest, RecordLinesAreTheInputsBytes) {
     for (int rows : {0, 3, 25000}) {
         SCOPED_TRACE(rows);
-        const std::vector<std::u16string> inputs{path("a.csv"), path("b.csv")};
-        std::ofstream(fs::path(inputs[0]), std::ios::binary) << shell::encodeAnsi(statementOf(rows * 2 / 3));
-        std::ofstream(fs::path(inputs[1]), std::ios::binary)
+        const std::vector<shell::NativePath> inputs{path("a.csv"), path("b.csv")};
+        std::ofstream(inputs[0].filesystem(), std::ios::binary) << shell::encodeAnsi(statementOf(rows * 2 / 3));
+        std::ofstream(inputs[1].filesystem(), std::ios::binary)
             << shell::encodeAnsi(statementOf(rows - rows / 2, rows / 2));
         const statement::JoinResult result = statement::joinStatements(shell::readJoinSources(inputs));
         ASSERT_TRUE(result.joined()) << fixture::u8(result.message);
@@ -96,7 +96,7 @@ TEST_F(JoinFilesTest, RecordLinesAreTheInputsBytes) {
         EXPECT_TRUE(std::equal(written.end() - rows, written.end(), whole.end() - rows));
         EXPECT_EQ(entries(), 3u); // the two inputs and the result
         for (const auto& input : inputs)
-            fs::remove(fs::path(input));
+            fs::remove(input.filesystem());
     }
 }
 
@@ -136,11 +136,11 @@ TEST_F(JoinFilesTest, AStopSignalDuringTheWriteLeavesNoTemporaryFile) {
 #endif
 
 TEST_F(JoinFilesTest, InputsReadSideBySideKeepTheirOrder) {
-    std::vector<std::u16string> paths;
+    std::vector<shell::NativePath> paths;
     for (int i = 0; i < 7; ++i) {
         paths.push_back(path("in" + std::to_string(i) + ".csv"));
         if (i != 3)
-            std::ofstream(fs::path(paths.back()), std::ios::binary) << shell::encodeAnsi(statementOf(10 + i));
+            std::ofstream(paths.back().filesystem(), std::ios::binary) << shell::encodeAnsi(statementOf(10 + i));
     }
     const std::vector<statement::JoinSource> sources = shell::readJoinSources(paths);
     ASSERT_EQ(sources.size(), paths.size());
@@ -153,7 +153,7 @@ TEST_F(JoinFilesTest, InputsReadSideBySideKeepTheirOrder) {
 }
 
 TEST_F(JoinFilesTest, AFileWrittenInPiecesAppearsOnlyWhenCommitted) {
-    const std::u16string target = path("t.csv");
+    const shell::NativePath target = path("t.csv");
     ASSERT_TRUE(shell::writeFileAtomically(target, "old"));
     {
         shell::AtomicFileWriter file(target);

@@ -107,7 +107,7 @@ long saveLink(const std::string& file, const std::string& target = "/opt/My Apps
     shell::ShellLink link;
     shell::SetupShellLink(link, u16(target), u"", u"/tmp/",
                           u"2025/03/01 09:15:07 Created by hoshizora V1.7");
-    return link.Save(u16(file));
+    return link.Save(shell::NativePath::fromText(u16(file)));
 }
 
 TEST_F(XdgHome, ALinkIsAnExecutableDesktopEntryThatPassesTheFile) {
@@ -205,7 +205,7 @@ TEST_F(XdgHome, SymbolicLinksAndEntriesLeadToTheirTargets) {
     write(m_dir / "links/dir.desktop", "[Desktop Entry]\nType=Directory\n");
 
     auto resolve = [&](const char* name) {
-        return u8(shell::ResolveShortcut(u16((m_dir / "links" / name).string())));
+        return shell::ResolveShortcut(shell::NativePath((m_dir / "links" / name).string())).native();
     };
     EXPECT_EQ(resolve("abs.csv"), target.string());
     EXPECT_EQ(resolve("rel"), target.string());
@@ -215,11 +215,11 @@ TEST_F(XdgHome, SymbolicLinksAndEntriesLeadToTheirTargets) {
     // Nothing to follow: the path comes back as it was.
     for (const char* name : {"own.desktop", "dir.desktop", "nothing.csv"})
         EXPECT_EQ(resolve(name), (m_dir / "links" / name).string()) << name;
-    EXPECT_EQ(u8(shell::ResolveShortcut(u16(target.string()))), target.string());
+    EXPECT_EQ(shell::ResolveShortcut(shell::NativePath(target.string())).native(), target.string());
     // A link copied from Windows names the Windows path of its target.
-    EXPECT_EQ(shell::ResolveShortcut(u16(HOSHIZORA_TEST_DATA "/shortcuts/wine-statement.lnk")),
+    EXPECT_EQ(shell::ResolveShortcut(shell::NativePath(HOSHIZORA_TEST_DATA "/shortcuts/wine-statement.lnk")).text(),
               u"C:\\users\\root\\Temp\\明細 2024.csv");
-    EXPECT_EQ(shell::ResolveShortcut(u""), u"");
+    EXPECT_EQ(shell::ResolveShortcut(shell::NativePath()), shell::NativePath());
 }
 
 } // namespace
@@ -231,9 +231,9 @@ namespace {
 TEST_F(XdgHome, TheTrashKeepsTheFileAndWhereItCameFrom) {
     const fs::path file = m_dir / "a b" / "ミナモリ.desktop";
     write(file, "one");
-    ASSERT_EQ(shell::moveToRecycleBin(u16(file.string())), shell::DeleteResult::Deleted);
+    ASSERT_EQ(shell::moveToRecycleBin(shell::NativePath(file.string())), shell::DeleteResult::Deleted);
     write(file, "two");
-    ASSERT_EQ(shell::moveToRecycleBin(u16(file.string())), shell::DeleteResult::Deleted);
+    ASSERT_EQ(shell::moveToRecycleBin(shell::NativePath(file.string())), shell::DeleteResult::Deleted);
     const fs::path trash = m_dir / ".local/share/Trash";
     EXPECT_FALSE(fs::exists(file));
     EXPECT_EQ(read(trash / "files/ミナモリ.desktop"), "one");
@@ -246,19 +246,30 @@ TEST_F(XdgHome, TheTrashKeepsTheFileAndWhereItCameFrom) {
         << info;
 }
 
+// A statement named by a Japanese Windows system: code page 932 bytes, no UTF-8.
+TEST_F(XdgHome, AFileNamedInAnyBytesGoesToTheTrashByThoseBytes) {
+    const std::string name = "\x96\xBE\x8D\xD7.csv";
+    write(m_dir / name, "statement");
+    ASSERT_EQ(shell::moveToRecycleBin(shell::NativePath((m_dir / name).string())), shell::DeleteResult::Deleted);
+    const fs::path trash = m_dir / ".local/share/Trash";
+    EXPECT_FALSE(fs::exists(m_dir / name));
+    EXPECT_EQ(read(trash / "files" / name), "statement");
+    EXPECT_NE(read(trash / "info" / (name + ".trashinfo")).find("/%96%BE%8D%D7.csv\n"), std::string::npos);
+}
+
 TEST_F(XdgHome, OnlyAFileGoesAndALinkGoesWithoutItsTarget) {
     write(m_dir / "target", "kept");
     fs::create_symlink(m_dir / "target", m_dir / "link");
     fs::create_symlink(m_dir / "missing", m_dir / "dangling");
     fs::create_directories(m_dir / "folder");
     for (const std::string name : {"", "nothing", "dangling", "folder"})
-        EXPECT_EQ(shell::moveToRecycleBin(name.empty() ? u"" : u16((m_dir / name).string())),
+        EXPECT_EQ(shell::moveToRecycleBin(name.empty() ? shell::NativePath() : shell::NativePath((m_dir / name).string())),
                   shell::DeleteResult::Deleted)
             << name;
     EXPECT_TRUE(fs::is_symlink(m_dir / "dangling"));
     EXPECT_TRUE(fs::is_directory(m_dir / "folder"));
     EXPECT_FALSE(fs::exists(m_dir / ".local/share/Trash/files"));
-    ASSERT_EQ(shell::moveToRecycleBin(u16((m_dir / "link").string())),
+    ASSERT_EQ(shell::moveToRecycleBin(shell::NativePath((m_dir / "link").string())),
               shell::DeleteResult::Deleted);
     EXPECT_FALSE(fs::is_symlink(m_dir / "link"));
     EXPECT_EQ(read(m_dir / "target"), "kept");
@@ -268,7 +279,7 @@ TEST_F(XdgHome, WithoutATrashTheFileStays) {
     write(m_dir / "data", "a file where the data folder should be");
     setenv("XDG_DATA_HOME", (m_dir / "data").c_str(), 1);
     write(m_dir / "x.desktop", "x");
-    EXPECT_EQ(shell::moveToRecycleBin(u16((m_dir / "x.desktop").string())),
+    EXPECT_EQ(shell::moveToRecycleBin(shell::NativePath((m_dir / "x.desktop").string())),
               shell::DeleteResult::Failed);
     EXPECT_EQ(read(m_dir / "x.desktop"), "x");
 }

@@ -38,7 +38,7 @@ protected:
         return path;
     }
     static shell::StatementFile load(const fs::path& path) {
-        return shell::loadStatementFile(path.u16string());
+        return shell::loadStatementFile(shell::NativePath::fromFilesystem(path));
     }
 
     fs::path m_dir;
@@ -174,12 +174,12 @@ TEST_F(StatementFileTest, ANameThatIsNoUtf8TextOpensWithItsExactBytes) {
     const fs::path onDisk = m_dir / bytes;
     std::ofstream(onDisk, std::ios::binary)
         << shell::encodeAnsi(u16(fixture::statementText(fixture::threeRecords())));
-    const std::u16string path = shell::pathFromBytes(onDisk.native());
-    EXPECT_EQ(shell::nativePathBytes(path), onDisk.native());
+    const shell::NativePath path = shell::NativePath::fromText(shell::NativePath(onDisk.native()).text());
+    EXPECT_EQ(path.native(), onDisk.native());
     const auto file = shell::loadStatementFile(path);
     ASSERT_TRUE(file.readOk) << u8(file.readError);
     EXPECT_EQ(file.load.detail.rowCount(), 3u);
-    EXPECT_EQ(shell::displayPath(statement::fileNameOf(path)), u"\uFFFD\uFFFD\uFFFD\uFFFD \"'.csv");
+    EXPECT_EQ(path.fileName().display(), u"\uFFFD\uFFFD\uFFFD\uFFFD \"'.csv");
 }
 #endif
 
@@ -201,7 +201,7 @@ TEST_F(StatementFileTest, RunningOutOfMemoryIsAFileThatCannotBeRead) {
     const fs::path path =
         write("a.csv", shell::encodeAnsi(u16(fixture::statementText(fixture::threeRecords()))));
     const auto file = shell::loadStatementFile(
-        path.u16string(), [](std::span<const std::u16string_view>) { throw std::bad_alloc(); });
+        shell::NativePath::fromFilesystem(path), [](std::span<const std::u16string_view>) { throw std::bad_alloc(); });
     EXPECT_FALSE(file.readOk);
     EXPECT_EQ(u8(file.readError), "メモリが足りません");
     EXPECT_EQ(file.load.detail.rowCount(), 0u);
@@ -212,16 +212,16 @@ TEST_F(StatementFileTest, WholeTextFilesAreDecodedAsTheLoaderDoes) {
     const fs::path path = write("生データ.csv", shell::encodeAnsi(u16(text)) + "\x82");
     std::u16string read;
     std::u16string error = u"previous";
-    ASSERT_TRUE(shell::readAnsiTextFile(path.u16string(), read, error));
+    ASSERT_TRUE( shell::readAnsiTextFile(shell::NativePath::fromFilesystem(path), read, error));
     EXPECT_TRUE(error.empty());
     // The lone lead byte at the end is an invalid character, as in a statement.
     EXPECT_EQ(u8(read), text + "・");
 
     read = u"previous";
-    EXPECT_FALSE(shell::readAnsiTextFile((m_dir / "none.csv").u16string(), read, error));
+    EXPECT_FALSE(shell::readAnsiTextFile(shell::NativePath::fromFilesystem(m_dir / "none.csv"), read, error));
     EXPECT_TRUE(read.empty());
     EXPECT_EQ(u8(error), "ファイルが見つかりません");
-    EXPECT_FALSE(shell::readAnsiTextFile(m_dir.u16string(), read, error));
+    EXPECT_FALSE(shell::readAnsiTextFile(shell::NativePath::fromFilesystem(m_dir), read, error));
     EXPECT_EQ(u8(error), "フォルダーは読み込めません");
 }
 

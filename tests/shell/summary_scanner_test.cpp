@@ -231,7 +231,7 @@ TEST(StatementSummaryFile, AgreesWithTheFullLoad) {
         const auto path = dir / "statement.csv";
         std::ofstream(path, std::ios::binary) << c.bytes;
         statement::MonthlySummaryBuilder builder;
-        shell::StatementFile file = shell::loadStatementSummary(path.u16string(), builder);
+        shell::StatementFile file = shell::loadStatementSummary(shell::NativePath::fromFilesystem(path), builder);
         ASSERT_TRUE(file.readOk);
         EXPECT_EQ(outcomeOf(file.load, builder), fullLoad(c.bytes));
     }

@@ -69,7 +69,7 @@ TEST(HelpSearch, AnInstalledProgramFindsItsPrefixsDocumentsFolder) {
 TEST(HelpSearch, NameAndNotFoundMessage) {
     EXPECT_EQ(support::helpFileName(fs::path("/x/Hoshizora.exe")), fs::path("Hoshizora.chm"));
     EXPECT_EQ(support::helpFileName(fs::path("/x/hoshizora")), fs::path("hoshizora.chm"));
-    EXPECT_EQ(statement::toUtf8(support::helpFileNotFoundText(fs::path("/x/y/hoshizora"))),
+    EXPECT_EQ(statement::toUtf8(support::helpFileNotFoundText(u"hoshizora.chm")),
               "HelpFile Not Found.\n\nhoshizora.chm");
 }
 

@@ -7,6 +7,7 @@
 #include "statement/text.h"
 #include "ui/Unit1.h"
 #include "ui/application.h"
+#include "ui/prompter.h"
 #include "ui/qt_text.h"
 #include "ui_test_support.h"
 
@@ -70,7 +71,7 @@ QString pathText(const fs::path& path) {
 #ifdef _WIN32
     return QString::fromStdU16String(path.u16string());
 #else
-    return ui::toQString(shell::pathFromBytes(path.native()));
+    return QString::fromStdU16String(shell::NativePath::fromFilesystem(path).text());
 #endif
 }
 
@@ -100,7 +101,12 @@ private slots:
         m_root = fs::path(QFile::encodeName(m_dir->path()).toStdString());
         m_good = writeStatement(*m_dir, QStringLiteral("good.csv"), fiveRecordStatement());
     }
-    void cleanup() { m_dir.reset(); }
+    void cleanup() {
+        // Qt cannot name files whose names are no text; they go by their bytes.
+        std::error_code ec;
+        fs::remove_all(m_root, ec);
+        m_dir.reset();
+    }
 
     void isAnsweredAndTheWindowGoesOn_data() {
         QTest::addColumn<QString>("input");
@@ -241,27 +247,40 @@ private slots:
     void aNameThatIsNoTextLoadsByEveryWay_data() {
         QTest::addColumn<QString>("way");
         QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QByteArray>("link"); // a symbolic link to the file given instead, if any
         const QByteArray name("口座 \"a\" 'b' \x96\xBE\x8D\xD7.csv");
-        QTest::newRow("command line") << "command line" << name;
-        QTest::newRow("drop") << "drop" << name;
+        QTest::newRow("command line") << "command line" << name << QByteArray();
+        QTest::newRow("drop") << "drop" << name << QByteArray();
         // Qt's dialog reads double quotes in its name field as quoted names of several files,
         // whatever their bytes; the name chosen there has none.
         QTest::newRow("open dialog") << "open dialog"
-                                     << QByteArray("口座 'b' \x96\xBE\x8D\xD7.csv");
+                                     << QByteArray("口座 'b' \x96\xBE\x8D\xD7.csv") << QByteArray();
+        QTest::newRow("command line, link") << "command line" << name << QByteArray("link.csv");
+        QTest::newRow("drop, link") << "drop" << name << QByteArray("link.csv");
+        QTest::newRow("drop, link of such a name in a folder of such a name")
+            << "drop" << name << QByteArray("\x93\xFC\x97\xCD/\xFF\xFE.csv");
     }
 
     void aNameThatIsNoTextLoadsByEveryWay() {
         QFETCH(QString, way);
         QFETCH(QByteArray, name);
+        QFETCH(QByteArray, link);
         const fs::path path = writeBytes(m_root, name.toStdString(), ansi(fiveRecordStatement()));
         const QString shown = QFile::decodeName(name);
         QCOMPARE(shown.count(QChar::ReplacementCharacter), 4);
+        // The window names the file the link leads to, not the link.
+        fs::path given = path;
+        if (!link.isEmpty()) {
+            given = m_root / link.toStdString();
+            fs::create_directories(given.parent_path());
+            fs::create_symlink(path, given);
+        }
 
         ScriptedPrompter prompter;
-        Window w = makeWindow(way == "command line" ? QStringList{pathText(path)} : QStringList{});
+        Window w = makeWindow(way == "command line" ? QStringList{pathText(given)} : QStringList{});
         TCsvViewerForm& form = *w.form;
         if (way == "drop") {
-            drop(form, QUrl::fromEncoded("file://" + QByteArray::fromStdString(path.native())
+            drop(form, QUrl::fromEncoded("file://" + QByteArray::fromStdString(given.native())
                                                          .toPercentEncoding("/")));
         } else if (way == "open dialog") {
             // The open dialog of Qt, which shows the name with replacement characters.
@@ -277,8 +296,30 @@ private slots:
         }
         QVERIFY2(prompter.messages().isEmpty(), qPrintable(prompter.messages().join(u'|')));
         QCOMPARE(rows(form, 1), 5);
-        QCOMPARE(form.csvFileName1(), pathText(path));
+        QCOMPARE(form.csvFileName1(), pathText(link.isEmpty() ? path : fs::canonical(path)));
         QCOMPARE(statusFileName(form), shown);
+    }
+
+    // The join's open dialog of Qt takes several such names at once.
+    void theDialogForSeveralFilesGivesTheirExactNames() {
+        const fs::path a = writeBytes(m_root, "\x96\xBE\x8D\xD7 1.csv", ansi(fiveRecordStatement()));
+        const fs::path b = writeBytes(m_root, "\xFF.csv", ansi(fiveRecordStatement()));
+        auto shown = [](const fs::path& p) {
+            return u'"' + QFile::decodeName(QByteArray::fromStdString(p.filename().native())) + u'"';
+        };
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            dialog->selectFile(shown(a) + u' ' + shown(b));
+            static_cast<QDialog*>(dialog)->accept(); // as the dialog's Open button does
+            if (dialog->isVisible()) // refused: the names were not found
+                dialog->reject();
+        });
+        ui::DialogPrompter dialogs;
+        const QStringList chosen =
+            dialogs.getOpenFileNames(nullptr, QStringLiteral("つなぐ明細を選ぶ"), pathText(m_root),
+                                     QStringLiteral("CSVファイル (*.csv)"));
+        QCOMPARE(chosen, (QStringList{pathText(a), pathText(b)}));
     }
 #endif
 

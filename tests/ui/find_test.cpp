@@ -5,6 +5,7 @@
 #include "ui/breakdown_page.h"
 #include "ui/chart_page.h"
 #include "ui/filter_bar.h"
+#include "ui/qt_path.h"
 #include "ui/report_view.h"
 #include "ui_test_support.h"
 
@@ -369,7 +370,7 @@ private slots:
         QVERIFY(form().close());
         // The settings file where the system keeps it (the roaming application data on
         // Windows, the XDG configuration folder elsewhere).
-        QFile file(QString::fromStdU16String(shell::SettingsFilePath(settings::SettingsFolderName)));
+        QFile file(ui::toQString(shell::SettingsFilePath(settings::SettingsFolderName)));
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
         const QString text = QString::fromStdU16String(

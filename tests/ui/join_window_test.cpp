@@ -5,6 +5,10 @@
 #include "ui/application.h"
 #include "ui_test_support.h"
 
+#include "shell/codec.h"
+#include "statement/text.h"
+#include "ui/qt_path.h"
+
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -12,6 +16,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 using namespace testing_ui;
@@ -100,6 +106,43 @@ private slots:
         QCOMPARE(cellText(table(*m_window.form, 0), 0, 4), QStringLiteral("2024年01月01日～2024年04月30日"));
         QCOMPARE(m_window->monthlyTable().rowCount(), std::size_t(3 + 2)); // Jan, Feb, Apr, 合計, 平均
     }
+
+#ifndef _WIN32
+    // Exports unpacked from a Japanese Windows zip: names in code page 932, in a folder named so
+    // too, and a name that is no text at all. (Names on Windows are UTF-16 and always text.)
+    void joinsFilesNamedInAnyBytesIntoAFileNamedSo() {
+        namespace fs = std::filesystem;
+        const fs::path folder = fs::path(QFile::encodeName(m_dir->path()).toStdString()) / "\x93\xFC\x97\xCD";
+        fs::create_directory(folder);
+        auto put = [&](const std::string& name, const std::string& text) {
+            std::ofstream(folder / name, std::ios::binary) << shell::encodeAnsi(statement::fromUtf8(text));
+            return ui::toQString(shell::NativePath::fromFilesystem(folder / name));
+        };
+        const QString a = put("\x96\xBE\x8D\xD7 1.csv",
+                              download("10000-1", "2024年01月01日～2024年02月10日", {Rows[0], Rows[1], Rows[2], Rows[3]}));
+        const QString b = put("\xFF\xFE.csv", download("10000-1", "2024年04月01日～2024年04月30日", {Rows[4]}));
+        m_prompter->openManyAnswer = {a, b};
+        const std::string output = "\x8C\x8B\x8D\x87.csv";
+        m_prompter->saveAnswer = ui::toQString(shell::NativePath::fromFilesystem(folder / output));
+        QString report;
+        whenShown(m_report, [&] {
+            report = m_report->Memo1->toPlainText();
+            m_report->reject();
+        });
+        QTest::mouseClick(m_window->findChild<QPushButton*>("btnJoinCsv1"), Qt::LeftButton);
+
+        QVERIFY2(m_prompter->messages().isEmpty(), qPrintable(m_prompter->messages().join(u'|')));
+        QVERIFY2(report.startsWith(QStringLiteral("\uFFFD\uFFFD\uFFFD\uFFFD 1.csv: ")), qPrintable(report));
+        QVERIFY2(report.contains(QStringLiteral("\n\uFFFD\uFFFD.csv: ")), qPrintable(report));
+        QCOMPARE(m_prompter->lastSaveFolder, m_prompter->saveAnswer.left(m_prompter->saveAnswer.lastIndexOf(u'/')));
+        QVERIFY(fs::is_regular_file(folder / output));
+        QCOMPARE(m_window->csvFileName1(), m_prompter->saveAnswer);
+        QCOMPARE(m_window->detailTable().rowCount(), std::size_t(5));
+        QCOMPARE(statusFileName(*m_window.form), QStringLiteral("\uFFFD\uFFFD\uFFFD\uFFFD.csv"));
+        // Qt cannot name these files to remove them.
+        fs::remove_all(folder);
+    }
+#endif
 
     void refusesAnotherAccountAndSavesNothing() {
         const QString a = writeStatement(*m_dir, "mine.csv", download("10000-1", "2024年01月01日～2024年01月31日", {Rows[0]}));

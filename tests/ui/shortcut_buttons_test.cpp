@@ -4,6 +4,7 @@
 
 #include "shell/file_version.h"
 #include "shell/special_folders.h"
+#include "ui/qt_path.h"
 #include "ui/Unit1.h"
 #include "ui/application.h"
 #include "ui/shell_open_ui.h"
@@ -251,7 +252,7 @@ private slots:
         QVERIFY(values.contains(QFileInfo(QCoreApplication::applicationFilePath()).fileName()));
         // The version box's version: the stamped file version where the file carries one.
         const QString stamped = QString::fromStdU16String(
-            shell::GetFileVersionText(QCoreApplication::applicationFilePath().toStdU16String()));
+            shell::GetFileVersionText(ui::toNativePath(QCoreApplication::applicationFilePath())));
         QVERIFY(values.contains(stamped.isEmpty() ? QCoreApplication::applicationVersion()
                                                   : stamped));
         const auto buttons = sheet->findChildren<QPushButton*>();

@@ -97,7 +97,7 @@ std::vector<std::u16string> tableTexts() {
          {HOSHIZORA_SAMPLES "/sample.csv", HOSHIZORA_TEST_DATA "/printview/statement.csv"}) {
         const std::string name(file);
         const shell::StatementFile loaded =
-            shell::loadStatementFile(std::u16string(name.begin(), name.end()));
+            shell::loadStatementFile(shell::NativePath::fromText(std::u16string(name.begin(), name.end())));
         EXPECT_TRUE(loaded.readOk && loaded.load.ok()) << file;
         const statement::Table& detail = loaded.load.detail;
         statement::Table monthly;

@@ -60,7 +60,7 @@ QString linkTarget(const QString& linkFile) {
 }
 
 QString settingsPath() {
-    return QString::fromStdU16String(shell::SettingsFilePath(u"Velmora"));
+    return QString::fromStdU16String(shell::SettingsFilePath(u"Velmora").text());
 }
 
 } // namespace

@@ -29,17 +29,17 @@ bool fileExists(const std::u16string& path) {
 
 } // namespace
 
-PropertiesResult showFileProperties(const std::u16string& path) {
-    return SHObjectProperties(nullptr, SHOP_FILEPATH, wide(path), nullptr)
+PropertiesResult showFileProperties(const NativePath& path) {
+    return SHObjectProperties(nullptr, SHOP_FILEPATH, path.native().c_str(), nullptr)
                ? PropertiesResult::Shown
                : PropertiesResult::Failed;
 }
 
-DeleteResult moveToRecycleBin(const std::u16string& path) {
-    if (path.empty() || !fileExists(path))
+DeleteResult moveToRecycleBin(const NativePath& path) {
+    if (path.empty() || !fileExists(path.text()))
         return DeleteResult::Deleted;
     // The source list ends in two NULs.
-    std::u16string list = path;
+    std::u16string list = path.text();
     list += u'\0';
     SHFILEOPSTRUCTW operation{};
     operation.hwnd = nullptr;

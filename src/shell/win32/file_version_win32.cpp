@@ -6,8 +6,8 @@
 
 namespace shell {
 
-std::u16string GetFileVersionText(const std::u16string& path) {
-    const auto* name = reinterpret_cast<const wchar_t*>(path.c_str());
+std::u16string GetFileVersionText(const NativePath& path) {
+    const wchar_t* name = path.native().c_str();
     DWORD handle = 0;
     const DWORD size = GetFileVersionInfoSizeW(name, &handle);
     if (size == 0)

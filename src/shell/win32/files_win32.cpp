@@ -6,12 +6,11 @@
 
 #include <atomic>
 #include <cstring>
+#include <cwchar>
 
 namespace shell {
 
 namespace {
-const wchar_t* wide(const std::u16string& s) { return reinterpret_cast<const wchar_t*>(s.c_str()); }
-
 // Marked for deletion on Ctrl-C, Ctrl-Break or the console's closing (the files are opened to
 // allow this; they go when the process's handles close).
 UnfinishedFiles<wchar_t, MAX_PATH * 2> g_unfinished;
@@ -21,10 +20,10 @@ BOOL WINAPI removeUnfinishedFiles(DWORD) {
     return FALSE; // the default handling ends the process
 }
 
-int rememberUnfinished(const std::u16string& path) {
+int rememberUnfinished(const std::wstring& path) {
     static const bool watching = SetConsoleCtrlHandler(removeUnfinishedFiles, TRUE) != 0;
     (void)watching;
-    return g_unfinished.remember(std::wstring(reinterpret_cast<const wchar_t*>(path.c_str()), path.size()));
+    return g_unfinished.remember(path);
 }
 
 void forgetUnfinished(int& slot) {
@@ -32,40 +31,49 @@ void forgetUnfinished(int& slot) {
 }
 } // namespace
 
-std::u16string executablePath() {
-    std::u16string path(MAX_PATH, u'\0');
+NativePath executablePath() {
+    std::wstring path(MAX_PATH, L'\0');
     for (;;) {
-        const DWORD n = GetModuleFileNameW(nullptr, reinterpret_cast<wchar_t*>(path.data()),
-                                           DWORD(path.size()));
+        const DWORD n = GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
         if (n < path.size()) {
             path.resize(n);
-            return path;
+            return NativePath(std::move(path));
         }
         path.resize(path.size() * 2);
     }
 }
 
-std::u16string configurationFolder() {
+NativePath configurationFolder() {
     wchar_t buffer[MAX_PATH];
     if (FAILED(SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, buffer)))
         return {};
-    return reinterpret_cast<const char16_t*>(buffer);
+    return NativePath(buffer);
 }
 
 struct AtomicFileWriter::Impl {
-    std::u16string target;
-    std::u16string temp;
+    std::wstring target;
+    std::wstring temp;
     HANDLE file = INVALID_HANDLE_VALUE;
     int unfinishedSlot = -1;
     bool ok = false;
 };
 
-AtomicFileWriter::AtomicFileWriter(const std::u16string& path) : m_impl(std::make_unique<Impl>()) {
+AtomicFileWriter::AtomicFileWriter(const NativePath& path) : m_impl(std::make_unique<Impl>()) {
     Impl& f = *m_impl;
-    f.target = path;
-    f.temp = path + u".new";
-    f.file = CreateFileW(wide(f.temp), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_ALWAYS,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
+    f.target = path.native();
+    // A short new name beside the file, so that a name near the length limit can be written.
+    const std::wstring folder = path.folder().native();
+    static unsigned serial = 0;
+    for (int attempt = 0; attempt < 100 && f.file == INVALID_HANDLE_VALUE; ++attempt) {
+        wchar_t name[32];
+        swprintf(name, 32, L"~hz%08lx.tmp",
+                 static_cast<unsigned long>(GetTickCount() * 2654435761u + GetCurrentProcessId() + serial++));
+        f.temp = (folder.empty() ? std::wstring() : folder + L"\\") + name;
+        f.file = CreateFileW(f.temp.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                             nullptr);
+        if (f.file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS)
+            break;
+    }
     f.ok = f.file != INVALID_HANDLE_VALUE;
     if (f.ok)
         f.unfinishedSlot = rememberUnfinished(f.temp);
@@ -74,7 +82,7 @@ AtomicFileWriter::AtomicFileWriter(const std::u16string& path) : m_impl(std::mak
 AtomicFileWriter::~AtomicFileWriter() {
     if (m_impl->file != INVALID_HANDLE_VALUE) {
         CloseHandle(m_impl->file);
-        DeleteFileW(wide(m_impl->temp));
+        DeleteFileW(m_impl->temp.c_str());
     }
     forgetUnfinished(m_impl->unfinishedSlot);
 }
@@ -98,16 +106,16 @@ bool AtomicFileWriter::commit(const std::function<void()>& beforeRename) {
     CloseHandle(f.file);
     f.file = INVALID_HANDLE_VALUE;
     if (!ok) {
-        DeleteFileW(wide(f.temp));
+        DeleteFileW(f.temp.c_str());
         return false;
     }
     if (beforeRename)
         beforeRename();
     const bool moved =
-        MoveFileExW(wide(f.temp), wide(f.target), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+        MoveFileExW(f.temp.c_str(), f.target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
     forgetUnfinished(f.unfinishedSlot);
     if (!moved) {
-        DeleteFileW(wide(f.temp));
+        DeleteFileW(f.temp.c_str());
         return false;
     }
     return true;

@@ -81,15 +81,15 @@ long ShellLink::SetDescription(const std::u16string& text) {
     return m_impl->link->SetDescription(wide(text));
 }
 
-long ShellLink::Save(const std::u16string& fileName) {
+long ShellLink::Save(const NativePath& fileName) {
     ComPtr<IPersistFile> file;
     const HRESULT hr = m_impl->link->QueryInterface(IID_IPersistFile, file.out());
     if (FAILED(hr))
         return hr;
-    return file->Save(wide(fileName), FALSE);
+    return file->Save(fileName.native().c_str(), FALSE);
 }
 
-std::u16string ResolveShortcut(const std::u16string& path) {
+NativePath ResolveShortcut(const NativePath& path) {
     ComPtr<IShellLinkW> link;
     if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
                                 link.out())))
@@ -98,12 +98,12 @@ std::u16string ResolveShortcut(const std::u16string& path) {
     if (FAILED(link->QueryInterface(IID_IPersistFile, file.out())))
         return path;
     // Every file that is not a shell link, a statement among them, passes through here.
-    if (FAILED(file->Load(wide(path), STGM_READ)))
+    if (FAILED(file->Load(path.native().c_str(), STGM_READ)))
         return path;
     link->Resolve(nullptr, SLR_ANY_MATCH);
     wchar_t buffer[MAX_PATH] = {};
     link->GetPath(buffer, MAX_PATH, nullptr, SLGP_UNCPRIORITY);
-    return reinterpret_cast<const char16_t*>(buffer);
+    return NativePath(buffer);
 }
 
 } // namespace shell

@@ -4,28 +4,24 @@
 
 namespace shell {
 
-namespace {
-const wchar_t* wide(const std::u16string& s) { return reinterpret_cast<const wchar_t*>(s.c_str()); }
-} // namespace
-
-std::u16string tempFolder() {
+NativePath tempFolder() {
     wchar_t buffer[MAX_PATH + 1];
     const DWORD n = GetTempPathW(MAX_PATH + 1, buffer);
     if (n == 0 || n > MAX_PATH)
         return {};
-    return std::u16string(reinterpret_cast<const char16_t*>(buffer), n);
+    return NativePath(std::wstring(buffer, n));
 }
 
-std::optional<std::u16string> createTempFile() {
-    const std::u16string folder = tempFolder();
+std::optional<NativePath> createTempFile() {
+    const NativePath folder = tempFolder();
     wchar_t buffer[MAX_PATH];
-    if (folder.empty() || GetTempFileNameW(wide(folder), L"tmp", 0, buffer) == 0)
+    if (folder.empty() || GetTempFileNameW(folder.native().c_str(), L"tmp", 0, buffer) == 0)
         return std::nullopt;
-    return std::u16string(reinterpret_cast<const char16_t*>(buffer));
+    return NativePath(buffer);
 }
 
-bool renameNoReplace(const std::u16string& from, const std::u16string& to) {
-    return MoveFileW(wide(from), wide(to)) != 0;
+bool renameNoReplace(const NativePath& from, const NativePath& to) {
+    return MoveFileW(from.native().c_str(), to.native().c_str()) != 0;
 }
 
 } // namespace shell

@@ -9,7 +9,7 @@ namespace shell {
 std::vector<std::u16string> commandLineArguments(int argc, char** argv) {
     std::vector<std::u16string> args;
     for (int i = 1; i < argc; ++i)
-        args.push_back(pathFromBytes(argv[i]));
+        args.push_back(NativePath(argv[i]).text());
     return args;
 }
 

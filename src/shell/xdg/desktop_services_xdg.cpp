@@ -21,7 +21,7 @@ namespace {
 // Long enough for a file manager to be started by D-Bus activation.
 constexpr int FileManagerTimeoutMs = 5000;
 
-bool askFileManager(const QString& method, const QString& path) {
+bool askFileManager(const QString& method, const QUrl& url) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return false;
@@ -29,14 +29,14 @@ bool askFileManager(const QString& method, const QString& path) {
         QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.FileManager1"),
                                        QStringLiteral("/org/freedesktop/FileManager1"),
                                        QStringLiteral("org.freedesktop.FileManager1"), method);
-    call << QStringList{QUrl::fromLocalFile(path).toString()} << QString();
+    call << QStringList{url.toString(QUrl::FullyEncoded)} << QString();
     return bus.call(call, QDBus::Block, FileManagerTimeoutMs).type() == QDBusMessage::ReplyMessage;
 }
 
 // Explorer's "/select,<path>": the file manager shows the item, or at least its folder.
 OpenResult showItemInFolder(const std::u16string& item) {
     const QString path = QString::fromStdU16String(item);
-    if (askFileManager(QStringLiteral("ShowItems"), path))
+    if (askFileManager(QStringLiteral("ShowItems"), QUrl::fromLocalFile(path)))
         return {};
     const qsizetype slash = path.lastIndexOf(u'/');
     return openWithDesktop(slash > 0 ? path.left(slash).toStdU16String() : u"/", VerdictWaitMs);
@@ -65,11 +65,14 @@ OpenResult ShellOpenBy(const std::u16string& program, const std::u16string& para
     return startProgram(argv);
 }
 
-PropertiesResult showFileProperties(const std::u16string& path) {
+PropertiesResult showFileProperties(const NativePath& path) {
     struct stat st {};
-    if (path.empty() || ::stat(statement::toUtf8(path).c_str(), &st) != 0)
+    if (path.empty() || ::stat(path.native().c_str(), &st) != 0)
         return PropertiesResult::Failed;
-    return askFileManager(QStringLiteral("ShowItemProperties"), QString::fromStdU16String(path))
+    // The address carries the name's own bytes, percent-encoded, whatever they are.
+    const QByteArray bytes = QByteArray::fromStdString(path.native()).toPercentEncoding("/");
+    return askFileManager(QStringLiteral("ShowItemProperties"),
+                          QUrl::fromEncoded("file://" + bytes, QUrl::StrictMode))
                ? PropertiesResult::Shown
                : PropertiesResult::NotOffered;
 }

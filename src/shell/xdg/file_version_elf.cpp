@@ -97,9 +97,9 @@ std::u16string stampedVersion(ElfReader& elf) {
 
 } // namespace
 
-std::u16string GetFileVersionText(const std::u16string& path) {
+std::u16string GetFileVersionText(const NativePath& path) {
     std::error_code ec;
-    const std::filesystem::path file(path);
+    const std::filesystem::path file = path.filesystem();
     if (!std::filesystem::is_regular_file(file, ec))
         return {};
     try {

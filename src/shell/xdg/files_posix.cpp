@@ -2,8 +2,6 @@
 #include "shell/unfinished_files.h"
 #include "shell/xdg/posix_io.h"
 
-#include "statement/text.h"
-
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -20,8 +18,6 @@
 namespace shell {
 
 namespace {
-
-std::string narrow(std::u16string_view text) { return statement::toUtf8(text); }
 
 UnfinishedFiles<char, PATH_MAX> g_unfinished;
 
@@ -60,23 +56,23 @@ void forgetUnfinished(int& slot) {
 
 } // namespace
 
-std::u16string executablePath() {
+NativePath executablePath() {
     char buffer[PATH_MAX];
     const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
     if (n <= 0)
-        return u"hoshizora";
-    return statement::fromUtf8(std::string_view(buffer, std::size_t(n)));
+        return NativePath("hoshizora");
+    return NativePath(std::string(buffer, std::size_t(n)));
 }
 
-std::u16string configurationFolder() {
+NativePath configurationFolder() {
     if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && xdg[0] == '/')
-        return statement::fromUtf8(xdg);
+        return NativePath(xdg);
     const char* home = std::getenv("HOME");
     if (!home || !*home) {
         if (const passwd* pw = ::getpwuid(::getuid()))
             home = pw->pw_dir;
     }
-    return joinPath(statement::fromUtf8(home ? home : "/tmp"), u".config");
+    return NativePath(home ? home : "/tmp") / u".config";
 }
 
 struct AtomicFileWriter::Impl {
@@ -89,10 +85,13 @@ struct AtomicFileWriter::Impl {
     std::size_t waiting = 0; // bytes written after those
 };
 
-AtomicFileWriter::AtomicFileWriter(const std::u16string& path) : m_impl(std::make_unique<Impl>()) {
+AtomicFileWriter::AtomicFileWriter(const NativePath& path) : m_impl(std::make_unique<Impl>()) {
     Impl& f = *m_impl;
-    f.target = narrow(path);
-    f.temp = f.target + ".XXXXXX";
+    f.target = path.native();
+    // A short new name beside the file: the target's name and a tail could pass the file
+    // system's limit on a name's length.
+    const std::string folder = path.folder().native();
+    f.temp = (folder.empty() ? std::string() : folder + "/") + ".hz.XXXXXX";
     f.fd = ::mkstemp(f.temp.data());
     if (f.fd < 0)
         return;

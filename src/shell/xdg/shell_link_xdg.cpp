@@ -141,18 +141,20 @@ long ShellLink::SetDescription(const std::u16string& text) {
     return 0;
 }
 
-long ShellLink::Save(const std::u16string& fileName) {
-    const std::string path = statement::toUtf8(fileName);
+long ShellLink::Save(const NativePath& fileName) {
+    const std::string& path = fileName.native();
     // Only a full path: a shortcut is never written relative to the current folder.
     if (path.empty() || path.front() != '/' || path.back() == '/' || m_impl->target.empty())
         return InvalidArgument;
     const std::string folder = folderOf(path);
-    std::string name = path.substr(folder.size());
+    // The entry's name is text (UTF-8), whatever bytes the file's name holds.
+    std::string name = statement::toUtf8(fileName.fileName().display());
     if (const std::size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0)
         name.resize(dot);
 
-    const bool sendTo = statement::fromUtf8(folder) == GetSpecialFolder(FolderSendTo);
-    const bool desktop = statement::fromUtf8(folder) == GetSpecialFolder(FolderDesktop);
+    const std::u16string folderText = NativePath(folder).text();
+    const bool sendTo = folderText == GetSpecialFolder(FolderSendTo);
+    const bool desktop = folderText == GetSpecialFolder(FolderDesktop);
 
     std::string exec = quoteExecArgument(m_impl->target);
     for (const std::string& a : m_impl->arguments)

@@ -76,18 +76,18 @@ std::optional<std::string> desktopEntryTarget(std::string_view text) {
 
 } // namespace
 
-std::u16string ResolveShortcut(const std::u16string& path) {
-    const std::string p = statement::toUtf8(path);
+NativePath ResolveShortcut(const NativePath& path) {
+    const std::string& p = path.native();
     struct stat st {};
     if (p.empty() || ::lstat(p.c_str(), &st) != 0)
         return path;
     if (S_ISLNK(st.st_mode)) {
-        const auto target = symbolicLinkTarget(p);
-        return target ? statement::fromUtf8(*target) : path;
+        auto target = symbolicLinkTarget(p);
+        return target ? NativePath(std::move(*target)) : path;
     }
     if (!S_ISREG(st.st_mode))
         return path;
-    const std::u16string extension = statement::lowerExtensionOf(path);
+    const std::u16string extension = statement::lowerExtensionOf(path.fileName().text());
     if (extension != u".desktop" && extension != u".lnk")
         return path;
     const auto bytes = readSmallFile(p, std::size_t(st.st_size));
@@ -95,10 +95,10 @@ std::u16string ResolveShortcut(const std::u16string& path) {
         return path;
     if (extension == u".lnk") {
         const auto target = shellLinkLocalPath(*bytes);
-        return target ? *target : path;
+        return target ? NativePath::fromText(*target) : path;
     }
-    const auto target = desktopEntryTarget(*bytes);
-    return target ? statement::fromUtf8(*target) : path;
+    auto target = desktopEntryTarget(*bytes);
+    return target ? NativePath(std::move(*target)) : path;
 }
 
 } // namespace shell

@@ -1,7 +1,5 @@
 #include "shell/temp_files.h"
 
-#include "statement/text.h"
-
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -9,13 +7,13 @@
 
 namespace shell {
 
-std::u16string tempFolder() {
+NativePath tempFolder() {
     const char* dir = std::getenv("TMPDIR");
-    return statement::fromUtf8(dir && dir[0] == '/' ? dir : "/tmp");
+    return NativePath(dir && dir[0] == '/' ? dir : "/tmp");
 }
 
-std::optional<std::u16string> createTempFile() {
-    std::string path = statement::toUtf8(tempFolder());
+std::optional<NativePath> createTempFile() {
+    std::string path = tempFolder().native();
     if (path.empty() || path.back() != '/')
         path += '/';
     path += "tmpXXXXXX.tmp";
@@ -24,12 +22,12 @@ std::optional<std::u16string> createTempFile() {
     if (fd < 0)
         return std::nullopt;
     ::close(fd);
-    return statement::fromUtf8(path);
+    return NativePath(std::move(path));
 }
 
-bool renameNoReplace(const std::u16string& from, const std::u16string& to) {
-    const std::string a = statement::toUtf8(from);
-    const std::string b = statement::toUtf8(to);
+bool renameNoReplace(const NativePath& from, const NativePath& to) {
+    const std::string& a = from.native();
+    const std::string& b = to.native();
     // link() refuses an existing name (a symbolic link included), unlike rename().
     if (::link(a.c_str(), b.c_str()) != 0)
         return false;

@@ -117,8 +117,8 @@ std::string absolute(const std::string& path) {
 
 } // namespace
 
-DeleteResult moveToRecycleBin(const std::u16string& name) {
-    const std::string path = absolute(statement::toUtf8(name));
+DeleteResult moveToRecycleBin(const NativePath& name) {
+    const std::string path = absolute(name.native());
     struct stat target {};
     struct stat self {};
     // Only a file counts; a link counts when its target exists (and the link itself goes).
