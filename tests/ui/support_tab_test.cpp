@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QTest>
@@ -63,6 +64,24 @@ private slots:
             QCOMPARE(buttons[std::size_t(i)]->cursor().shape(), Qt::PointingHandCursor);
             QVERIFY(buttons[std::size_t(i)]->isEnabled());
         }
+    }
+
+    // The guide names every entry of the tables' context menu with the menu's own words.
+    void theGuideNamesEveryMenuEntry() {
+        QFile guide(QStringLiteral(":/guide/hoshizora.html"));
+        QVERIFY(guide.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(guide.readAll());
+        auto* menu = form().findChild<QMenu*>(QStringLiteral("PopupMenu1"));
+        QVERIFY(menu);
+        int entries = 0;
+        for (const QAction* action : menu->actions()) {
+            if (action->isSeparator())
+                continue;
+            ++entries;
+            const QString words = QString(action->text()).remove(u'&');
+            QVERIFY2(text.contains(QStringLiteral("「") + words + QStringLiteral("」")), qPrintable(words));
+        }
+        QVERIFY(entries >= 10);
     }
 
     void webPageButtonsOpenTheirAddresses() {
