@@ -11,10 +11,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <new>
 #include <system_error>
-#include <thread>
 
 namespace shell {
 
@@ -79,38 +77,16 @@ statement::JoinSource readJoinSource(const NativePath& path) {
 }
 
 std::vector<statement::JoinSource> readJoinSources(const std::vector<NativePath>& paths, JoinProgress* progress) {
+    // One after another: reading files side by side measured no faster, from 60 small exports
+    // to two halves of a million rows.
     std::vector<statement::JoinSource> sources(paths.size());
-    std::atomic<std::size_t> next{0};
-    std::mutex failureMutex;
-    std::exception_ptr failure;
-    auto work = [&] {
-        for (std::size_t i; (i = next++) < paths.size();) {
-            if (progress && progress->cancelled)
-                return;
-            try {
-                sources[i] = readJoinSource(paths[i]);
-            } catch (...) {
-                const std::lock_guard<std::mutex> lock(failureMutex);
-                if (!failure)
-                    failure = std::current_exception();
-            }
-            if (progress)
-                ++progress->filesRead;
-        }
-    };
-    std::vector<std::thread> helpers;
-    const std::size_t threads = std::min<std::size_t>(paths.size(), std::max(1u, std::thread::hardware_concurrency()));
-    try {
-        while (helpers.size() + 1 < threads)
-            helpers.emplace_back(work);
-    } catch (const std::system_error&) {
-        // Fewer threads then.
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        if (progress && progress->cancelled)
+            break;
+        sources[i] = readJoinSource(paths[i]);
+        if (progress)
+            ++progress->filesRead;
     }
-    work();
-    for (std::thread& helper : helpers)
-        helper.join();
-    if (failure)
-        std::rethrow_exception(failure);
     return sources;
 }
 
