@@ -95,7 +95,7 @@ private slots:
         bar()->setExpanded(true);
     }
     void cleanup() {
-        QCOMPARE(m_prompter->prompts.size(), std::size_t(0));
+        QVERIFY2(m_prompter->prompts.empty(), qPrintable(m_prompter->texts().join(u'|')));
         m_window = {};
         m_prompter.reset();
     }
@@ -315,9 +315,8 @@ private slots:
         QTest::mouseClick(form().findChild<QPushButton*>(QStringLiteral("btnPrintView1")),
                           Qt::LeftButton);
         QCOMPARE(opened.size(), 1);
-        QFile page(form().tempHtmlFileName1());
-        QVERIFY(page.open(QIODevice::ReadOnly));
-        const QString html = QString::fromUtf8(page.readAll());
+        // Read and closed again: Windows replaces no file that is open.
+        const QString html = pageText();
         QVERIFY(html.contains(QStringLiteral("202401100000002")));
         QVERIFY(html.contains(QStringLiteral("202402150000006")));
         QVERIFY(!html.contains(QStringLiteral("202401050000001")));

@@ -559,7 +559,8 @@ private slots:
     }
 
     // Control characters in a file's name show as visible marks: the status bar keeps one
-    // line and the messages name the file on one line.
+    // line and the messages name the file on one line. (Windows allows no such names.)
+#ifndef Q_OS_WIN
     void aNameWithLineBreaksIsShownOnOneLine() {
         ScriptedPrompter prompter;
         Window w = makeWindow();
@@ -582,6 +583,7 @@ private slots:
                               QStringLiteral("CSVファイルではありません\nz↵.txt")}));
         QCOMPARE(statusFileName(form), QStringLiteral("esc␛␡.csv"));
     }
+#endif
 
     void successfulLoad() {
         ScriptedPrompter prompter;

@@ -162,9 +162,10 @@ private slots:
         QVERIFY(answer != 0);
         QVERIFY(prompter.prompts.empty());
         QVERIFY(QFile::exists(settingsPath()));
-        // The close that follows the session's end asks nothing either.
+        // The session did not end after all (another program refused): the next close asks.
+        prompter.answers = {QMessageBox::Yes};
         QVERIFY(w->close());
-        QVERIFY(prompter.prompts.empty());
+        QCOMPARE(prompter.texts(), QStringList{QStringLiteral("終了してよいですか？")});
     }
 
     // The desktop button writes ミナモリ.lnk that starts this program. (Deleting it goes through
