@@ -309,8 +309,12 @@ Prompter* setPrompter(Prompter* p) {
 
 void useWordsOnlyButtons(QWidget* dialog) {
     removeButtonPictures(dialog);
-    if (!dialog->findChild<WordsOnlyButtons*>(QString(), Qt::FindDirectChildrenOnly))
+    // Once per dialog (the filter has no meta-object of its own to be found by).
+    static const char* const Watched = "hoshizoraWordsOnlyButtons";
+    if (!dialog->property(Watched).toBool()) {
+        dialog->setProperty(Watched, true);
         dialog->installEventFilter(new WordsOnlyButtons(dialog));
+    }
 }
 
 QString exceptionBoxText(const QString& message) {
