@@ -45,45 +45,15 @@ void appendSettled(std::u16string& out, std::u16string_view text) {
     }
 }
 
-// FNV-1a, 64 bits, over the UTF-8 form of UTF-16 text, without making that form.
-class Fnv1a {
-public:
-    void add(std::u16string_view text) {
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            char32_t c = text[i];
-            if (c < 0x80) {
-                byte(c);
-                continue;
-            }
-            if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-                text[i + 1] <= 0xDFFF) {
-                c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-                ++i;
-            } else if (c >= 0xD800 && c <= 0xDFFF) {
-                c = 0xFFFD; // as the UTF-8 writer gives a lone surrogate
-            }
-            if (c < 0x800) {
-                byte(0xC0 | c >> 6);
-            } else if (c < 0x10000) {
-                byte(0xE0 | c >> 12);
-                byte(0x80 | (c >> 6 & 0x3F));
-            } else {
-                byte(0xF0 | c >> 18);
-                byte(0x80 | (c >> 12 & 0x3F));
-                byte(0x80 | (c >> 6 & 0x3F));
-            }
-            byte(0x80 | (c & 0x3F));
-        }
+// FNV-1a, 64 bits.
+std::uint64_t fnv1a(std::string_view bytes) {
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (const char b : bytes) {
+        hash ^= std::uint8_t(b);
+        hash *= 0x100000001b3ull;
     }
-    std::uint64_t value() const { return m_hash; }
-
-private:
-    void byte(char32_t b) {
-        m_hash ^= std::uint8_t(b);
-        m_hash *= 0x100000001b3ull;
-    }
-    std::uint64_t m_hash = 0xcbf29ce484222325ull;
-};
+    return hash;
+}
 
 void appendHex(std::u16string& out, std::uint64_t value) {
     for (int shift = 60; shift >= 0; shift -= 4)
@@ -181,22 +151,21 @@ std::u16string_view TransactionIds::next(std::span<const std::u16string_view> ce
     m_id.clear();
     appendDay(m_id, cells[Date]);
     const std::size_t dayLength = m_id.size();
-    Fnv1a fnv;
-    fnv.add(m_id);
+    m_key.clear();
+    appendUtf8(m_key, m_id);
     for (const Cell c : {In, Out, Detail1, Detail2, Balance}) {
-        fnv.add(u"\x1F");
+        m_key += '\x1F';
+        m_content.clear();
         if (c == Detail1 || c == Detail2) {
-            m_content.clear();
             appendSettled(m_content, cells[c]);
-            fnv.add(m_content);
         } else {
-            // Amounts are ASCII: their bytes are their units.
             for (const char16_t u : trim(cells[c]))
                 if (u != u',')
-                    fnv.add(std::u16string_view(&u, 1));
+                    m_content += u;
         }
+        appendUtf8(m_key, m_content);
     }
-    const std::uint64_t hash = fnv.value();
+    const std::uint64_t hash = fnv1a(m_key);
     int day = 0;
     for (std::size_t i = 0; i < dayLength; ++i)
         day = day * 10 + (m_id[i] - u'0') % 10;

@@ -61,6 +61,7 @@ private:
     bool m_outOfOrder = false;
     std::u16string m_id;
     std::u16string m_content;
+    std::string m_key; // the UTF-8 bytes that are hashed
 };
 
 // The export's own time for the OFX signon, in UTC.

@@ -126,23 +126,25 @@ StatementDocument::LoadOutcome StatementDocument::load(const shell::NativePath& 
     return outcome;
 }
 
+namespace {
+
+// A click on a column header: the table's next sort state, its markers and its rows.
+void sortByClick(StatementModel& model, statement::Table& table, int& state, int column,
+                 void (*sort)(statement::Table&, int)) {
+    state = statement::nextSortState(state, column + 1);
+    model.changeColumns([&](std::vector<statement::Column>&) { statement::setSortMarkers(table, state); });
+    model.sortRows([&](statement::Table& t) { sort(t, state); });
+}
+
+} // namespace
+
 void StatementDocument::sortDetail(int column) {
-    m_detailSort = statement::nextSortState(m_detailSort, column + 1);
-    m_detailModel->changeColumns([this](std::vector<statement::Column>&) {
-        statement::setSortMarkers(m_detail, m_detailSort);
-    });
-    m_detailModel->sortRows(
-        [this](statement::Table& t) { statement::sortDetailTable(t, m_detailSort); });
+    sortByClick(*m_detailModel, m_detail, m_detailSort, column, &statement::sortDetailTable);
     emit sortChanged();
 }
 
 void StatementDocument::sortMonthly(int column) {
-    m_monthlySort = statement::nextSortState(m_monthlySort, column + 1);
-    m_monthlyModel->changeColumns([this](std::vector<statement::Column>&) {
-        statement::setSortMarkers(m_monthly, m_monthlySort);
-    });
-    m_monthlyModel->sortRows(
-        [this](statement::Table& t) { statement::sortMonthlyTable(t, m_monthlySort); });
+    sortByClick(*m_monthlyModel, m_monthly, m_monthlySort, column, &statement::sortMonthlyTable);
     emit sortChanged();
 }
 
