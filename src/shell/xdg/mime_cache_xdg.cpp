@@ -1,7 +1,7 @@
 #include "shell/xdg/mime_cache.h"
 
 #include "shell/desktop_entry.h"
-#include "shell/xdg/posix_io.h"
+#include "shell/files.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -69,16 +69,13 @@ bool writeCache(const fs::path& folder, const std::string& text) {
         fs::remove(cache, ec);
         return !ec;
     }
-    std::string temp = (folder / ".mimeinfo.cache-XXXXXX").string();
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0)
+    if (!writeFileAtomically(NativePath::fromFilesystem(cache), text))
         return false;
-    bool ok = ::fchmod(fd, 0644) == 0 && writeAll(fd, text) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temp.c_str(), cache.c_str()) == 0;
-    if (!ok)
-        ::unlink(temp.c_str());
-    return ok;
+    // Every user's file manager reads it, whoever wrote it.
+    std::error_code ec;
+    fs::permissions(cache, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                               fs::perms::others_read, ec);
+    return !ec;
 }
 
 } // namespace
