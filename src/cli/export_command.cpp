@@ -103,7 +103,9 @@ int runExport(const std::vector<std::u16string>& args, std::ostream& out, std::o
     const statement::RowMatcher matcher(filter);
     shell::TextEncoder encoder(encoding);
     TextChunks rows;
-    statement::BookWriter writer(format, [&](std::u16string_view text) { rows.append(encoder.encode(text)); });
+    statement::BookWriter writer(
+        format, [&](std::u16string_view text) { return encoder.encode(text); },
+        [&](std::string_view bytes) { rows.append(bytes); });
     auto consumer = [&](std::span<const std::u16string_view> cells) {
         writer.add(cells, !o.filter || matcher.matches(cells));
     };

@@ -43,8 +43,10 @@ bool writeBookFile(const NativePath& path, const NativePath& input,
     AtomicFileWriter file(path);
     TextEncoder encoder(encoding);
     file.write(bookByteOrderMark(format, encoding));
-    rows = statement::writeBook(detail, included, format, header, utcNow(),
-                                [&](std::u16string_view text) { file.write(encoder.encode(text)); });
+    rows = statement::writeBook(
+        detail, included, format, header, utcNow(),
+        [&](std::u16string_view text) { return encoder.encode(text); },
+        [&](std::string_view bytes) { file.write(bytes); });
     if (!file.commit()) {
         error = u"ファイルに書き込めません";
         return false;

@@ -4,6 +4,7 @@
 #include "statement/text.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace statement {
 
@@ -16,6 +17,11 @@ enum Cell { Date, Id, In, Out, Detail1, Detail2, Balance };
 
 // "yyyymmdd" of a date text "yyyy/mm/dd(aaa)".
 void appendDay(std::u16string& out, std::u16string_view date) {
+    if (date.size() >= 10) {
+        const char16_t day[8] = {date[0], date[1], date[2], date[3], date[5], date[6], date[8], date[9]};
+        out.append(day, 8);
+        return;
+    }
     for (const std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
         if (i < date.size())
             out += date[i];
@@ -28,8 +34,70 @@ void appendPlainAmount(std::u16string& out, std::u16string_view amount) {
             out += c;
 }
 
-// Every run of spaces (ideographic or not) as one space, none at the ends.
-void appendSettled(std::u16string& out, std::u16string_view text) {
+// FNV-1a, 64 bits, over the UTF-8 form of UTF-16 text given a unit at a time: no string is
+// built for it. A surrogate pair is two units; a lone surrogate counts as U+FFFD.
+class Utf8Fnv1a {
+public:
+    void unit(char16_t u) {
+        if (m_high) {
+            const char16_t high = m_high;
+            m_high = 0;
+            if (u >= 0xDC00 && u <= 0xDFFF) {
+                codePoint(0x10000 + ((char32_t(high) - 0xD800) << 10) + (u - 0xDC00));
+                return;
+            }
+            codePoint(0xFFFD);
+        }
+        if (u >= 0xD800 && u <= 0xDBFF)
+            m_high = u;
+        else
+            codePoint(u >= 0xDC00 && u <= 0xDFFF ? 0xFFFD : u);
+    }
+    // Ends a field: a pair never spans two.
+    void separator() {
+        endField();
+        byte(0x1F);
+    }
+    std::uint64_t value() {
+        endField();
+        return m_hash;
+    }
+
+private:
+    void endField() {
+        if (m_high) {
+            m_high = 0;
+            codePoint(0xFFFD);
+        }
+    }
+    void byte(std::uint8_t b) {
+        m_hash ^= b;
+        m_hash *= 0x100000001b3ull;
+    }
+    void codePoint(char32_t c) {
+        if (c < 0x80) {
+            byte(std::uint8_t(c));
+        } else if (c < 0x800) {
+            byte(std::uint8_t(0xC0 | (c >> 6)));
+            byte(std::uint8_t(0x80 | (c & 0x3F)));
+        } else if (c < 0x10000) {
+            byte(std::uint8_t(0xE0 | (c >> 12)));
+            byte(std::uint8_t(0x80 | ((c >> 6) & 0x3F)));
+            byte(std::uint8_t(0x80 | (c & 0x3F)));
+        } else {
+            byte(std::uint8_t(0xF0 | (c >> 18)));
+            byte(std::uint8_t(0x80 | ((c >> 12) & 0x3F)));
+            byte(std::uint8_t(0x80 | ((c >> 6) & 0x3F)));
+            byte(std::uint8_t(0x80 | (c & 0x3F)));
+        }
+    }
+
+    std::uint64_t m_hash = 0xcbf29ce484222325ull;
+    char16_t m_high = 0;
+};
+
+// Hashes a text with every run of spaces (ideographic or not) as one space, none at the ends.
+void hashSettled(Utf8Fnv1a& hash, std::u16string_view text) {
     bool space = false;
     bool any = false;
     for (const char16_t c : text) {
@@ -38,21 +106,11 @@ void appendSettled(std::u16string& out, std::u16string_view text) {
             continue;
         }
         if (space)
-            out += u' ';
-        out += c;
+            hash.unit(u' ');
+        hash.unit(c);
         space = false;
         any = true;
     }
-}
-
-// FNV-1a, 64 bits.
-std::uint64_t fnv1a(std::string_view bytes) {
-    std::uint64_t hash = 0xcbf29ce484222325ull;
-    for (const char b : bytes) {
-        hash ^= std::uint8_t(b);
-        hash *= 0x100000001b3ull;
-    }
-    return hash;
 }
 
 void appendHex(std::u16string& out, std::uint64_t value) {
@@ -151,28 +209,27 @@ std::u16string_view TransactionIds::next(std::span<const std::u16string_view> ce
     m_id.clear();
     appendDay(m_id, cells[Date]);
     const std::size_t dayLength = m_id.size();
-    m_key.clear();
-    appendUtf8(m_key, m_id);
+    Utf8Fnv1a hash;
+    int day = 0;
+    for (std::size_t i = 0; i < dayLength; ++i) {
+        hash.unit(m_id[i]);
+        day = day * 10 + (m_id[i] - u'0') % 10;
+    }
     for (const Cell c : {In, Out, Detail1, Detail2, Balance}) {
-        m_key += '\x1F';
-        m_content.clear();
+        hash.separator();
         if (c == Detail1 || c == Detail2) {
-            appendSettled(m_content, cells[c]);
+            hashSettled(hash, cells[c]);
         } else {
             for (const char16_t u : trim(cells[c]))
                 if (u != u',')
-                    m_content += u;
+                    hash.unit(u);
         }
-        appendUtf8(m_key, m_content);
     }
-    const std::uint64_t hash = fnv1a(m_key);
-    int day = 0;
-    for (std::size_t i = 0; i < dayLength; ++i)
-        day = day * 10 + (m_id[i] - u'0') % 10;
-    const std::uint32_t rows = count(day, hash);
+    const std::uint64_t value = hash.value();
+    const std::uint32_t rows = count(day, value);
 
     m_id += u'-';
-    appendHex(m_id, hash);
+    appendHex(m_id, value);
     m_id += u'-';
     appendUnsigned(m_id, rows);
     return m_id;
@@ -221,9 +278,12 @@ std::uint32_t TransactionIds::count(int day, std::uint64_t hash) {
     return ++m_today[at->second].second;
 }
 
-BookWriter::BookWriter(BookFormat format, TextSink sink)
-    : m_format(format), m_sink(std::move(sink)) {
-    m_text.reserve(FlushUnits + 1024);
+BookWriter::BookWriter(BookFormat format, TextEncode encode, ByteSink sink)
+    : m_format(format), m_encode(std::move(encode)), m_sink(std::move(sink)) {
+    if (m_format == BookFormat::Ofx)
+        m_bytes.resize(FlushUnits * 2);
+    else
+        m_text.reserve(FlushUnits + 1024);
 }
 
 void BookWriter::add(std::span<const std::u16string_view> cells, bool included) {
@@ -245,8 +305,11 @@ void BookWriter::add(std::span<const std::u16string_view> cells, bool included) 
 
 void BookWriter::flush() {
     if (!m_text.empty())
-        m_sink(m_text);
+        m_sink(m_encode(m_text));
+    if (m_used > 0)
+        m_sink(std::string_view(m_bytes.data(), m_used));
     m_text.clear();
+    m_used = 0;
 }
 
 void BookWriter::csvField(std::u16string_view text) {
@@ -288,45 +351,86 @@ void BookWriter::accountingRow(std::span<const std::u16string_view> cells) {
     m_text += u"\r\n";
 }
 
-void BookWriter::ofxText(std::u16string_view text) {
-    for (const char16_t c : text) {
+namespace {
+
+char* put(char* o, std::string_view text) {
+    std::memcpy(o, text.data(), text.size());
+    return o + text.size();
+}
+
+// An OFX element's text, at most five bytes a unit: markup characters escaped, and an element's
+// text ends at its line, so breaks and tabs become spaces.
+char* putOfxText(char* o, std::u16string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const char16_t c = text[i];
+        if (c >= 0x80) {
+            std::size_t end = i + 1;
+            while (end < text.size() && text[end] >= 0x80)
+                ++end;
+            o = writeUtf8(o, text.substr(i, end - i));
+            i = end;
+            continue;
+        }
         switch (c) {
-        case u'&': m_text += u"&amp;"; break;
-        case u'<': m_text += u"&lt;"; break;
-        case u'>': m_text += u"&gt;"; break;
+        case u'&': o = put(o, "&amp;"); break;
+        case u'<': o = put(o, "&lt;"); break;
+        case u'>': o = put(o, "&gt;"); break;
         case u'\r':
         case u'\n':
-        case u'\t': m_text += u' '; break; // an element's text ends at its line
-        default: m_text += c;
+        case u'\t': *o++ = ' '; break;
+        default: *o++ = char(c);
         }
+        ++i;
     }
+    return o;
 }
+
+} // namespace
 
 void BookWriter::ofxRow(std::span<const std::u16string_view> cells, std::u16string_view id) {
     const std::int64_t in = MoneyStrToInt(cells[In]);
     const std::int64_t out = MoneyStrToInt(cells[Out]);
     const bool credit = !trim(cells[In]).empty() && in - out >= 0;
-    m_text += credit ? u"<STMTTRN><TRNTYPE>CREDIT<DTPOSTED>" : u"<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>";
-    // The day alone: readers place it within that day in any time zone (with a time and a
-    // zone, a reader west of Japan would show the day before).
-    appendDay(m_text, cells[Date]);
-    m_text += u"<TRNAMT>";
-    if (in - out < 0)
-        m_text += u'-';
-    appendUnsigned(m_text, std::uint64_t(in - out < 0 ? out - in : in - out));
-    m_text += u"<FITID>";
-    m_text += id;
     const std::u16string_view detail1 = trim(cells[Detail1]);
     const std::u16string_view detail2 = trim(cells[Detail2]);
+
+    // The row goes straight into the buffer, which is made to have room for the longest it
+    // could be: the markup and the amount, and at most five bytes a unit of text.
+    const std::size_t longest = 160 + 3 * id.size() + 5 * (detail1.size() + detail2.size());
+    if (m_used + longest > m_bytes.size()) {
+        flush();
+        if (longest > m_bytes.size())
+            m_bytes.resize(longest);
+    }
+    char* o = m_bytes.data() + m_used;
+    o = put(o, credit ? "<STMTTRN><TRNTYPE>CREDIT<DTPOSTED>" : "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>");
+    // The day alone: readers place it within that day in any time zone (with a time and a
+    // zone, a reader west of Japan would show the day before). An identity begins with it.
+    o = writeUtf8(o, id.substr(0, id.find(u'-')));
+    o = put(o, "<TRNAMT>");
+    char digits[21];
+    char* const end = digits + sizeof digits;
+    char* p = end;
+    std::uint64_t rest = in - out < 0 ? std::uint64_t(out - in) : std::uint64_t(in - out);
+    do {
+        *--p = char('0' + rest % 10);
+        rest /= 10;
+    } while (rest > 0);
+    if (in - out < 0)
+        *--p = '-';
+    o = put(o, std::string_view(p, std::size_t(end - p)));
+    o = put(o, "<FITID>");
+    o = writeUtf8(o, id);
     if (!detail1.empty()) {
-        m_text += u"<NAME>";
-        ofxText(detail1);
+        o = put(o, "<NAME>");
+        o = putOfxText(o, detail1);
     }
     if (!detail2.empty()) {
-        m_text += u"<MEMO>";
-        ofxText(detail2);
+        o = put(o, "<MEMO>");
+        o = putOfxText(o, detail2);
     }
-    m_text += u"</STMTTRN>\r\n";
+    o = put(o, "</STMTTRN>\r\n");
+    m_used = std::size_t(o - m_bytes.data());
 }
 
 std::u16string bookOpening(BookFormat format, const BookHeader& header, const UtcTime& now,
@@ -368,7 +472,8 @@ std::u16string bookClosing(BookFormat format, const BookHeader& header, const Ut
 }
 
 std::size_t writeBook(const Table& detail, const std::vector<bool>& included, BookFormat format,
-                      const BookHeader& header, const UtcTime& now, const TextSink& sink) {
+                      const BookHeader& header, const UtcTime& now, const TextEncode& encode,
+                      const ByteSink& sink) {
     // The chain's order is the order the rows were read in: a row's identity.
     std::vector<std::uint32_t> positionOf(detail.rowCount());
     for (std::size_t p = 0; p < detail.rowCount(); ++p)
@@ -382,13 +487,13 @@ std::size_t writeBook(const Table& detail, const std::vector<bool>& included, Bo
             break;
         }
     }
-    sink(bookOpening(format, header, now, firstDay));
-    BookWriter writer(format, sink);
+    sink(encode(bookOpening(format, header, now, firstDay)));
+    BookWriter writer(format, encode, sink);
     RowTexts texts;
     for (std::size_t id = 0; id < positionOf.size(); ++id)
         writer.add(texts.read(detail, positionOf[id]), exported(id));
     writer.flush();
-    sink(bookClosing(format, header, now));
+    sink(encode(bookClosing(format, header, now)));
     return writer.rowCount();
 }
 

@@ -60,8 +60,6 @@ private:
     std::unordered_map<std::uint64_t, std::uint32_t> m_all; // every day's, once out of order
     bool m_outOfOrder = false;
     std::u16string m_id;
-    std::u16string m_content;
-    std::string m_key; // the UTF-8 bytes that are hashed
 };
 
 // The export's own time for the OFX signon, in UTC.
@@ -69,15 +67,18 @@ struct UtcTime {
     int year = 1970, month = 1, day = 1, hour = 0, minute = 0, second = 0;
 };
 
-using TextSink = std::function<void(std::u16string_view)>;
+// Turns the accounting CSV's text into the bytes of its encoding (the caller's choice); the
+// view is valid until the next call. The OFX is UTF-8, as its header says, and is written so.
+using TextEncode = std::function<std::string_view(std::u16string_view)>;
+using ByteSink = std::function<void(std::string_view)>;
 
-// Writes the rows of one export in the chain's order, as text in pieces to `sink` (the caller
-// encodes it). What goes before and after them comes from bookOpening and bookClosing, which
-// need the header and the first exported day: a caller that streams a file whose header it
-// only learns at the end keeps the rows aside and puts the three together then.
+// Writes the rows of one export in the chain's order, as bytes in pieces to `sink`. What goes
+// before and after them comes from bookOpening and bookClosing, which need the header and the
+// first exported day: a caller that streams a file whose header it only learns at the end
+// keeps the rows aside and puts the three together then.
 class BookWriter {
 public:
-    BookWriter(BookFormat format, TextSink sink);
+    BookWriter(BookFormat format, TextEncode encode, ByteSink sink);
     ~BookWriter() { flush(); }
     BookWriter(const BookWriter&) = delete;
     BookWriter& operator=(const BookWriter&) = delete;
@@ -95,12 +96,14 @@ private:
     void accountingRow(std::span<const std::u16string_view> cells);
     void ofxRow(std::span<const std::u16string_view> cells, std::u16string_view id);
     void csvField(std::u16string_view text);
-    void ofxText(std::u16string_view text);
 
     BookFormat m_format;
-    TextSink m_sink;
+    TextEncode m_encode;
+    ByteSink m_sink;
     TransactionIds m_ids;
-    std::u16string m_text;
+    std::u16string m_text; // the CSV's, before it is encoded
+    std::string m_bytes;   // the OFX's: a buffer, of which m_used bytes are written
+    std::size_t m_used = 0;
     std::u16string m_firstDay;
     std::size_t m_rows = 0;
 };
@@ -115,8 +118,10 @@ std::u16string bookClosing(BookFormat format, const BookHeader& header, const Ut
 // A whole export of a detail table, its rows in the chain's order (as read, whatever the
 // table's sort). `included`, by row identity, tells the rows to export; empty: all of them.
 // Returns the number of rows written.
+// The opening and the closing pass through `encode` too: give it UTF-8 for the OFX.
 std::size_t writeBook(const Table& detail, const std::vector<bool>& included, BookFormat format,
-                      const BookHeader& header, const UtcTime& now, const TextSink& sink);
+                      const BookHeader& header, const UtcTime& now, const TextEncode& encode,
+                      const ByteSink& sink);
 
 // The name proposed for an export of `statementName` (a file name with or without ".csv"):
 // "<name>_freee.csv" or "<name>.ofx".

@@ -171,11 +171,11 @@ std::string toUtf8(std::u16string_view text) {
     return out;
 }
 
-void appendUtf8(std::string& out, std::u16string_view text) {
+void appendUtf8(std::string& out, std::u16string_view text, bool tabsAndBreaksAsSpaces) {
     // No unit gives more than three bytes (a surrogate pair gives four for its two units).
     const std::size_t start = out.size();
     out.resize(start + text.size() * 3);
-    char* end = writeUtf8(out.data() + start, text);
+    char* end = writeUtf8(out.data() + start, text, tabsAndBreaksAsSpaces);
     out.resize(static_cast<std::size_t>(end - out.data()));
 }
 

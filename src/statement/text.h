@@ -36,8 +36,8 @@ std::size_t splitFieldViews(std::u16string_view text, char16_t delimiter,
 
 // Text conversions at the program's edges.
 std::string toUtf8(std::u16string_view text);
-// Appends the UTF-8 form of `text` to `out`, as toUtf8 gives it.
-void appendUtf8(std::string& out, std::u16string_view text);
+// Appends the UTF-8 form of `text` to `out`, as toUtf8 gives it (but see writeUtf8).
+void appendUtf8(std::string& out, std::u16string_view text, bool tabsAndBreaksAsSpaces = false);
 // Writes the UTF-8 form of `text` at `out`, which has room for three bytes per unit; returns
 // the end of what it wrote. With `tabsAndBreaksAsSpaces`, TAB, CR and LF are written as spaces.
 char* writeUtf8(char* out, std::u16string_view text, bool tabsAndBreaksAsSpaces = false);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <set>
 #include <string>
@@ -35,10 +36,14 @@ Loaded load(const std::vector<std::string>& records,
 
 std::string exportText(const Loaded& l, statement::BookFormat format,
                        const std::vector<bool>& included = {}) {
-    std::u16string text;
-    statement::writeBook(l.load.detail, included, format, l.header, Now,
-                         [&](std::u16string_view piece) { text += piece; });
-    return u8(text);
+    // The texts in UTF-8 whatever the format: the encodings are the file writer's.
+    std::string text;
+    std::string encoded;
+    statement::writeBook(
+        l.load.detail, included, format, l.header, Now,
+        [&](std::u16string_view piece) -> std::string_view { return encoded = statement::toUtf8(piece); },
+        [&](std::string_view bytes) { text += bytes; });
+    return text;
 }
 
 std::vector<std::string> lines(const std::string& text) {
@@ -260,6 +265,23 @@ TEST(TransactionIds, SettledSpacesAndPlainAmounts) {
     EXPECT_TRUE(id.starts_with(u"20240401-")) << u8(id);
     EXPECT_TRUE(id.ends_with(u"-1")) << u8(id);
     EXPECT_EQ(id.size(), 9u + 16 + 2);
+}
+
+TEST(TransactionIds, TheHashTheReadmeGives) {
+    // Importers remember identities from earlier exports: the hash must stay FNV-1a over the
+    // UTF-8 text "day␟in␟out␟詳細１␟詳細２␟balance" (values worked out apart from this program),
+    // a character outside the BMP as its four bytes and a lone surrogate as U+FFFD.
+    const struct {
+        std::array<std::u16string_view, 7> cells;
+        std::u16string_view id;
+    } cases[] = {
+        {{u"2024/04/01(月)", u"7", u"1,000", u"", u"振込", u"ヤマダ　 タロウ", u"12,000"},
+         u"20240401-9a9a718fc9bc8b6a-1"},
+        {{u"2024/04/02(火)", u"8", u"", u"500", u"\U00020BB7野家", u"\xD800", u"-300"},
+         u"20240402-c8edd8c52c96cc26-1"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(statement::TransactionIds().next(c.cells), c.id);
 }
 
 } // namespace
