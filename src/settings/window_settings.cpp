@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <tuple>
+#include <utility>
 
 namespace settings {
 
@@ -40,6 +42,38 @@ Placement readPlacement(const IniFile& ini, const Placement& current, int workAr
 
 int readWindowState(const IniFile& ini, int current) {
     return ini.readInteger(Position, u"State", current);
+}
+
+std::optional<int> readPixelDpi(const IniFile& ini) {
+    // 50 % to 1000 %: anything else was not written by a display.
+    const int dpi = ini.readInteger(Position, u"Dpi", 0);
+    if (dpi < StandardDpi / 2 || dpi > StandardDpi * 10)
+        return std::nullopt;
+    return dpi;
+}
+
+Placement scalePlacement(const Placement& placement, int fromDpi, int toDpi, int workAreaWidth,
+                         int workAreaHeight) {
+    if (fromDpi <= 0 || toDpi <= 0)
+        return placement;
+    // One side of the rectangle: its length and its middle scaled; then within the work area,
+    // a window larger than it as large as it.
+    auto side = [&](int low, int high, int room) {
+        std::int64_t length = (std::int64_t(high) - low) * toDpi / fromDpi;
+        const std::int64_t middle = (std::int64_t(low) + high) / 2 * toDpi / fromDpi;
+        if (room > 0)
+            length = std::min<std::int64_t>(length, room);
+        std::int64_t start = middle - length / 2;
+        if (room > 0)
+            start = std::clamp<std::int64_t>(start, 0, room - length);
+        // Values written by hand may be anything.
+        auto toInt = [](std::int64_t v) { return int(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX)); };
+        return std::pair<int, int>(toInt(start), toInt(start + length));
+    };
+    Placement p = placement;
+    std::tie(p.left, p.right) = side(placement.left, placement.right, workAreaWidth);
+    std::tie(p.top, p.bottom) = side(placement.top, placement.bottom, workAreaHeight);
+    return p;
 }
 
 Options readOptions(const IniFile& ini) {
@@ -83,6 +117,7 @@ void writeSettings(IniFile& ini, const ProgramInfo& program, const SavedState* s
     ini.writeInteger(Position, u"Right", p.right);
     ini.writeInteger(Position, u"Bottom", p.bottom);
     ini.writeInteger(Position, u"State", state->windowState);
+    ini.writeInteger(Position, u"Dpi", state->dpi);
 
     const Options& o = state->options;
     ini.writeBool(Option, u"Caption1", o.caption1);

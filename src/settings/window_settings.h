@@ -51,6 +51,18 @@ struct Options {
 Placement readPlacement(const IniFile& ini, const Placement& current, int workAreaWidth,
                         int workAreaHeight);
 int readWindowState(const IniFile& ini, int current);
+
+// The dots per inch of the display scaling the pixel values (placement, column widths) were
+// written at: 96 at 100 %. Nothing when the file does not say (a file of an older version) or
+// says what no display has.
+inline constexpr int StandardDpi = 96;
+std::optional<int> readPixelDpi(const IniFile& ini);
+// A placement written at `fromDpi` for a display at `toDpi`, in the same workspace coordinates:
+// the restored rectangle keeps its size against the text and its place in proportion, and stays
+// within a work area `workAreaWidth` × `workAreaHeight`. For pixels that do not change with the
+// scaling (Qt's), the same dpi twice: the rectangle then only moves or shrinks into the area.
+Placement scalePlacement(const Placement& placement, int fromDpi, int toDpi, int workAreaWidth,
+                         int workAreaHeight);
 Options readOptions(const IniFile& ini);
 // A column's stored width, or `fallback`.
 int readColumnWidth(const IniFile& ini, int table, int column, int fallback);
@@ -66,6 +78,7 @@ struct ProgramInfo {
 struct SavedState {
     Placement placement;
     int windowState = StateNormal;
+    int dpi = StandardDpi; // the scaling the pixel values are in
     Options options;
     std::array<std::vector<int>, TableCount> columnWidths;
 };

@@ -230,6 +230,11 @@ void TCsvViewerForm::buildTableColumns() {
         for (int c = 0; c < count; ++c)
             if (const int width = storedColumnWidth(t, c); width >= 0)
                 table.view->setColumnWidthNow(c, width);
+        // Widths from another display scaling keep their shares, but the window may not have
+        // kept its size against the text (the work area is as large as it is). The header
+        // table's follow its texts at every load.
+        if (m_storedDpi != currentDpi() && table.view != ListView0)
+            table.view->fitColumnsToClientOnce();
     }
 }
 

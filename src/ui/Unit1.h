@@ -304,6 +304,9 @@ private:
 
     // Settings: the file as read at start-up (for the column widths), and the window's placement.
     settings::IniFile m_startupSettings;
+    // The display scaling the stored placement and widths were written at, and now (dpi).
+    int m_storedDpi = settings::StandardDpi;
+    int currentDpi() const;
     ui::WindowPlacement* m_windowPlacement = nullptr;
 
     // Print view.

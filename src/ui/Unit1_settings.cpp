@@ -128,8 +128,17 @@ void TCsvViewerForm::readSettingsStep() {
         shell::readIniFile(shell::SettingsFilePath(settings::SettingsFolderName)).ini;
     const settings::IniFile& ini = m_startupSettings;
 
-    const settings::Placement placement =
+    // A file written at another display scaling: the system's pixels are not the same size.
+    m_storedDpi = settings::readPixelDpi(ini).value_or(currentDpi());
+    settings::Placement placement =
         settings::readPlacement(ini, current, workArea.width(), workArea.height());
+    // Its size against the text kept, it may not fit the work area as it did.
+    if (m_storedDpi != currentDpi()) {
+        const bool scaled = m_windowPlacement->inDevicePixels();
+        placement = settings::scalePlacement(placement, m_storedDpi,
+                                             scaled ? currentDpi() : m_storedDpi,
+                                             workArea.width(), workArea.height());
+    }
     const int state = settings::readWindowState(ini, m_windowPlacement->state());
     // Qt takes the window's geometry at the moment its state is set as the geometry that
     // un-maximising returns to, so the rectangle comes first.
@@ -170,10 +179,14 @@ void TCsvViewerForm::applyStoredOptions(const settings::Options& options) {
         m_openDialogFolder = desktopFolder();
 }
 
+int TCsvViewerForm::currentDpi() const {
+    return int(std::lround(settings::StandardDpi * devicePixelRatioF()));
+}
+
 int TCsvViewerForm::storedColumnWidth(int table, int column) const {
     const int stored = settings::readColumnWidth(m_startupSettings, table, column, -1);
-    // Device pixels in the file, Qt's scaled ones on screen.
-    return stored < 0 ? stored : int(std::lround(stored / devicePixelRatioF()));
+    // Device pixels in the file, at the scaling it was written at; Qt's scaled ones on screen.
+    return stored < 0 ? stored : int(std::lround(double(stored) * settings::StandardDpi / m_storedDpi));
 }
 
 shell::NativePath TCsvViewerForm::fallbackPageFileName() {
@@ -276,6 +289,7 @@ bool TCsvViewerForm::writeSettingsFile() {
         settings::SavedState state;
         state.placement = placement;
         state.windowState = m_windowPlacement->state();
+        state.dpi = currentDpi();
         state.options = currentOptions();
         // Both inner pages fill the same area: a table on the page not in front would be as
         // wide as the page in front, less its frame.

@@ -149,14 +149,39 @@ std::vector<int> ReportView::defaultColumnWidths(int clientWidth) const {
         }
         needs[std::size_t(c)] = need;
     }
+    return shareWidth(roomForColumns(clientWidth), needs);
+}
+
+int ReportView::roomForColumns(int clientWidth) const {
     // A table that scrolls keeps room for its vertical scroll bar, which the rows of a
-    // statement bring: the columns then still fit without a horizontal one.
-    int available = clientWidth;
-    // As wide as the scroll area makes it: its size hint, which some styles make wider than
-    // their scroll bar extent.
+    // statement bring: the columns then still fit without a horizontal one. As wide as the
+    // scroll area makes it: its size hint, which some styles make wider than their extent.
     if (verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff && !verticalScrollBar()->isVisible())
-        available -= verticalScrollBar()->sizeHint().width();
-    return shareWidth(available, needs);
+        return clientWidth - verticalScrollBar()->sizeHint().width();
+    return clientWidth;
+}
+
+void ReportView::fitColumnsToClientOnce() {
+    m_fitToClient = true;
+}
+
+void ReportView::fitColumnsToClient() {
+    const int count = horizontalHeader()->count();
+    const int room = roomForColumns(viewport()->width());
+    std::int64_t total = 0;
+    for (int c = 0; c < count; ++c)
+        total += columnWidth(c);
+    if (room <= 0 || total <= room)
+        return;
+    m_settingWidth = true;
+    for (int c = 0; c < count; ++c) {
+        const int width = std::max(int(columnWidth(c) * std::int64_t(room) / total),
+                                   horizontalHeader()->minimumSectionSize());
+        setColumnWidth(c, width);
+        if (m_model)
+            m_model->noteColumnWidth(c, width);
+    }
+    m_settingWidth = false;
 }
 
 QSize ReportView::sizeHint() const {
@@ -280,6 +305,10 @@ void ReportView::paintEvent(QPaintEvent* event) {
     if (hasPendingColumnWidths()) {
         applyPendingWidths();
         std::fill(m_widthPending.begin(), m_widthPending.end(), false);
+    }
+    if (m_fitToClient && viewport()->width() > 0) {
+        m_fitToClient = false;
+        fitColumnsToClient();
     }
     QTableView::paintEvent(event);
     const QModelIndex current = currentIndex();

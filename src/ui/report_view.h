@@ -27,6 +27,9 @@ public:
     // The widths those columns get in a client area `clientWidth` wide.
     std::vector<int> defaultColumnWidths(int clientWidth) const;
     void setColumnWidthNow(int column, int width);
+    // Once the view has its size on screen (until it is first painted): columns wider in all
+    // than the client area shrink, in proportion, until they fit it.
+    void fitColumnsToClientOnce();
     bool hasPendingColumnWidths() const;
     // Whether `column` still waits for its even share.
     bool columnWidthPending(int column) const;
@@ -63,6 +66,9 @@ private:
     enum class Keep { None, InView, AtTop };
 
     void applyPendingWidths();
+    // The room the columns have in a client area `clientWidth` wide.
+    int roomForColumns(int clientWidth) const;
+    void fitColumnsToClient();
     void updateRowHeight();
     void keepRow(int row, Keep keep);
     void applyKeptRow();
@@ -73,6 +79,7 @@ private:
     std::vector<int> m_widthsBeforeReset;
     int m_rowsBeforeReset = 0;
     bool m_settingWidth = false;
+    bool m_fitToClient = false;
     Keep m_keep = Keep::None;
     int m_keptRow = -1;
     bool m_keeping = false;

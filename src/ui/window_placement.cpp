@@ -100,6 +100,8 @@ public:
             placeFrame();
     }
 
+    bool inDevicePixels() const override { return false; }
+
     int state() const override { return windowStateOf(m_window); }
 
     // Setting a state creates the native window; Qt takes the geometry it has then as the

@@ -30,6 +30,10 @@ public:
     // hidden one is not shown by this.
     virtual void setPlacement(const settings::Placement& placement) = 0;
 
+    // Whether the placement's values are the display's device pixels (Windows), which a change
+    // of display scaling changes the meaning of, rather than Qt's logical ones.
+    virtual bool inDevicePixels() const = 0;
+
     virtual int state() const = 0;
     // For a hidden window: the state it opens in when it is first shown.
     virtual void setState(int state) = 0;

@@ -36,6 +36,7 @@ TEST(WindowSettings, AFirstCloseWritesEveryKeyInOrder) {
         u"[POSITION]\r\n"
         u"Flags=0\r\nShowCmd=1\r\nMaxX=-1\r\nMaxY=-1\r\n"
         u"Left=384\r\nTop=216\r\nRight=1536\r\nBottom=864\r\nState=0\r\n"
+        u"Dpi=96\r\n" // the display scaling the pixel values are in
         u"\r\n"
         u"[OPTION]\r\n"
         u"Caption1=1\r\nLeftJustify1=1\r\nZenToHan1=0\r\nColorAlterItem=0\r\n"
@@ -76,6 +77,7 @@ TEST(WindowSettings, EveryOptionSurvivesARoundTrip) {
     state.options = {false, false, true, false, true, false, false, false, true, true, 3,
                      u"/home/u/明細 2024.csv"};
     state.columnWidths[1][3] = 80;
+    state.dpi = 144;
     IniFile ini;
     writeSettings(ini, program(), &state);
     const IniFile again = IniFile::parse(ini.toText());
@@ -83,6 +85,7 @@ TEST(WindowSettings, EveryOptionSurvivesARoundTrip) {
     EXPECT_EQ(readWindowState(again, StateNormal), StateMaximized);
     EXPECT_EQ(readOptions(again), state.options);
     EXPECT_EQ(readColumnWidth(again, 1, 3, 5), 80);
+    EXPECT_EQ(readPixelDpi(again), 144);
 }
 
 TEST(WindowSettings, PlacementDefaults) {
@@ -121,4 +124,36 @@ TEST(WindowSettings, StoredValuesAsTheUserMayHaveEditedThem) {
     EXPECT_EQ(readColumnWidth(ini, 2, 0, 100), 80);
     EXPECT_EQ(readColumnWidth(ini, 2, 1, 100), 100);
     EXPECT_EQ(readColumnWidth(ini, 2, 6, 100), 100);
+}
+
+TEST(WindowSettings, PixelDpiOnlyWhenADisplayCouldHaveWrittenIt) {
+    EXPECT_EQ(readPixelDpi(IniFile{}), std::nullopt) << "a file of an older version";
+    for (const char16_t* value : {u"0", u"47", u"961", u"-96", u"wide"})
+        EXPECT_EQ(readPixelDpi(IniFile::parse(u"[POSITION]\r\nDpi=" + std::u16string(value))), std::nullopt)
+            << statement::toUtf8(value);
+    EXPECT_EQ(readPixelDpi(IniFile::parse(u"[POSITION]\r\nDpi=192")), 192);
+}
+
+TEST(WindowSettings, PlacementFromAnotherDisplayScaling) {
+    // Work area 1920 x 1040; the rectangle keeps its size against the text, its middle in
+    // proportion, and stays within the work area.
+    const struct {
+        int fromDpi, toDpi;
+        Placement stored, expected;
+    } cases[] = {
+        // Pixels that do not change with the scaling: the size kept, within the work area.
+        {96, 96, {0, 1, -1, -1, -50, 10, 900, 700}, {0, 1, -1, -1, 0, 10, 950, 700}},
+        {96, 96, {0, 1, -1, -1, 0, 0, 2400, 1300}, {0, 1, -1, -1, 0, 0, 1920, 1040}},
+        // 100 % to 200 %: twice the size is more than the work area, which it then fills.
+        {96, 192, {0, 1, -1, -1, 384, 208, 1536, 832}, {0, 1, -1, -1, 0, 0, 1920, 1040}},
+        // And back: half the size, its middle at half the distance.
+        {192, 96, {0, 1, -1, -1, 0, 0, 1920, 1040}, {0, 1, -1, -1, 0, 0, 960, 520}},
+        // 100 % to 150 %: 1200 x 900 around (750, 600), moved up to end at the work area's foot.
+        {96, 144, {2, 3, 5, 6, 100, 100, 900, 700}, {2, 3, 5, 6, 150, 140, 1350, 1040}},
+        // 200 % to 125 %: a window at the work area's right edge keeps its middle in proportion.
+        {192, 120, {0, 1, -1, -1, 1120, 240, 1920, 1040}, {0, 1, -1, -1, 700, 150, 1200, 650}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(scalePlacement(c.stored, c.fromDpi, c.toDpi, 1920, 1040), c.expected)
+            << c.fromDpi << " to " << c.toDpi;
 }

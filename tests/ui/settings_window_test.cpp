@@ -16,11 +16,14 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStandardPaths>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
 #include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -299,6 +302,7 @@ private slots:
             QStringLiteral("[POSITION]\r\n"
                            "Flags=0\r\nShowCmd=1\r\nMaxX=-1\r\nMaxY=-1\r\n"
                            "Left=%1\r\nTop=%2\r\nRight=%3\r\nBottom=%4\r\nState=0\r\n"
+                           "Dpi=%5\r\n"
                            "\r\n"
                            "[OPTION]\r\n"
                            "Caption1=1\r\nLeftJustify1=1\r\nZenToHan1=0\r\nColorAlterItem=0\r\n"
@@ -309,7 +313,8 @@ private slots:
                 .arg(left)
                 .arg(top)
                 .arg(right)
-                .arg(bottom) +
+                .arg(bottom)
+                .arg(std::lround(96 * form.devicePixelRatioF())) +
             QStringLiteral("[LISTVIEW0]\r\n") + widths(headerWidths) + QStringLiteral("\r\n") +
             QStringLiteral("[LISTVIEW1]\r\n") + widths(detailWidths) + QStringLiteral("\r\n") +
             QStringLiteral("[LISTVIEW2]\r\n") + widths(monthlyWidths) + QStringLiteral("\r\n");
@@ -731,6 +736,51 @@ private slots:
                         page});
         QVERIFY(QFileInfo(page).isDir());
         QDir(page).removeRecursively();
+    }
+
+    // Widths written at another display scaling keep their shares and fit the table, which
+    // the window may not have grown with; written at this one, they stay as they were.
+    void widthsFromAnotherScalingFitTheTable_data() {
+        QTest::addColumn<QString>("dpi");
+        QTest::addColumn<bool>("fitted");
+        const int here = int(std::lround(96 * QGuiApplication::primaryScreen()->devicePixelRatio()));
+        QTest::newRow("written at twice this scaling") << QString::number(2 * here) << true;
+        QTest::newRow("written at this scaling") << QString::number(here) << false;
+        QTest::newRow("an older file, no scaling") << QString() << false;
+    }
+    void widthsFromAnotherScalingFitTheTable() {
+        QFETCH(QString, dpi);
+        QFETCH(bool, fitted);
+        QString stored = dpi.isEmpty() ? QString() : QStringLiteral("[POSITION]\r\nDpi=%1\r\n").arg(dpi);
+        // Seven columns of 800 pixels: wider than any window at either scaling.
+        for (const char* section : {"[LISTVIEW1]", "[LISTVIEW2]"}) {
+            stored += QLatin1String(section) + QStringLiteral("\r\n");
+            for (int c = 0; c < 7; ++c)
+                stored += QStringLiteral("Width%1=800\r\n").arg(c);
+        }
+        writeSettings(stored);
+        Window w = openWindow();
+        const int written = fitted ? 400 : 800;
+        auto* pages = control<QTabWidget>(*w.form, "PageControl1");
+        for (const int t : {1, 2}) {
+            pages->setCurrentIndex(t - 1);
+            QCoreApplication::processEvents();
+            auto* view = static_cast<ui::ReportView*>(table(*w.form, t));
+            QTRY_VERIFY(view->isVisible());
+            int total = 0;
+            for (int c = 0; c < 7; ++c) {
+                total += view->columnWidth(c);
+                QCOMPARE(view->columnWidth(c), view->columnWidth(0)); // the shares kept
+            }
+            if (fitted) {
+                QVERIFY2(total <= view->viewport()->width() && total > view->viewport()->width() - 7 -
+                                                                           view->verticalScrollBar()->sizeHint().width(),
+                         qPrintable(QStringLiteral("table %1: %2 in %3").arg(t).arg(total).arg(view->viewport()->width())));
+                QTRY_VERIFY(!view->horizontalScrollBar()->isVisible());
+            } else {
+                QCOMPARE(view->columnWidth(0), int(std::lround(written / w.form->devicePixelRatioF())));
+            }
+        }
     }
 
     // "最新行↓を表示": the newest row is wholly in view once the window is on screen, however

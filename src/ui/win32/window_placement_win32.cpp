@@ -46,6 +46,8 @@ public:
         SetWindowPlacement(handle(), &wp);
     }
 
+    bool inDevicePixels() const override { return true; }
+
     int state() const override { return windowStateOf(m_window); }
 
     // For a hidden window Qt shows it in this state; Windows keeps the restored rectangle that
