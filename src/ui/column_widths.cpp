@@ -13,6 +13,7 @@
 #include <QStyleOptionViewItem>
 
 #include <algorithm>
+#include <cstdint>
 #include <numeric>
 
 namespace ui {
@@ -132,6 +133,27 @@ std::vector<int> shareWidth(int available, const std::vector<int>& needs) {
         break;
     }
     return widths;
+}
+
+std::vector<int> fitToRoom(const std::vector<int>& widths, const std::vector<int>& needs, int room) {
+    std::int64_t total = 0;
+    std::int64_t kept = 0;
+    for (std::size_t c = 0; c < widths.size(); ++c) {
+        total += widths[c];
+        kept += std::min(widths[c], c < needs.size() ? needs[c] : 0);
+    }
+    if (room <= 0 || total <= room)
+        return widths;
+    const bool needsFit = kept <= room;
+    if (!needsFit)
+        kept = 0;
+    std::vector<int> fitted(widths.size());
+    for (std::size_t c = 0; c < widths.size(); ++c) {
+        const std::int64_t width = widths[c];
+        const std::int64_t base = needsFit ? std::min<std::int64_t>(width, needs[c]) : 0;
+        fitted[c] = int(base + (width - base) * (room - kept) / (total - kept));
+    }
+    return fitted;
 }
 
 void fitColumnWidths(ReportView& view, const QFont& font, bool headerTable) {

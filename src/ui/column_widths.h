@@ -38,6 +38,11 @@ int captionWidthNeeded(const ReportView& view, const QString& caption, bool with
 // rest. When the needs add up to more than there is, each column gets what it needs.
 std::vector<int> shareWidth(int available, const std::vector<int>& needs);
 
+// Column widths that add up to more than `room`, fitted into it: the width beyond what each
+// column needs gives way first, in proportion; when the needs alone are more than the room,
+// every width does. Widths that fit are returned as they are.
+std::vector<int> fitToRoom(const std::vector<int>& widths, const std::vector<int>& needs, int room);
+
 // Fits every column to its caption and cell texts: the text's width plus a margin (three
 // margins in the first column of the detail and monthly tables, which hold the row image),
 // and never less than the style needs to show the widest text and the caption whole, with

@@ -130,6 +130,10 @@ bool ReportView::columnWidthPending(int column) const {
 }
 
 std::vector<int> ReportView::defaultColumnWidths(int clientWidth) const {
+    return shareWidth(roomForColumns(clientWidth), columnNeeds());
+}
+
+std::vector<int> ReportView::columnNeeds() const {
     const int count = horizontalHeader()->count();
     const std::vector<ColumnSamples> samples =
         m_model ? columnSamples(m_model->kind()) : std::vector<ColumnSamples>();
@@ -149,7 +153,7 @@ std::vector<int> ReportView::defaultColumnWidths(int clientWidth) const {
         }
         needs[std::size_t(c)] = need;
     }
-    return shareWidth(roomForColumns(clientWidth), needs);
+    return needs;
 }
 
 int ReportView::roomForColumns(int clientWidth) const {
@@ -167,16 +171,15 @@ void ReportView::fitColumnsToClientOnce() {
 
 void ReportView::fitColumnsToClient() {
     const int count = horizontalHeader()->count();
-    const int room = roomForColumns(viewport()->width());
-    std::int64_t total = 0;
+    std::vector<int> widths(std::size_t(std::max(count, 0)));
     for (int c = 0; c < count; ++c)
-        total += columnWidth(c);
-    if (room <= 0 || total <= room)
+        widths[std::size_t(c)] = columnWidth(c);
+    const std::vector<int> fitted = fitToRoom(widths, columnNeeds(), roomForColumns(viewport()->width()));
+    if (fitted == widths)
         return;
     m_settingWidth = true;
     for (int c = 0; c < count; ++c) {
-        const int width = std::max(int(columnWidth(c) * std::int64_t(room) / total),
-                                   horizontalHeader()->minimumSectionSize());
+        const int width = std::max(fitted[std::size_t(c)], horizontalHeader()->minimumSectionSize());
         setColumnWidth(c, width);
         if (m_model)
             m_model->noteColumnWidth(c, width);

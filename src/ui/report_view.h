@@ -26,6 +26,8 @@ public:
     void requestEvenColumnWidths();
     // The widths those columns get in a client area `clientWidth` wide.
     std::vector<int> defaultColumnWidths(int clientWidth) const;
+    // The width each column needs for the texts it is made to hold.
+    std::vector<int> columnNeeds() const;
     void setColumnWidthNow(int column, int width);
     // Once the view has its size on screen (until it is first painted): columns wider in all
     // than the client area shrink, in proportion, until they fit it.

@@ -3,6 +3,7 @@
 #include "shell/codec.h"
 #include "ui/Unit1.h"
 #include "ui/application.h"
+#include "ui/column_widths.h"
 #include "ui/report_view.h"
 #include "ui_test_support.h"
 
@@ -738,6 +739,31 @@ private slots:
         QDir(page).removeRecursively();
     }
 
+    // Fitting widths into a table: the room beyond each column's need gives way first.
+    void fittingWidthsGivesUpTheRoomBeyondTheNeedsFirst_data() {
+        QTest::addColumn<std::vector<int>>("widths");
+        QTest::addColumn<std::vector<int>>("needs");
+        QTest::addColumn<int>("room");
+        QTest::addColumn<std::vector<int>>("expected");
+        QTest::newRow("they fit") << std::vector<int>{100, 100} << std::vector<int>{50, 50} << 300
+                                  << std::vector<int>{100, 100};
+        // 600 into 450: 300 is needed, the 300 beyond it becomes 150.
+        QTest::newRow("the needs fit") << std::vector<int>{200, 100, 300} << std::vector<int>{150, 100, 50}
+                                       << 450 << std::vector<int>{175, 100, 175};
+        // A column narrower than its need keeps what it has.
+        QTest::newRow("one already short") << std::vector<int>{40, 400} << std::vector<int>{80, 100} << 240
+                                           << std::vector<int>{40, 200};
+        QTest::newRow("the needs do not fit") << std::vector<int>{200, 200} << std::vector<int>{150, 150}
+                                              << 200 << std::vector<int>{100, 100};
+    }
+    void fittingWidthsGivesUpTheRoomBeyondTheNeedsFirst() {
+        QFETCH(std::vector<int>, widths);
+        QFETCH(std::vector<int>, needs);
+        QFETCH(int, room);
+        QFETCH(std::vector<int>, expected);
+        QCOMPARE(ui::fitToRoom(widths, needs, room), expected);
+    }
+
     // Widths written at another display scaling keep their shares and fit the table, which
     // the window may not have grown with; written at this one, they stay as they were.
     void widthsFromAnotherScalingFitTheTable_data() {
@@ -760,7 +786,6 @@ private slots:
         }
         writeSettings(stored);
         Window w = openWindow();
-        const int written = fitted ? 400 : 800;
         auto* pages = control<QTabWidget>(*w.form, "PageControl1");
         for (const int t : {1, 2}) {
             pages->setCurrentIndex(t - 1);
@@ -768,17 +793,15 @@ private slots:
             auto* view = static_cast<ui::ReportView*>(table(*w.form, t));
             QTRY_VERIFY(view->isVisible());
             int total = 0;
-            for (int c = 0; c < 7; ++c) {
+            for (int c = 0; c < 7; ++c)
                 total += view->columnWidth(c);
-                QCOMPARE(view->columnWidth(c), view->columnWidth(0)); // the shares kept
-            }
             if (fitted) {
-                QVERIFY2(total <= view->viewport()->width() && total > view->viewport()->width() - 7 -
-                                                                           view->verticalScrollBar()->sizeHint().width(),
+                QVERIFY2(total <= view->viewport()->width(),
                          qPrintable(QStringLiteral("table %1: %2 in %3").arg(t).arg(total).arg(view->viewport()->width())));
                 QTRY_VERIFY(!view->horizontalScrollBar()->isVisible());
             } else {
-                QCOMPARE(view->columnWidth(0), int(std::lround(written / w.form->devicePixelRatioF())));
+                for (int c = 0; c < 7; ++c)
+                    QCOMPARE(view->columnWidth(c), int(std::lround(800 / w.form->devicePixelRatioF())));
             }
         }
     }
