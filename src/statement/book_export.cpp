@@ -75,21 +75,7 @@ private:
         m_hash *= 0x100000001b3ull;
     }
     void codePoint(char32_t c) {
-        if (c < 0x80) {
-            byte(std::uint8_t(c));
-        } else if (c < 0x800) {
-            byte(std::uint8_t(0xC0 | (c >> 6)));
-            byte(std::uint8_t(0x80 | (c & 0x3F)));
-        } else if (c < 0x10000) {
-            byte(std::uint8_t(0xE0 | (c >> 12)));
-            byte(std::uint8_t(0x80 | ((c >> 6) & 0x3F)));
-            byte(std::uint8_t(0x80 | (c & 0x3F)));
-        } else {
-            byte(std::uint8_t(0xF0 | (c >> 18)));
-            byte(std::uint8_t(0x80 | ((c >> 12) & 0x3F)));
-            byte(std::uint8_t(0x80 | ((c >> 6) & 0x3F)));
-            byte(std::uint8_t(0x80 | (c & 0x3F)));
-        }
+        putUtf8(c, [this](char b) { byte(std::uint8_t(b)); });
     }
 
     std::uint64_t m_hash = 0xcbf29ce484222325ull;
