@@ -75,7 +75,10 @@ private:
         m_hash *= 0x100000001b3ull;
     }
     void codePoint(char32_t c) {
-        putUtf8(c, [this](char b) { byte(std::uint8_t(b)); });
+        char bytes[4];
+        const char* end = writeUtf8(bytes, c);
+        for (const char* b = bytes; b != end; ++b)
+            byte(std::uint8_t(*b));
     }
 
     std::uint64_t m_hash = 0xcbf29ce484222325ull;

@@ -195,7 +195,7 @@ char* writeUtf8(char* o, std::u16string_view text, bool tabsAndBreaksAsSpaces) {
         } else if (c >= 0xD800 && c <= 0xDFFF) {
             c = 0xFFFD; // a lone surrogate has no UTF-8 form
         }
-        putUtf8(c, [&o](char b) { *o++ = b; });
+        o = writeUtf8(o, c);
     }
     return o;
 }

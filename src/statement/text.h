@@ -41,24 +41,24 @@ void appendUtf8(std::string& out, std::u16string_view text, bool tabsAndBreaksAs
 // Writes the UTF-8 form of `text` at `out`, which has room for three bytes per unit; returns
 // the end of what it wrote. With `tabsAndBreaksAsSpaces`, TAB, CR and LF are written as spaces.
 char* writeUtf8(char* out, std::u16string_view text, bool tabsAndBreaksAsSpaces = false);
-// The UTF-8 bytes of the code point `c` (one to four), each passed to `put`.
-template <typename Put>
-inline void putUtf8(char32_t c, Put put) {
+// Writes the UTF-8 bytes of the code point `c` (one to four) at `out`; returns their end.
+inline char* writeUtf8(char* out, char32_t c) {
     if (c < 0x80) {
-        put(char(c));
+        *out++ = char(c);
     } else if (c < 0x800) {
-        put(char(0xC0 | (c >> 6)));
-        put(char(0x80 | (c & 0x3F)));
+        *out++ = char(0xC0 | (c >> 6));
+        *out++ = char(0x80 | (c & 0x3F));
     } else if (c < 0x10000) {
-        put(char(0xE0 | (c >> 12)));
-        put(char(0x80 | ((c >> 6) & 0x3F)));
-        put(char(0x80 | (c & 0x3F)));
+        *out++ = char(0xE0 | (c >> 12));
+        *out++ = char(0x80 | ((c >> 6) & 0x3F));
+        *out++ = char(0x80 | (c & 0x3F));
     } else {
-        put(char(0xF0 | (c >> 18)));
-        put(char(0x80 | ((c >> 12) & 0x3F)));
-        put(char(0x80 | ((c >> 6) & 0x3F)));
-        put(char(0x80 | (c & 0x3F)));
+        *out++ = char(0xF0 | (c >> 18));
+        *out++ = char(0x80 | ((c >> 12) & 0x3F));
+        *out++ = char(0x80 | ((c >> 6) & 0x3F));
+        *out++ = char(0x80 | (c & 0x3F));
     }
+    return out;
 }
 std::u16string fromUtf8(std::string_view text);
 
