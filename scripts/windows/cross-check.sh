@@ -30,6 +30,21 @@ if [ -z "$exe" ]; then
     exe="$out/hoshizora-cli.exe"
 fi
 
+# Wine's server can go away under a client that is connecting to it ("wine client error:0:
+# recvmsg"), now and then, when many short runs follow one another: such a run is made again,
+# once. Any other failure stands.
+wine_run() {
+    for attempt in 1 2; do
+        if wine "$@" 2>"$out/wine.err"; then
+            cat "$out/wine.err" >&2
+            return 0
+        fi
+        grep -q "^wine client error" "$out/wine.err" && [ "$attempt" = 1 ] && continue
+        cat "$out/wine.err" >&2
+        return 1
+    done
+}
+
 mask() {
     sed -e 's|^Generated .* By hoshizora-cli\(\.exe\)\? |Generated (moment) By hoshizora-cli |' \
         -e 's|<link rel="icon" type="image/vnd.microsoft.icon" href="[^"]*">|<link rel="icon">|' \
@@ -48,12 +63,12 @@ for file in samples/sample.csv tests/data/printview/statement.csv; do
         cmd=$1
         shift
         if [ "$cmd" = html ]; then
-            wine "$exe" html "$winfile" "$@" -o "Z:$(echo "$out/w.html" | tr / '\\')" >/dev/null
+            wine_run "$exe" html "$winfile" "$@" -o "Z:$(echo "$out/w.html" | tr / '\\')" >/dev/null
             "$linux" html "$file" "$@" -o "$out/l.html" >/dev/null
             mask "$out/w.html" > "$out/windows.txt"
             mask "$out/l.html" > "$out/linux.txt"
         else
-            wine "$exe" "$cmd" "$winfile" "$@" > "$out/windows.txt"
+            wine_run "$exe" "$cmd" "$winfile" "$@" > "$out/windows.txt"
             "$linux" "$cmd" "$file" "$@" > "$out/linux.txt"
         fi
         if ! cmp -s "$out/windows.txt" "$out/linux.txt"; then
