@@ -136,11 +136,13 @@ std::vector<int> shareWidth(int available, const std::vector<int>& needs) {
 }
 
 std::vector<int> fitToRoom(const std::vector<int>& widths, const std::vector<int>& needs, int room) {
+    // What a column keeps before the rest gives way: its width up to its need.
+    auto keeps = [&](std::size_t c) { return std::min(widths[c], c < needs.size() ? needs[c] : 0); };
     std::int64_t total = 0;
     std::int64_t kept = 0;
     for (std::size_t c = 0; c < widths.size(); ++c) {
         total += widths[c];
-        kept += std::min(widths[c], c < needs.size() ? needs[c] : 0);
+        kept += keeps(c);
     }
     if (room <= 0 || total <= room)
         return widths;
@@ -150,7 +152,7 @@ std::vector<int> fitToRoom(const std::vector<int>& widths, const std::vector<int
     std::vector<int> fitted(widths.size());
     for (std::size_t c = 0; c < widths.size(); ++c) {
         const std::int64_t width = widths[c];
-        const std::int64_t base = needsFit ? std::min<std::int64_t>(width, needs[c]) : 0;
+        const std::int64_t base = needsFit ? keeps(c) : 0;
         fitted[c] = int(base + (width - base) * (room - kept) / (total - kept));
     }
     return fitted;
