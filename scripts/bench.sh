@@ -117,6 +117,26 @@ for to in "accounting" "accounting --encoding utf-8" "ofx"; do
                what, $1, d, $1 / d, $1 <= 1.5 * d ? "ok" : "OVER", $2 / 1024 }'
 done
 
+# 費目 rules: 50 of them (40 that match nothing, then 10 that match the generated payees, so that
+# an unmatched row is tried against all 50) applied by hoshizora-cli detail to the 100,000-row
+# statement. Target: what the rules add within 0.25x the listing without them.
+echo "費目 rules (statement-100000.csv):"
+rules=$DATA/rules-50.csv
+{
+    printf '費目,語句,項目,入出金,勘定科目\r\n'
+    i=0
+    while [ $i -lt 40 ]; do printf 'なし%d,ノーマッチ%d あれ,,,\r\n' $i $i; i=$((i + 1)); done
+    printf '水道,スイドウ,詳細２,出金,水道光熱費\r\n電気,デンキ リョウキン,,出金,水道光熱費\r\n'
+    printf '携帯,ケイタイ,,出金,通信費\r\n家賃,ヤマト,,出金,地代家賃\r\n給与,ミナモリショウジ,,入金,売上高\r\n'
+    printf 'カード,クレジット,,,未払金\r\n買物,ミナモリショッピング,,,消耗品費\r\n仕送り,ヤマダ タロウ,,,\r\n'
+    printf '利子,利子,詳細１,,受取利息\r\n現金,ATM,,,現金\r\n'
+} >"$rules"
+file=$DATA/statement-100000.csv
+plain=$(best_of_3 "$BIN/hoshizora-cli" detail "$file" --rules none | awk '{print $1}')
+best_of_3 "$BIN/hoshizora-cli" detail "$file" --rules "$rules" | awk -v p="$plain" '{
+    printf "  %-34s %7.3f s   without rules %7.3f s: the rules add %5.2fx  (target 0.25x) %s\n",
+           "detail --rules (50 rules)", $1, p, ($1 - p) / p, $1 - p <= 0.25 * p ? "ok" : "OVER" }'
+
 # The window program from its start to its first painted frame with the statement loaded
 # (hoshizora --quit-after-load, offscreen), best of three; peak memory against the file's size.
 if [ -x "$BIN/hoshizora" ]; then

@@ -4,6 +4,7 @@
 #include "cli/html_command.h"
 #include "cli/text_chunks.h"
 #include "cli/join_command.h"
+#include "cli/rules_option.h"
 #include "shell/native_path.h"
 #include "shell/statement_file.h"
 #include "statement/breakdown.h"
@@ -29,10 +30,11 @@ using statement::toUtf8;
 constexpr const char* Usage =
     "使い方: hoshizora-cli <コマンド> FILE [オプション]\n"
     "  header  FILE                                  ヘッダー部\n"
-    "  detail  FILE [--sort K] [--wording 1|2] [--filter TEXT]  明細\n"
+    "  detail  FILE [--sort K] [--wording 1|2] [--filter TEXT] [--rules FILE|none]  明細\n"
     "  summary FILE [--sort K] [--wording 1|2]       月別集計 (合計・平均行つき)\n"
     "  totals  FILE [--month yyyy/mm] [--wording 1|2] [--filter TEXT]  チェックした明細の合計行\n"
-    "  breakdown FILE [--by 1|2] [--wording 1|2] [--filter TEXT]  内訳 (詳細１・詳細２ごと)\n"
+    "  breakdown FILE [--by 1|2|category] [--month yyyy/mm|--year yyyy] [--wording 1|2] [--filter TEXT]\n"
+    "          [--rules FILE|none]                   内訳 (詳細１・詳細２・費目ごと)\n"
     "  html    FILE [--summary] [--sort K] [--omit LIST] [--halfwidth] [-o OUT]  印刷用ページ\n"
     "  join    FILE|FOLDER... -o OUT.csv             同じ口座の明細をつなぐ\n"
     "  export  FILE --to accounting|ofx [--encoding cp932|utf-8] [--filter TEXT] [-o OUT]\n"
@@ -42,7 +44,9 @@ constexpr const char* Usage =
     "  --sort K       列 K (1 から) で昇順、-K で降順\n"
     "  --wording 1|2  1 = 受入・払出 (既定), 2 = 入金・出金\n"
     "  --filter TEXT  詳細１・詳細２・ID にその文字を含む明細だけ (全角・半角、かなの違いは問わない)\n"
-    "  --by 1|2       内訳を 詳細１ (既定) か 詳細２ ごとに\n"
+    "  --by 1|2|category  内訳を 詳細１ (既定)・詳細２・費目 ごとに\n"
+    "  --month yyyy/mm, --year yyyy  その月・その年の明細だけ\n"
+    "  --rules FILE|none  費目ルールのファイル (既定: 設定フォルダーの categories.csv があればそれ)\n"
     "  --format tsv|csv  tsv = UTF-8・タブ区切り (既定), csv = BOM つき UTF-8・CRLF\n";
 
 struct UsageError {
@@ -55,10 +59,20 @@ struct Options {
     int sort = 0;
     statement::Wording wording = statement::Wording::InOut;
     std::optional<std::u16string> month;
+    std::optional<std::u16string> year;
+    std::optional<std::u16string> rules;
+    bool byCategory = false;
     statement::TableFormat format = statement::TableFormat::Tsv;
     std::optional<std::u16string> filter;
     statement::BreakdownBy by = statement::BreakdownBy::Kind;
 };
+
+bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+bool isYearMonth(std::u16string_view text) {
+    return text.size() == 7 && text[4] == u'/' && std::all_of(text.begin(), text.begin() + 4, isDigit) &&
+           isDigit(text[5]) && isDigit(text[6]);
+}
 
 Options parseOptions(const std::vector<std::u16string>& args) {
     if (args.size() < 2)
@@ -88,12 +102,23 @@ Options parseOptions(const std::vector<std::u16string>& args) {
                                       : statement::Wording::DepositWithdrawal;
         } else if (name == u"--month" && o.command == u"totals") {
             o.month = value;
+        } else if (name == u"--month" && o.command == u"breakdown") {
+            if (!isYearMonth(value))
+                throw UsageError{"--month は yyyy/mm です"};
+            o.month = value;
+        } else if (name == u"--year" && o.command == u"breakdown") {
+            if (value.size() != 4 || !std::all_of(value.begin(), value.end(), isDigit))
+                throw UsageError{"--year は yyyy です"};
+            o.year = value;
+        } else if (name == u"--rules" && (o.command == u"detail" || o.command == u"breakdown")) {
+            o.rules = value;
         } else if (name == u"--filter" && o.command != u"summary" && o.command != u"header") {
             o.filter = value;
         } else if (name == u"--by" && o.command == u"breakdown") {
-            if (value != u"1" && value != u"2")
-                throw UsageError{"--by は 1 か 2 です"};
-            o.by = value == u"1" ? statement::BreakdownBy::Kind : statement::BreakdownBy::Counterparty;
+            if (value != u"1" && value != u"2" && value != u"category")
+                throw UsageError{"--by は 1・2・category のどれかです"};
+            o.byCategory = value == u"category";
+            o.by = value == u"2" ? statement::BreakdownBy::Counterparty : statement::BreakdownBy::Kind;
         } else if (name == u"--format") {
             if (value != u"tsv" && value != u"csv")
                 throw UsageError{"--format は tsv か csv です"};
@@ -167,10 +192,29 @@ int run(const std::vector<std::u16string>& args, std::ostream& out, std::ostream
         return 2;
     }
 
+    statement::Categorizer rules;
+    if ((o.command == u"detail" || o.command == u"breakdown") && !loadRulesOption(o.rules, rules, err))
+        return 2;
+    if (o.byCategory && !rules.active()) {
+        err << "hoshizora-cli: 費目ルールがありません (--rules FILE で指定してください)\n";
+        return 2;
+    }
     // The summary and the totals need one pass over the records, not the detail table.
     statement::MonthlySummaryBuilder summary;
     statement::CheckedTotals totals;
-    statement::BreakdownBuilder breakdown(o.by);
+    statement::BreakdownBuilder breakdown(o.byCategory ? statement::BreakdownBy::Category : o.by);
+    auto inPeriod = [&](std::u16string_view date) {
+        return (!o.month || date.substr(0, 7) == *o.month) && (!o.year || date.substr(0, 4) == *o.year);
+    };
+    // A detail row with its 費目 after the seven cells, when rules are in force.
+    std::array<std::u16string_view, statement::RecordFieldCount + 1> withCategory;
+    auto categorized = [&](std::span<const std::u16string_view> cells) {
+        if (!rules.active())
+            return cells;
+        std::copy(cells.begin(), cells.end(), withCategory.begin());
+        withCategory.back() = rules.categoryOf(cells);
+        return std::span<const std::u16string_view>(withCategory);
+    };
     statement::RowFilter filter;
     filter.text = o.filter.value_or(u"");
     const statement::RowMatcher matcher(filter);
@@ -179,7 +223,11 @@ int run(const std::vector<std::u16string>& args, std::ostream& out, std::ostream
     std::optional<statement::TableWriter> rowsWriter;
     if (o.command == u"breakdown") {
         consumer = [&](std::span<const std::u16string_view> cells) {
-            if (matcher.matches(cells))
+            if (!inPeriod(cells[0]) || !matcher.matches(cells))
+                return;
+            if (o.byCategory)
+                breakdown.add(cells, rules.categoryOf(cells));
+            else
                 breakdown.add(cells);
         };
     } else if (o.command == u"detail" && o.sort == 0) {
@@ -190,7 +238,7 @@ int run(const std::vector<std::u16string>& args, std::ostream& out, std::ostream
                 rowsWriter.emplace(o.format, [&](std::string_view bytes) { rowsText.append(bytes); },
                                    false);
             if (matcher.matches(cells))
-                rowsWriter->line(cells);
+                rowsWriter->line(categorized(cells));
         };
     } else if (o.command == u"totals") {
         consumer = [&](std::span<const std::u16string_view> cells) {
@@ -215,6 +263,8 @@ int run(const std::vector<std::u16string>& args, std::ostream& out, std::ostream
         std::vector<std::u16string> captions = load.detailCaptions;
         captions[2] = words.in + u"額";
         captions[3] = words.out + u"額";
+        if (rules.active())
+            captions.emplace_back(u"費目");
         if (o.sort == 0) {
             statement::TableWriter captionsWriter(o.format, [&](std::string_view bytes) {
                 out.write(bytes.data(), std::streamsize(bytes.size()));
@@ -228,14 +278,16 @@ int run(const std::vector<std::u16string>& args, std::ostream& out, std::ostream
             return out ? 0 : 2;
         }
         statement::sortDetailTable(load.detail, o.sort);
-        if (o.filter) {
-            statement::Table shown(load.detail.cellCount());
-            std::vector<statement::CellText> cells(shown.cellCount());
-            for (const std::uint32_t r : statement::matchingRows(load.detail, filter)) {
-                for (std::size_t c = 0; c < cells.size(); ++c)
-                    cells[c] = load.detail.cell(r, c);
-                shown.appendRow(cells);
-            }
+        if (o.filter || rules.active()) {
+            statement::Table shown(captions.size());
+            statement::RowTexts texts;
+            auto show = [&](std::size_t r) { shown.appendRow(categorized(texts.read(load.detail, r))); };
+            if (o.filter)
+                for (const std::uint32_t r : statement::matchingRows(load.detail, filter))
+                    show(r);
+            else
+                for (std::size_t r = 0; r < load.detail.rowCount(); ++r)
+                    show(r);
             load.detail = std::move(shown);
         }
         writeTable(out, load.detail, captions, o.format);
@@ -247,8 +299,25 @@ int run(const std::vector<std::u16string>& args, std::ostream& out, std::ostream
         writeTable(out, monthly, captions, o.format);
     } else if (o.command == u"breakdown") {
         statement::Table table(statement::BreakdownColumnCount);
-        breakdown.finish(table);
-        const auto captions = statement::breakdownCaptions(words, o.by);
+        std::vector<std::u16string> keys;
+        breakdown.finish(table, &keys);
+        const auto fixed = statement::breakdownCaptions(words, o.byCategory ? statement::BreakdownBy::Category : o.by);
+        std::vector<std::u16string> captions(fixed.begin(), fixed.end());
+        if (o.byCategory) {
+            // The 勘定科目 beside each 費目, for the year's books.
+            captions.emplace_back(u"勘定科目");
+            statement::Table withAccounts(captions.size());
+            statement::RowTexts texts;
+            for (std::size_t r = 0; r < table.rowCount(); ++r) {
+                const auto row = texts.read(table, r);
+                std::vector<std::u16string_view> cells(row.begin(), row.end());
+                const std::u16string accounts =
+                    r < keys.size() ? statement::categoryAccounts(rules.rules(), keys[r]) : std::u16string();
+                cells.push_back(accounts);
+                withAccounts.appendRow(cells);
+            }
+            table = std::move(withAccounts);
+        }
         writeTable(out, table, captions, o.format);
     } else {
         const auto line = statement::totalsLine(totals, words);

@@ -1,10 +1,12 @@
 #include "statement/breakdown.h"
 
 #include "statement/filter.h"
+#include "statement/loader.h"
 #include "statement/text.h"
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace statement {
 
@@ -12,14 +14,15 @@ namespace {
 
 constexpr std::u16string_view TotalPrefix = u"合計";
 
+// 費目 is not a cell: its groups come from the rules.
 std::size_t detailCell(BreakdownBy by) {
-    return by == BreakdownBy::Kind ? 4 : 5;
+    return by == BreakdownBy::Counterparty ? 5 : 4;
 }
 
 } // namespace
 
 std::array<std::u16string, BreakdownColumnCount> breakdownCaptions(const CaptionWords& words, BreakdownBy by) {
-    return {by == BreakdownBy::Kind ? u"詳細１" : u"詳細２",
+    return {by == BreakdownBy::Kind ? u"詳細１" : by == BreakdownBy::Counterparty ? u"詳細２" : u"費目",
             words.in + u"件数",
             words.in + u"金額",
             words.out + u"件数",
@@ -80,7 +83,10 @@ std::u16string shareText(std::int64_t part, std::int64_t whole) {
 }
 
 void BreakdownBuilder::add(std::span<const std::u16string_view> cells) {
-    const std::u16string_view text = cells[detailCell(m_by)];
+    add(cells, cells[detailCell(m_by)]);
+}
+
+void BreakdownBuilder::add(std::span<const std::u16string_view> cells, std::u16string_view text) {
     auto it = m_bySpelling.find(text);
     if (it == m_bySpelling.end()) {
         m_scratch.clear();
@@ -152,10 +158,16 @@ void BreakdownBuilder::finish(Table& breakdown, std::vector<std::u16string>* key
 }
 
 void BuildBreakdown(const Table& detail, BreakdownBy by, Table& breakdown,
-                    const std::vector<std::uint32_t>* positions, std::vector<std::u16string>* keys) {
+                    const std::vector<std::uint32_t>* positions, std::vector<std::u16string>* keys,
+                    const GroupText& groupOf) {
     BreakdownBuilder builder(by);
     RowTexts texts;
-    auto addRow = [&](std::size_t r) { builder.add(texts.read(detail, r)); };
+    auto addRow = [&](std::size_t r) {
+        if (groupOf)
+            builder.add(texts.read(detail, r), groupOf(detail.rowId(r)));
+        else
+            builder.add(texts.read(detail, r));
+    };
     if (positions)
         for (std::uint32_t r : *positions)
             addRow(r);
@@ -166,7 +178,8 @@ void BuildBreakdown(const Table& detail, BreakdownBy by, Table& breakdown,
 }
 
 std::optional<std::size_t> checkBreakdownKey(Table& detail, BreakdownBy by, std::u16string_view key,
-                                             const std::vector<std::uint32_t>* positions) {
+                                             const std::vector<std::uint32_t>* positions,
+                                             const GroupText& groupOf) {
     std::vector<std::uint8_t> allowed;
     if (positions) {
         allowed.assign(detail.rowCount(), 0);
@@ -180,7 +193,145 @@ std::optional<std::size_t> checkBreakdownKey(Table& detail, BreakdownBy by, std:
         bool tick = !positions || allowed[r];
         if (tick) {
             folded.clear();
-            appendSearchText(folded, detail.cell(r, column).view(cell));
+            appendSearchText(folded, groupOf ? groupOf(detail.rowId(r)) : detail.cell(r, column).view(cell));
+            tick = folded == key;
+        }
+        detail.setChecked(r, tick);
+        if (tick && !first)
+            first = r;
+    }
+    return first;
+}
+
+namespace {
+
+// The year and month of a date cell ("yyyy/mm/dd(aaa)"); {0, 0} when it is none.
+std::pair<int, int> yearMonthOf(std::u16string_view date) {
+    if (date.size() < 7 || date[4] != u'/')
+        return {0, 0};
+    int year = 0, month = 0;
+    for (std::size_t i = 0; i < 7; ++i) {
+        if (i == 4)
+            continue;
+        if (date[i] < u'0' || date[i] > u'9')
+            return {0, 0};
+        (i < 4 ? year : month) = (i < 4 ? year : month) * 10 + (date[i] - u'0');
+    }
+    return month >= 1 && month <= 12 ? std::pair(year, month) : std::pair(0, 0);
+}
+
+} // namespace
+
+std::array<std::u16string, CategoryMonthColumnCount> categoryMonthCaptions() {
+    std::array<std::u16string, CategoryMonthColumnCount> captions;
+    captions[0] = u"費目";
+    for (int m = 1; m <= 12; ++m)
+        captions[std::size_t(m)] = toDecimal(m) + u"月";
+    captions[13] = u"合計";
+    captions[14] = u"平均";
+    return captions;
+}
+
+std::vector<int> yearsOf(const Table& detail) {
+    std::vector<int> years;
+    std::u16string scratch;
+    for (std::size_t r = 0; r < detail.rowCount(); ++r) {
+        const int year = yearMonthOf(detail.caption(r).view(scratch)).first;
+        if (year != 0 && std::find(years.begin(), years.end(), year) == years.end())
+            years.push_back(year);
+    }
+    std::sort(years.begin(), years.end());
+    return years;
+}
+
+void BuildCategoryMonths(const Table& detail, const GroupText& groupOf, int year, Table& out,
+                         std::vector<std::u16string>* keys) {
+    struct Group {
+        std::u16string_view caption; // the first spelling met
+        std::array<std::int64_t, 13> paid{};
+        std::array<std::int64_t, 13> received{};
+        std::int64_t paidTotal = 0, receivedTotal = 0;
+        bool hasPaid = false;
+    };
+    std::vector<Group> groups;
+    std::unordered_map<std::u16string, std::size_t> byKey;
+    std::vector<std::u16string> groupKeys;
+    int firstMonth = 13, lastMonth = 0;
+    std::u16string scratch, key;
+    RowTexts texts;
+    for (std::size_t r = 0; r < detail.rowCount(); ++r) {
+        const auto cells = texts.read(detail, r);
+        const auto [y, m] = yearMonthOf(cells[0]);
+        if (y != year)
+            continue;
+        firstMonth = std::min(firstMonth, m);
+        lastMonth = std::max(lastMonth, m);
+        const std::u16string_view text = groupOf(detail.rowId(r));
+        key.clear();
+        appendSearchText(key, text);
+        auto [it, added] = byKey.try_emplace(key, groups.size());
+        if (added) {
+            groups.push_back({text});
+            groupKeys.push_back(key);
+        }
+        Group& g = groups[it->second];
+        if (!cells[3].empty()) {
+            const std::int64_t v = MoneyStrToInt(cells[3]);
+            g.paid[std::size_t(m)] += v;
+            g.paidTotal += v;
+            g.hasPaid = true;
+        }
+        if (!cells[2].empty()) {
+            const std::int64_t v = MoneyStrToInt(cells[2]);
+            g.received[std::size_t(m)] += v;
+            g.receivedTotal += v;
+        }
+    }
+    std::vector<std::size_t> order(groups.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        const Group& x = groups[a];
+        const Group& y = groups[b];
+        if (x.hasPaid != y.hasPaid)
+            return x.hasPaid;
+        return x.hasPaid ? x.paidTotal > y.paidTotal : x.receivedTotal > y.receivedTotal;
+    });
+    out.clearRows();
+    if (out.cellCount() != std::size_t(CategoryMonthColumnCount))
+        out.setCellCount(CategoryMonthColumnCount);
+    if (keys)
+        keys->clear();
+    const std::int64_t months = lastMonth >= firstMonth ? lastMonth - firstMonth + 1 : 1;
+    std::array<std::u16string, CategoryMonthColumnCount> cells;
+    std::array<std::u16string_view, CategoryMonthColumnCount> views;
+    for (const std::size_t i : order) {
+        const Group& g = groups[i];
+        const auto& sums = g.hasPaid ? g.paid : g.received;
+        const std::int64_t total = g.hasPaid ? g.paidTotal : g.receivedTotal;
+        cells[0] = std::u16string(g.caption) + (g.hasPaid ? u"" : u"（受入）");
+        for (int m = 1; m <= 12; ++m)
+            cells[std::size_t(m)] = formatNumber(sums[std::size_t(m)]);
+        cells[13] = formatNumber(total);
+        // Rounded half up, as the monthly summary's average is.
+        cells[14] = formatNumber(std::int64_t(std::floor(double(total) / double(months) + 0.5)));
+        std::copy(cells.begin(), cells.end(), views.begin());
+        out.appendRow(views);
+        if (keys)
+            keys->push_back(groupKeys[i]);
+    }
+}
+
+std::optional<std::size_t> checkCategoryMonth(Table& detail, const GroupText& groupOf, std::u16string_view key,
+                                              int year, int month) {
+    std::optional<std::size_t> first;
+    std::u16string scratch, folded;
+    for (std::size_t r = 0; r < detail.rowCount(); ++r) {
+        const auto [y, m] = yearMonthOf(detail.caption(r).view(scratch));
+        bool tick = y == year && (month == 0 || m == month);
+        if (tick) {
+            folded.clear();
+            appendSearchText(folded, groupOf(detail.rowId(r)));
             tick = folded == key;
         }
         detail.setChecked(r, tick);

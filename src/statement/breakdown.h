@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -19,12 +20,12 @@ namespace statement {
 
 inline constexpr int BreakdownColumnCount = 6;
 
-enum class BreakdownBy { Kind = 1, Counterparty = 2 }; // 詳細１, 詳細２
+enum class BreakdownBy { Kind = 1, Counterparty = 2, Category = 3 }; // 詳細１, 詳細２, 費目
 
 // The caption of a row whose detail text is empty.
 inline constexpr std::u16string_view BreakdownEmptyCaption = u"（なし）";
 
-// 詳細１ (or 詳細２), 受入件数, 受入金額, 払出件数, 払出金額, 払出割合.
+// 詳細１ (詳細２, 費目), 受入件数, 受入金額, 払出件数, 払出金額, 払出割合.
 std::array<std::u16string, BreakdownColumnCount> breakdownCaptions(const CaptionWords& words, BreakdownBy by);
 
 // A share of a whole in percent with one decimal, rounded half away from zero ("12.3%",
@@ -38,8 +39,10 @@ std::u16string shareText(std::int64_t part, std::int64_t whole);
 class BreakdownBuilder {
 public:
     explicit BreakdownBuilder(BreakdownBy by) : m_by(by) {}
-    // A detail row's seven cells.
+    // A detail row's seven cells, grouped by the detail text the builder was made for.
     void add(std::span<const std::u16string_view> cells);
+    // A detail row grouped by `groupText` (its 費目).
+    void add(std::span<const std::u16string_view> cells, std::u16string_view groupText);
     // `keys`, when given, receives the group key of each group row in the order the rows are
     // appended (a row's identity); the total row, appended last, has none.
     void finish(Table& breakdown, std::vector<std::u16string>* keys = nullptr);
@@ -60,14 +63,36 @@ private:
     std::u16string m_scratch;
 };
 
-// Over the rows of `detail` at `positions` (all rows when null).
+// The text a row is grouped by when it is not one of the row's cells (its 費目), by row identity.
+using GroupText = std::function<std::u16string_view(std::uint32_t rowId)>;
+
+// Over the rows of `detail` at `positions` (all rows when null); grouped by `groupOf` when given.
 void BuildBreakdown(const Table& detail, BreakdownBy by, Table& breakdown,
                     const std::vector<std::uint32_t>* positions = nullptr,
-                    std::vector<std::u16string>* keys = nullptr);
+                    std::vector<std::u16string>* keys = nullptr, const GroupText& groupOf = {});
 
 // Ticks exactly the detail rows of the group `key` (among `positions` when given); returns
 // the position of the first ticked row, if any.
 std::optional<std::size_t> checkBreakdownKey(Table& detail, BreakdownBy by, std::u16string_view key,
-                                             const std::vector<std::uint32_t>* positions = nullptr);
+                                             const std::vector<std::uint32_t>* positions = nullptr,
+                                             const GroupText& groupOf = {});
+
+// A year by month and group (費目): one row per group, the columns the group's caption, the
+// twelve months ("1月" to "12月"), 合計 and 平均. A group's cells are its payments, or, for a
+// group that paid nothing that year, its receipts, its caption then marked "（受入）". Groups with
+// payments come first, the most paid first, then those with receipts. 平均 is over the months
+// from the year's first row to its last (a statement that starts in June averages over its
+// months, not twelve).
+inline constexpr int CategoryMonthColumnCount = 15;
+std::array<std::u16string, CategoryMonthColumnCount> categoryMonthCaptions();
+// The years the rows of `detail` fall in, in order.
+std::vector<int> yearsOf(const Table& detail);
+// `keys` receives each row's group key (folded, as checkBreakdownKey takes it).
+void BuildCategoryMonths(const Table& detail, const GroupText& groupOf, int year, Table& out,
+                         std::vector<std::u16string>* keys = nullptr);
+// Ticks exactly the rows of the group `key` in month `month` (1 to 12, 0 for the whole year) of
+// `year`; returns the first ticked position.
+std::optional<std::size_t> checkCategoryMonth(Table& detail, const GroupText& groupOf, std::u16string_view key,
+                                              int year, int month);
 
 } // namespace statement

@@ -284,4 +284,44 @@ std::u16string lowerExtensionOf(std::u16string_view path) {
 
 bool hasCsvExtension(std::u16string_view path) { return lowerExtensionOf(path) == u".csv"; }
 
+// Valid UTF-8 with at least one sequence beyond ASCII; an incomplete sequence at the end
+// counts as valid unless `whole`.
+bool isUtf8BeyondAscii(std::string_view bytes, bool whole) {
+    bool beyond = false;
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t length = 0;
+        unsigned char low = 0x80, high = 0xBF; // the second byte's range
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            low = lead == 0xE0 ? 0xA0 : 0x80; // no overlong forms
+            high = lead == 0xED ? 0x9F : 0xBF; // no surrogates
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            low = lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xF4 ? 0x8F : 0xBF; // nothing past U+10FFFF
+        } else {
+            return false;
+        }
+        for (std::size_t k = 1; k < length; ++k) {
+            if (i + k >= bytes.size())
+                return !whole && beyond;
+            const auto c = static_cast<unsigned char>(bytes[i + k]);
+            if (c < (k == 1 ? low : 0x80) || c > (k == 1 ? high : 0xBF))
+                return false;
+        }
+        beyond = true;
+        i += length;
+    }
+    return beyond;
+}
+
+
 } // namespace statement

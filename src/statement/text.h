@@ -61,6 +61,9 @@ inline char* writeUtf8(char* out, char32_t c) {
     return out;
 }
 std::u16string fromUtf8(std::string_view text);
+// Valid UTF-8 with at least one sequence beyond ASCII; an incomplete sequence at the end
+// counts as valid unless `whole`.
+bool isUtf8BeyondAscii(std::string_view bytes, bool whole);
 
 // File-name pieces of a path: the last component, and its extension from the last "."
 // (dot included, empty when there is none), lower-cased.

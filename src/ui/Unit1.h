@@ -32,6 +32,7 @@ class QTimer;
 namespace ui {
 class BreakdownPage;
 class ButtonGroup;
+class CategoryEditor;
 class ChartPage;
 class FilterBar;
 class DetailView;
@@ -59,6 +60,7 @@ public:
     const QString& captionOut1() const { return CaptionOut1; }
     // The statement on screen: its tables, file and sort states.
     ui::StatementDocument* document() const { return m_document; }
+    ui::CategoryEditor* categoryEditor() const { return m_categoryEditor; }
     int listViewSortCol1() const;
     int listViewSortCol2() const;
     const statement::Table& headerTable() const;
@@ -224,6 +226,8 @@ private:
     void applyTickSelection();
     void showTickedDetail(std::optional<std::size_t> first);
     void createFindPages(); // the filter bar and the 内訳 and グラフ pages (Unit1_find.cpp)
+    void createCategoryEditor(); // 費目 (Unit1_categories.cpp)
+    void categorizeCurrentRow();
     void setStatusFileName(const QString& name);
     void showOuterPage(int index);
     void showMessage(const QString& text);
@@ -287,6 +291,9 @@ private:
     ui::FilterBar* m_filterBar = nullptr;
     ui::BreakdownPage* m_breakdownPage = nullptr;
     ui::ChartPage* m_chartPage = nullptr;
+    ui::CategoryEditor* m_categoryEditor = nullptr;
+    int m_popupDetailRow = -1; // the detail row the menu was opened over, or -1
+    QLabel* m_rulesNotice = nullptr; // why the 費目 rules are not in force
 
     QGroupBox* GroupBox3 = nullptr;
     ui::ButtonGroup* ButtonGroup2 = nullptr;
@@ -340,5 +347,7 @@ private:
     QAction* pmSelectColumn1 = nullptr;
     QAction* pmCalc1 = nullptr;
     QAction* pmCsv1 = nullptr;
+    QAction* pmCategorize1 = nullptr;
+    QAction* pmCategoryRules1 = nullptr;
     QWidget* m_popupComponent = nullptr; // what the menu was last opened on
 };

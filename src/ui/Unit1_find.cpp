@@ -8,6 +8,7 @@
 #include "ui/chart_page.h"
 #include "ui/filter_bar.h"
 #include "ui/report_view.h"
+#include "ui/statement_document.h"
 #include "ui/statement_model.h"
 #include "ui/widgets.h"
 
@@ -28,6 +29,7 @@ void TCsvViewerForm::createFindPages() {
 
     m_breakdownPage = new ui::BreakdownPage(m_document, m_filterBar);
     PageControl1->addTab(m_breakdownPage, QStringLiteral("内訳"));
+    createCategoryEditor();
     m_chartPage = new ui::ChartPage(m_document);
     PageControl1->addTab(m_chartPage, QStringLiteral("グラフ"));
     connect(m_chartPage, &ui::ChartPage::monthClicked, this, &TCsvViewerForm::chartMonthClicked);
@@ -37,6 +39,16 @@ void TCsvViewerForm::createFindPages() {
     connect(m_filterBar, &ui::FilterBar::checkRequested, this, &TCsvViewerForm::checkFilterResult);
     connect(m_breakdownPage, &ui::BreakdownPage::groupActivated, this,
             &TCsvViewerForm::breakdownGroupActivated);
+    connect(m_breakdownPage, &ui::BreakdownPage::categoryMonthActivated, this,
+            [this](const std::u16string& key, int year, int month) {
+                cbAllItems1->setChecked(false);
+                std::optional<std::size_t> first;
+                m_document->detailModel()->changeTicks([&](statement::Table& t) {
+                    first = statement::checkCategoryMonth(
+                        t, [this](std::uint32_t id) { return m_document->categoryOfRow(id); }, key, year, month);
+                });
+                showTickedDetail(first);
+            });
     connect(m_breakdownPage->printButton(), &QPushButton::clicked, this,
             [this] { btnPrintView1Click(); });
 }
@@ -68,8 +80,11 @@ void TCsvViewerForm::breakdownGroupActivated(const std::u16string& key, bool tot
     } else {
         cbAllItems1->setChecked(false);
         const statement::BreakdownBy by = m_breakdownPage->by();
+        statement::GroupText groupOf;
+        if (by == statement::BreakdownBy::Category)
+            groupOf = [this](std::uint32_t id) { return m_document->categoryOfRow(id); };
         model->changeTicks(
-            [&](statement::Table& t) { first = statement::checkBreakdownKey(t, by, key, shown); });
+            [&](statement::Table& t) { first = statement::checkBreakdownKey(t, by, key, shown, groupOf); });
     }
     showTickedDetail(first);
 }

@@ -1,6 +1,7 @@
 // The main window's display options (row colouring, grid lines, the style) and the commands of
 // the tables' context menu.
 #include "ui/Unit1.h"
+#include "ui/category_editor.h"
 #include "ui/qt_path.h"
 #include "ui/qt_text.h"
 
@@ -169,6 +170,10 @@ void TCsvViewerForm::createPopupMenu1() {
     separator("N3");
     pmCalc1 = entry("pmCalc1", QStringLiteral("電卓を起動"), -1, [this] { pmCalc1Click(); });
     pmCsv1 = entry("pmCsv1", QStringLiteral("元CSV表示"), -1, [this] { pmCsv1Click(); });
+    separator("N4");
+    pmCategorize1 = entry("pmCategorize1", QStringLiteral("費目を付ける…"), -1, [this] { categorizeCurrentRow(); });
+    pmCategoryRules1 =
+        entry("pmCategoryRules1", QStringLiteral("費目ルール…"), -1, [this] { m_categoryEditor->editRules(); });
     connect(PopupMenu1, &QMenu::aboutToShow, this, &TCsvViewerForm::PopupMenu1Popup);
 
     auto* trigger = new PopupTrigger(this);
@@ -183,6 +188,11 @@ void TCsvViewerForm::createPopupMenu1() {
 
 void TCsvViewerForm::popUpMenu1(QWidget* component, const QPoint& globalPos) {
     m_popupComponent = component;
+    m_popupDetailRow = -1;
+    if (component == ListView1) {
+        const QModelIndex under = ListView1->indexAt(ListView1->viewport()->mapFromGlobal(globalPos));
+        m_popupDetailRow = under.isValid() ? under.row() : ListView1->currentIndex().row();
+    }
     PopupMenu1->popup(globalPos);
 }
 
@@ -205,6 +215,8 @@ void TCsvViewerForm::PopupMenu1Popup() {
     pmExport1->setEnabled(m_document->printable());
     pmPrintView1->setEnabled(rows && m_document->printable());
     pmSelectColumn1->setEnabled(rows && m_document->printable());
+    pmCategorize1->setEnabled(about == ListView1 && m_popupDetailRow >= 0);
+    pmCategoryRules1->setEnabled(true);
 }
 
 // ---------------------------------------------------------------------------------------------

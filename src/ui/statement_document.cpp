@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <fstream>
 #include <new>
 #include <string>
@@ -65,6 +66,7 @@ StatementDocument::LoadOutcome StatementDocument::load(const shell::NativePath& 
     LoadOutcome outcome;
     auto fail = [&](Kind kind, QString message, QString details = {}) {
         outcome = {kind, std::move(message), std::move(details)};
+        categorize();
         emit loadFailed();
         emit tablesChanged();
         return outcome;
@@ -121,6 +123,7 @@ StatementDocument::LoadOutcome StatementDocument::load(const shell::NativePath& 
     m_name = name;
     m_detailSort = 0;
     m_monthlySort = 0;
+    categorize();
     emit loaded();
     emit tablesChanged();
     return outcome;
@@ -139,6 +142,12 @@ void sortByClick(StatementModel& model, statement::Table& table, int& state, int
 } // namespace
 
 void StatementDocument::sortDetail(int column) {
+    if (std::size_t(column) >= m_detail.columns().size()) {
+        sortDetailByCategory();
+        return;
+    }
+    m_categorySort = 0;
+    m_detailModel->setExtraColumnMarker(statement::ImageNone);
     sortByClick(*m_detailModel, m_detail, m_detailSort, column, &statement::sortDetailTable);
     emit sortChanged();
 }
@@ -155,6 +164,67 @@ void StatementDocument::rebuildMonthlySummary() {
         statement::setSortMarkers(t, 0);
     });
     emit tablesChanged();
+}
+
+void StatementDocument::categorize() {
+    m_categorySort = 0;
+    m_ruleOfRow.assign(m_detail.rowCount(), -1);
+    if (m_categories.active()) {
+        statement::RowTexts texts;
+        for (std::size_t r = 0; r < m_detail.rowCount(); ++r)
+            m_ruleOfRow[m_detail.rowId(r)] = m_categories.ruleOf(texts.read(m_detail, r));
+    }
+    if (!m_categories.active()) {
+        m_detailModel->setExtraColumn(std::nullopt);
+        return;
+    }
+    m_detailModel->setExtraColumn(StatementModel::ExtraColumn{
+        QStringLiteral("費目"), [this](std::uint32_t id) { return toQString(categoryOfRow(id)); }});
+}
+
+void StatementDocument::setCategoryRules(statement::CategoryRules rules) {
+    m_categories = statement::Categorizer(std::move(rules));
+    categorize();
+    emit categoriesChanged();
+}
+
+std::u16string_view StatementDocument::categoryOfRow(std::uint32_t rowId) const {
+    const int rule = ruleOfRow(rowId);
+    return rule < 0 ? statement::Uncategorized
+                    : std::u16string_view(m_categories.rules().rules[std::size_t(rule)].category);
+}
+
+std::vector<std::size_t> StatementDocument::rowsPerRule() const {
+    std::vector<std::size_t> counts(m_categories.rules().rules.size(), 0);
+    for (const int rule : m_ruleOfRow)
+        if (rule >= 0)
+            ++counts[std::size_t(rule)];
+    return counts;
+}
+
+std::size_t StatementDocument::uncategorizedRows() const {
+    return std::size_t(std::count(m_ruleOfRow.begin(), m_ruleOfRow.end(), -1));
+}
+
+void StatementDocument::sortDetailByCategory() {
+    m_categorySort = m_categorySort == 1 ? -1 : 1;
+    m_detailSort = 0;
+    m_detailModel->changeColumns([&](std::vector<statement::Column>&) { statement::setSortMarkers(m_detail, 0); });
+    m_detailModel->setExtraColumnMarker(m_categorySort == 1 ? statement::ImageSortAscending
+                                                            : statement::ImageSortDescending);
+    const bool ascending = m_categorySort == 1;
+    m_detailModel->sortRows([&](statement::Table& t) {
+        std::vector<std::uint32_t> order(t.rowCount());
+        for (std::uint32_t r = 0; r < order.size(); ++r)
+            order[r] = r;
+        // Stable, so that each 費目's rows keep the order they stood in.
+        std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+            const std::u16string_view x = categoryOfRow(t.rowId(a)), y = categoryOfRow(t.rowId(b));
+            return ascending ? x < y : y < x;
+        });
+        t.permute(order);
+    });
+    emit sortChanged();
 }
 
 } // namespace ui

@@ -4,12 +4,15 @@
 #pragma once
 
 #include "shell/native_path.h"
+#include "statement/categories.h"
 #include "statement/table.h"
 
 #include <QObject>
 #include <QString>
 
 #include <optional>
+#include <string_view>
+#include <vector>
 
 namespace ui {
 
@@ -90,6 +93,20 @@ public:
     // Rebuilds the monthly table from the detail rows.
     void rebuildMonthlySummary();
 
+    // 費目: the rules in force and the rule each detail row falls under, by row identity
+    // (-1: 未分類). Every load and every change of the rules gives each row its 費目 anew.
+    const statement::Categorizer& categories() const { return m_categories; }
+    void setCategoryRules(statement::CategoryRules rules);
+    int ruleOfRow(std::uint32_t rowId) const {
+        return rowId < m_ruleOfRow.size() ? m_ruleOfRow[rowId] : -1;
+    }
+    std::u16string_view categoryOfRow(std::uint32_t rowId) const;
+    // Rows each rule claims (the first match), and the rows no rule claims.
+    std::vector<std::size_t> rowsPerRule() const;
+    std::size_t uncategorizedRows() const;
+    // Sorts the detail rows by 費目 (a click on its header), ascending then descending.
+    void sortDetailByCategory();
+
 signals:
     // A statement was read into the tables.
     void loaded();
@@ -101,9 +118,12 @@ signals:
     void ticksChanged();
     // A table was sorted.
     void sortChanged();
+    // The rules changed, and with them the rows' 費目.
+    void categoriesChanged();
 
 private:
     void clearHeader();
+    void categorize();
 
     statement::Table m_header{statement::HeaderLineCount};
     statement::Table m_detail{statement::RecordFieldCount};
@@ -116,6 +136,9 @@ private:
     int m_detailSort = 0;
     int m_monthlySort = 0;
     bool m_busy = false;
+    statement::Categorizer m_categories;
+    std::vector<int> m_ruleOfRow; // by row identity
+    int m_categorySort = 0;       // 1 ascending, -1 descending, 0 not sorted by 費目
 };
 
 } // namespace ui

@@ -54,7 +54,48 @@ void StatementModel::setShownRows(std::optional<std::vector<std::uint32_t>> posi
 }
 
 int StatementModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(m_table.columns().size());
+    // The extra column follows the table's own; it waits until they are made.
+    const std::size_t own = m_table.columns().size();
+    return parent.isValid() ? 0 : int(own + (m_extra && own > 0 ? 1 : 0));
+}
+
+void StatementModel::setExtraColumn(std::optional<ExtraColumn> column) {
+    if (!column && !m_extra)
+        return;
+    const int own = int(m_table.columns().size());
+    if ((m_extra && column) || own == 0) {
+        m_extra = std::move(column);
+        extraColumnChanged();
+        return;
+    }
+    if (column) {
+        beginInsertColumns({}, own, own);
+        m_extra = std::move(column);
+        endInsertColumns();
+    } else {
+        beginRemoveColumns({}, own, own);
+        m_extra.reset();
+        endRemoveColumns();
+    }
+}
+
+void StatementModel::extraColumnChanged() {
+    if (!m_extra || m_table.columns().empty())
+        return;
+    const int column = int(m_table.columns().size());
+    emit headerDataChanged(Qt::Horizontal, column, column);
+    if (rowCount() > 0)
+        emit dataChanged(index(0, column), index(rowCount() - 1, column), {Qt::DisplayRole});
+}
+
+void StatementModel::setExtraColumnMarker(int marker) {
+    if (!m_extra || m_extra->marker == marker)
+        return;
+    m_extra->marker = marker;
+    if (m_table.columns().empty())
+        return;
+    const int column = int(m_table.columns().size());
+    emit headerDataChanged(Qt::Horizontal, column, column);
 }
 
 QVariant StatementModel::data(const QModelIndex& index, int role) const {
@@ -62,6 +103,14 @@ QVariant StatementModel::data(const QModelIndex& index, int role) const {
         return {};
     const std::size_t row = tablePosition(index.row());
     const auto column = std::size_t(index.column());
+    if (column >= m_table.columns().size()) {
+        if (role == Qt::DisplayRole)
+            return m_extra->text(m_table.rowId(row));
+        if (role == Qt::TextAlignmentRole)
+            return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
+        if (role != Qt::BackgroundRole)
+            return {};
+    }
     switch (role) {
     case Qt::DisplayRole:
         return column < m_table.cellCount() ? toQString(m_table.cell(row, column)) : QString();
@@ -100,6 +149,15 @@ QVariant StatementModel::data(const QModelIndex& index, int role) const {
 QVariant StatementModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || section < 0 || section >= columnCount())
         return {};
+    if (std::size_t(section) >= m_table.columns().size()) {
+        if (role == Qt::DisplayRole)
+            return m_extra->caption;
+        if (role == Qt::TextAlignmentRole)
+            return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
+        if (role == Qt::DecorationRole && m_extra->marker >= 0)
+            return imageListIcon(m_extra->marker);
+        return {};
+    }
     const statement::Column& column = m_table.columns()[std::size_t(section)];
     switch (role) {
     case Qt::DisplayRole:

@@ -6,6 +6,7 @@
 #include "statement/table.h"
 
 #include <QAbstractTableModel>
+#include <QString>
 
 #include <cstdint>
 #include <functional>
@@ -36,6 +37,19 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     // Qt::CheckStateRole on a detail row sets its tick.
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+    // A column after the table's own, its texts made per row identity (the detail table's 費目);
+    // nullopt for none. Its header shows `caption` and `marker` (an image index).
+    struct ExtraColumn {
+        QString caption;
+        std::function<QString(std::uint32_t rowId)> text;
+        int marker = statement::ImageNone;
+    };
+    void setExtraColumn(std::optional<ExtraColumn> column);
+    const ExtraColumn* extraColumn() const { return m_extra ? &*m_extra : nullptr; }
+    // The extra column's texts changed (a new set of rules), or its marker.
+    void extraColumnChanged();
+    void setExtraColumnMarker(int marker);
 
     // Replaces the columns (captions, widths, alignments).
     void setColumns(std::vector<statement::Column> columns);
@@ -85,6 +99,7 @@ private:
     std::optional<std::vector<std::uint32_t>> m_shown; // table positions, ascending
     Kind m_kind;
     statement::Shading m_shading = statement::Shading::None;
+    std::optional<ExtraColumn> m_extra;
 };
 
 } // namespace ui

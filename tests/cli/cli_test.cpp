@@ -38,8 +38,13 @@ protected:
 
     // Writes the UTF-8 text as the bank does: code page 932.
     std::string write(const std::string& name, const std::string& text) {
+        return writeBytes(name, shell::encodeAnsi(u16(text)));
+    }
+    // Writes the bytes as they are, making the folders on the way.
+    std::string writeBytes(const std::string& name, const std::string& bytes) {
         const fs::path path = m_dir / fs::path(u16(name));
-        std::ofstream(path, std::ios::binary) << shell::encodeAnsi(u16(text));
+        fs::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << bytes;
         return statement::toUtf8(path.u16string());
     }
 
@@ -258,7 +263,8 @@ TEST_F(CliTest, MissingFileAndBadUsageExitWithTwo) {
         {"html", f, "-o", (m_dir / "x.html").string(), "-o", (m_dir / "y.html").string()},
         {"html", f, "--summary", "--summary"},
         {"join", f, "-o", (m_dir / "x.csv").string(), "-o", (m_dir / "y.csv").string()},
-        {"export", f, "--to", "ofx", "-o", (m_dir / "x.csv").string(), "-o", (m_dir / "y.csv").string()},
+        {"export", f, "--to", "ofx", "-o", (m_dir / "x.csv").string(), "-o",
+         (m_dir / "y.csv").string()},
         {"export", f, "--to", "ofx", "--to", "accounting"},
         {"export", f},
         {"export", f, "--to", "qif"},
@@ -305,14 +311,17 @@ protected:
     std::string part(const std::string& name, std::size_t first, std::size_t count,
                      const std::string& account = "10000-12345671") {
         auto records = fixture::threeRecords();
-        records = std::vector<std::string>(records.begin() + first, records.begin() + first + count);
+        records =
+            std::vector<std::string>(records.begin() + first, records.begin() + first + count);
         // The whole period: each part covers the days of its own rows, as an export does.
         std::string text = fixture::statementText(records, fixture::Period::Whole);
         const std::string from = "お客さま口座番号：10000-12345671";
         text.replace(text.find(from), from.size(), "お客さま口座番号：" + account);
         return write(name, text);
     }
-    std::string out(const std::string& name) const { return (m_dir / fs::path(u16(name))).string(); }
+    std::string out(const std::string& name) const {
+        return (m_dir / fs::path(u16(name))).string();
+    }
 };
 
 TEST_F(CliJoinTest, JoinsFilesAndFoldersIntoOneStatementTheOtherCommandsRead) {
@@ -328,7 +337,8 @@ TEST_F(CliJoinTest, JoinsFilesAndFoldersIntoOneStatementTheOtherCommandsRead) {
                      "つないだ明細: 3件、2024/04/01～2024/05/01（重複 1件）\n");
     const Result detail = run({"detail", joined});
     EXPECT_EQ(detail.code, 0) << detail.err;
-    EXPECT_EQ(detail.out.substr(detail.out.find('\n') + 1), DetailRows[0] + DetailRows[1] + DetailRows[2]);
+    EXPECT_EQ(detail.out.substr(detail.out.find('\n') + 1),
+              DetailRows[0] + DetailRows[1] + DetailRows[2]);
     EXPECT_EQ(run({"summary", joined}).out, run({"summary", m_statement}).out);
 
     // A file that is not a statement is left out: the rest is joined and written, exit 3.
@@ -353,12 +363,27 @@ TEST_F(CliJoinTest, RefusesWithExitCodes) {
         std::string errMention;
     } cases[] = {
         {"another account", {"join", a, other, "-o", out("j.csv")}, 1, "別の口座です"},
-        {"a day told two ways", {"join", a, changed, "-o", out("j.csv")}, 1, "2024/04/15 の明細が a.csv と changed.csv で違います"},
-        {"nothing to join", {"join", out("j.txt"), "-o", out("j.csv")}, 2, "つなげる明細がありません"},
+        {"a day told two ways",
+         {"join", a, changed, "-o", out("j.csv")},
+         1,
+         "2024/04/15 の明細が a.csv と changed.csv で違います"},
+        {"nothing to join",
+         {"join", out("j.txt"), "-o", out("j.csv")},
+         2,
+         "つなげる明細がありません"},
         {"no output", {"join", a}, 2, "-o で指定してください"},
-        {"no input", {"join", "-o", out("j.csv")}, 2, "つなぐファイルかフォルダーを指定してください"},
-        {"missing input", {"join", out("nowhere.csv"), "-o", out("j.csv")}, 2, "ファイルが見つかりません"},
-        {"output over an input", {"join", a, m_statement, "-o", a}, 2, "つなぐ明細のファイルには書き込めません"},
+        {"no input",
+         {"join", "-o", out("j.csv")},
+         2,
+         "つなぐファイルかフォルダーを指定してください"},
+        {"missing input",
+         {"join", out("nowhere.csv"), "-o", out("j.csv")},
+         2,
+         "ファイルが見つかりません"},
+        {"output over an input",
+         {"join", a, m_statement, "-o", a},
+         2,
+         "つなぐ明細のファイルには書き込めません"},
         {"output not csv", {"join", a, "-o", out("j.txt")}, 2, "拡張子は .csv"},
     };
     auto bytesOf = [](const std::string& path) {
@@ -395,7 +420,8 @@ protected:
         for (std::string& a : args)
             argv.push_back(a.data());
         std::ostringstream out, err;
-        const int code = cli::run(shell::commandLineArguments(int(argv.size()), argv.data()), out, err);
+        const int code =
+            cli::run(shell::commandLineArguments(int(argv.size()), argv.data()), out, err);
         return {code, out.str(), err.str()};
     }
     std::string place(const std::string& bytes, const std::string& text) {
@@ -422,7 +448,8 @@ TEST_F(CliByteNamesTest, StatementsNamedInAnyBytesAreReadDirectlyAndThroughALink
     const std::string link = (m_dir / "link.csv").string();
     fs::create_symlink(cp932, link);
     const std::string expected = run({"detail", m_statement}).out;
-    ASSERT_EQ(expected.substr(expected.find('\n') + 1), DetailRows[0] + DetailRows[1] + DetailRows[2]);
+    ASSERT_EQ(expected.substr(expected.find('\n') + 1),
+              DetailRows[0] + DetailRows[1] + DetailRows[2]);
     for (const std::string& path : {cp932, noText, link}) {
         SCOPED_TRACE(path);
         const Result r = runBytes({"detail", path});
@@ -432,7 +459,8 @@ TEST_F(CliByteNamesTest, StatementsNamedInAnyBytesAreReadDirectlyAndThroughALink
     // A message shows such a name with replacement characters, never stops on it.
     const Result missing = runBytes({"detail", (m_dir / (NoTextName + "x.csv")).string()});
     EXPECT_EQ(missing.code, 2);
-    EXPECT_NE(missing.err.find("\uFFFD\uFFFD\uFFFDx.csv\nファイルが見つかりません"), std::string::npos)
+    EXPECT_NE(missing.err.find("\uFFFD\uFFFD\uFFFDx.csv\nファイルが見つかりません"),
+              std::string::npos)
         << missing.err;
 }
 
@@ -454,14 +482,16 @@ TEST_F(CliByteNamesTest, AFolderOfSuchNamesJoinsIntoAFileOfSuchAName) {
     EXPECT_EQ(written, std::vector<std::string>{Cp932Name + ".csv"});
     const Result detail = runBytes({"detail", output});
     EXPECT_EQ(detail.code, 0) << detail.err;
-    EXPECT_EQ(detail.out.substr(detail.out.find('\n') + 1), DetailRows[0] + DetailRows[1] + DetailRows[2]);
+    EXPECT_EQ(detail.out.substr(detail.out.find('\n') + 1),
+              DetailRows[0] + DetailRows[1] + DetailRows[2]);
 
     // The output named through a link to one of the inputs is refused as that input.
     const std::string input = (m_dir / Cp932Folder / (Cp932Name + "1.csv")).string();
     fs::create_symlink(input, m_dir / "same.csv");
     const Result over = runBytes({"join", input, "-o", (m_dir / "same.csv").string()});
     EXPECT_EQ(over.code, 2);
-    EXPECT_NE(over.err.find("つなぐ明細のファイルには書き込めません"), std::string::npos) << over.err;
+    EXPECT_NE(over.err.find("つなぐ明細のファイルには書き込めません"), std::string::npos)
+        << over.err;
 }
 
 TEST_F(CliByteNamesTest, ThePrintPageIsWrittenUnderTheExactName) {
@@ -470,7 +500,8 @@ TEST_F(CliByteNamesTest, ThePrintPageIsWrittenUnderTheExactName) {
     const Result r = runBytes({"html", input, "-o", output});
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_TRUE(fs::is_regular_file(output));
-    EXPECT_FALSE(fs::exists(m_dir / "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD.html"));
+    EXPECT_FALSE(fs::exists(m_dir / "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"
+                                    "\xEF\xBF\xBD\xEF\xBF\xBD.html"));
     std::size_t entries = 0;
     for (const auto& entry : fs::directory_iterator(m_dir))
         entries += entry.path().extension() == ".html";
@@ -543,25 +574,31 @@ TEST_F(CliTest, ExportWritesTheAccountingCsvInCodePage932OrUtf8AndOfx) {
     const Result cp932 = run({"export", m_statement, "--to", "accounting"});
     EXPECT_EQ(cp932.code, 0) << cp932.err;
     EXPECT_EQ(cp932.out, shell::encodeAnsi(u16(AccountingRows)));
-    EXPECT_EQ(run({"export", m_statement, "--to", "accounting", "--encoding", "cp932"}).out, cp932.out);
+    EXPECT_EQ(run({"export", m_statement, "--to", "accounting", "--encoding", "cp932"}).out,
+              cp932.out);
 
     const Result utf8 = run({"export", m_statement, "--encoding", "utf-8", "--to", "accounting"});
     EXPECT_EQ(utf8.out, "\xEF\xBB\xBF" + AccountingRows);
 
-    const Result filtered = run({"export", m_statement, "--to", "accounting", "--encoding", "utf-8",
-                                 "--filter", "ｶｰﾄﾞ"});
-    EXPECT_EQ(filtered.out, "\xEF\xBB\xBF" + AccountingRows.substr(0, AccountingRows.find("2024/04/01")) +
-                                "2024/04/15,,1500,1283067,カード スーパー ミナモ,カード,スーパー ミナモ,202404150000002\r\n");
+    const Result filtered = run(
+        {"export", m_statement, "--to", "accounting", "--encoding", "utf-8", "--filter", "ｶｰﾄﾞ"});
+    EXPECT_EQ(filtered.out, "\xEF\xBB\xBF" +
+                                AccountingRows.substr(0, AccountingRows.find("2024/04/01")) +
+                                "2024/04/15,,1500,1283067,カード スーパー ミナモ,カード,スーパー "
+                                "ミナモ,202404150000002\r\n");
 
     const Result ofx = run({"export", m_statement, "--to", "ofx"});
     EXPECT_EQ(ofx.code, 0) << ofx.err;
     EXPECT_TRUE(ofx.out.starts_with("OFXHEADER:100\r\n")) << ofx.out;
-    EXPECT_NE(ofx.out.find("<NAME>振込<MEMO>ヤマダ タロウ</STMTTRN>"), std::string::npos) << "UTF-8 texts";
-    EXPECT_NE(ofx.out.find("<LEDGERBAL><BALAMT>1234567<DTASOF>20240510123400[+9:JST]"), std::string::npos);
+    EXPECT_NE(ofx.out.find("<NAME>振込<MEMO>ヤマダ タロウ</STMTTRN>"), std::string::npos)
+        << "UTF-8 texts";
+    EXPECT_NE(ofx.out.find("<LEDGERBAL><BALAMT>1234567<DTASOF>20240510123400[+9:JST]"),
+              std::string::npos);
 
     // To a file: the same bytes, nothing on the standard output.
     const fs::path target = m_dir / fs::path(u"書き出し.ofx");
-    const Result toFile = run({"export", m_statement, "--to", "ofx", "-o", statement::toUtf8(target.u16string())});
+    const Result toFile =
+        run({"export", m_statement, "--to", "ofx", "-o", statement::toUtf8(target.u16string())});
     EXPECT_EQ(toFile.code, 0) << toFile.err;
     EXPECT_EQ(toFile.out, "");
     const std::string written = bytesOf(target);
@@ -577,16 +614,120 @@ TEST_F(CliTest, ExportNeverWritesOverItsInputOrAfterAFailedRead) {
     const std::string before = bytesOf(fs::path(u16(m_statement)));
     const Result over = run({"export", m_statement, "--to", "accounting", "-o", m_statement});
     EXPECT_EQ(over.code, 2);
-    EXPECT_NE(over.err.find("読み込む明細のファイルには書き込めません"), std::string::npos) << over.err;
+    EXPECT_NE(over.err.find("読み込む明細のファイルには書き込めません"), std::string::npos)
+        << over.err;
     EXPECT_EQ(bytesOf(fs::path(u16(m_statement))), before);
 
-    const std::string bad = write("bad.csv", fixture::statementText({"20240401,202404010000001,x,,振込,,1000"}));
+    const std::string bad =
+        write("bad.csv", fixture::statementText({"20240401,202404010000001,x,,振込,,1000"}));
     const fs::path target = m_dir / "out.csv";
     const Result layout = run({"export", bad, "--to", "accounting", "-o", target.string()});
     EXPECT_EQ(layout.code, 1);
-    EXPECT_NE(layout.err.find("CSVファイルの形式・内容が違います"), std::string::npos) << layout.err;
+    EXPECT_NE(layout.err.find("CSVファイルの形式・内容が違います"), std::string::npos)
+        << layout.err;
     EXPECT_FALSE(fs::exists(target));
     EXPECT_EQ(layout.out, "");
+}
+
+// 費目 rules on the command line.
+// The fixture's rows: 2024/04/01 振込 ヤマダ タロウ +50,000; 2024/04/15 カード スーパー ミナモ
+// -1,500; 2024/05/01 利息 +1,000.
+const std::string Rules = "費目,語句,入出金,勘定科目\r\n"
+                          "給与,ヤマダ,入金,売上高\r\n"
+                          "食費,ｽｰﾊﾟｰ,出金,消耗品費\r\n";
+
+TEST_F(CliTest, DetailAddsTheCategoryColumnOnlyWhenRulesAreInForce) {
+    const std::string rules = writeBytes("rules.csv", "\xEF\xBB\xBF" + Rules);
+    for (const char* sort : {"0", "-1"}) {
+        const Result r = run({"detail", m_statement, "--rules", rules, "--sort", sort});
+        ASSERT_EQ(r.code, 0) << r.err;
+        std::istringstream lines(r.out);
+        std::string line;
+        std::vector<std::string> last;
+        while (std::getline(lines, line))
+            last.push_back(line.substr(line.rfind('\t') + 1));
+        const std::vector<std::string> expected =
+            std::string(sort) == "0" ? std::vector<std::string>{"費目", "給与", "食費", "未分類"}
+                                     : std::vector<std::string>{"費目", "未分類", "食費", "給与"};
+        EXPECT_EQ(last, expected) << "sort " << sort;
+    }
+    const Result none = run({"detail", m_statement, "--rules", "none"});
+    const Result plain = run({"detail", m_statement});
+    ASSERT_EQ(plain.code, 0);
+    EXPECT_EQ(none.out, plain.out) << "without rules the listing is as it always was";
+    EXPECT_EQ(plain.out.find("費目"), std::string::npos);
+}
+
+TEST_F(CliTest, TheSettingsFoldersFileIsTheDefaultInEitherEncoding) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the roaming folder is the system's, not one a test may redirect";
+#endif
+    // The default rules file is looked for under the configuration folder.
+    const testsupport::ScopedEnvironment config("XDG_CONFIG_HOME", (m_dir / "config").string());
+    const std::string path = "config/Velmora/hoshizora/categories.csv";
+    for (const std::string& bytes : {Rules, shell::encodeAnsi(u16(Rules))}) {
+        writeBytes(path, bytes);
+        const Result r = run({"breakdown", m_statement, "--by", "category"});
+        ASSERT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.out, "費目\t受入件数\t受入金額\t払出件数\t払出金額\t払出割合\t勘定科目\n"
+                         "食費\t0\t0\t1\t1,500\t100.0%\t消耗品費\n"
+                         "給与\t1\t50,000\t0\t0\t0.0%\t売上高\n"
+                         "未分類\t1\t1,000\t0\t0\t0.0%\t\n"
+                         "合計 (3)\t2\t51,000\t1\t1,500\t100.0%\t\n");
+    }
+}
+
+TEST_F(CliTest, BreakdownTakesAMonthOrAYear) {
+    const std::string rules = writeBytes("rules.csv", Rules);
+    struct Case {
+        std::vector<std::string> limit;
+        std::string out;
+    } cases[] = {
+        {{"--month", "2024/05"}, "未分類\t1\t1,000\t0\t0\t-\t\n合計 (1)\t1\t1,000\t0\t0\t-\t\n"},
+        {{"--year", "2024"},
+         "食費\t0\t0\t1\t1,500\t100.0%\t消耗品費\n給与\t1\t50,000\t0\t0\t0.0%\t売上高\n"
+         "未分類\t1\t1,000\t0\t0\t0.0%\t\n合計 (3)\t2\t51,000\t1\t1,500\t100.0%\t\n"},
+        {{"--year", "2023"}, ""},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::u16string> args{u"breakdown", u16(m_statement), u"--by",
+                                         u"category",  u"--rules",       u16(rules)};
+        for (const std::string& a : c.limit)
+            args.push_back(u16(a));
+        std::ostringstream out, err;
+        ASSERT_EQ(cli::run(args, out, err), 0) << err.str();
+        const std::string text = out.str();
+        EXPECT_EQ(text.substr(text.find('\n') + 1), c.out) << c.limit[1];
+    }
+}
+
+TEST_F(CliTest, UnusableRulesExitWithTwoAndWriteNothing) {
+    const std::string faulty = writeBytes("faulty.csv", "費目,語句,項目\n食費,スーパー,詳細３\n");
+    const std::string noWords = writeBytes("nowords.csv", "費目,勘定科目\n");
+    const std::string empty = writeBytes("empty.csv", "費目,語句\n");
+    struct Case {
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {{"detail", m_statement, "--rules", faulty},
+         "2行目: 項目が「詳細３」です（詳細１・詳細２か空欄）"},
+        {{"breakdown", m_statement, "--rules", noWords}, "「語句」の列がありません"},
+        {{"detail", m_statement, "--rules", (m_dir / "missing.csv").string()},
+         "費目ルールのファイルがありません"},
+        {{"breakdown", m_statement, "--by", "category", "--rules", empty},
+         "費目ルールがありません"},
+        {{"breakdown", m_statement, "--month", "2024-05"}, "--month は yyyy/mm です"},
+        {{"breakdown", m_statement, "--year", "24"}, "--year は yyyy です"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::u16string> args;
+        for (const std::string& a : c.args)
+            args.push_back(u16(a));
+        std::ostringstream out, err;
+        EXPECT_EQ(cli::run(args, out, err), 2) << c.err;
+        EXPECT_EQ(out.str(), "") << c.err;
+        EXPECT_NE(err.str().find(c.err), std::string::npos) << err.str();
+    }
 }
 
 } // namespace

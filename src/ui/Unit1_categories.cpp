@@ -1,0 +1,35 @@
+// 費目 in the main window: the rules read at start, the notice when they cannot be used, and the
+// two commands of the tables' menu.
+#include "ui/Unit1.h"
+
+#include "shell/category_file.h"
+#include "ui/category_editor.h"
+#include "ui/report_view.h"
+#include "ui/statement_document.h"
+#include "ui/statement_model.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+
+void TCsvViewerForm::createCategoryEditor() {
+    m_categoryEditor = new ui::CategoryEditor(m_document, this, shell::categoryRulesPath());
+    m_rulesNotice = new QLabel(TabSheet1);
+    m_rulesNotice->setObjectName(QStringLiteral("rulesNotice"));
+    m_rulesNotice->setWordWrap(true);
+    m_rulesNotice->setVisible(false);
+    auto* layout = qobject_cast<QBoxLayout*>(TabSheet1->layout());
+    layout->insertWidget(layout->indexOf(ListView1), m_rulesNotice);
+    connect(m_categoryEditor, &ui::CategoryEditor::errorChanged, this,
+            [this](const QString& error) {
+                m_rulesNotice->setText(error);
+                m_rulesNotice->setVisible(!error.isEmpty());
+            });
+    m_categoryEditor->load();
+}
+
+void TCsvViewerForm::categorizeCurrentRow() {
+    const int row = m_popupDetailRow >= 0 ? m_popupDetailRow : ListView1->currentIndex().row();
+    if (row < 0 || row >= m_document->detailModel()->rowCount())
+        return;
+    m_categoryEditor->categorizeRow(m_document->detailModel()->tablePosition(row));
+}
