@@ -310,8 +310,9 @@ void BuildCategoryMonths(const Table& detail, const GroupText& groupOf, int year
         const auto& sums = g.hasPaid ? g.paid : g.received;
         const std::int64_t total = g.hasPaid ? g.paidTotal : g.receivedTotal;
         cells[0] = std::u16string(g.caption) + (g.hasPaid ? u"" : u"（受入）");
+        // Months the statement does not reach that year stay empty, not 0.
         for (int m = 1; m <= 12; ++m)
-            cells[std::size_t(m)] = formatNumber(sums[std::size_t(m)]);
+            cells[std::size_t(m)] = m >= firstMonth && m <= lastMonth ? formatNumber(sums[std::size_t(m)]) : u"";
         cells[13] = formatNumber(total);
         // Rounded half up, as the monthly summary's average is.
         cells[14] = formatNumber(std::int64_t(std::floor(double(total) / double(months) + 0.5)));

@@ -79,7 +79,8 @@ std::optional<std::size_t> checkBreakdownKey(Table& detail, BreakdownBy by, std:
 
 // A year by month and group (費目): one row per group, the columns the group's caption, the
 // twelve months ("1月" to "12月"), 合計 and 平均. A group's cells are its payments, or, for a
-// group that paid nothing that year, its receipts, its caption then marked "（受入）". Groups with
+// group that paid nothing that year, its receipts, its caption then marked "（受入）"; months
+// before the year's first row or after its last are empty. Groups with
 // payments come first, the most paid first, then those with receipts. 平均 is over the months
 // from the year's first row to its last (a statement that starts in June averages over its
 // months, not twelve).

@@ -4,12 +4,16 @@
 
 #include "shell/category_file.h"
 #include "ui/category_editor.h"
+#include "ui/qt_text.h"
 #include "ui/report_view.h"
 #include "ui/statement_document.h"
 #include "ui/statement_model.h"
 
 #include <QBoxLayout>
+#include <QFontMetrics>
 #include <QLabel>
+
+#include <algorithm>
 
 void TCsvViewerForm::createCategoryEditor() {
     m_categoryEditor = new ui::CategoryEditor(m_document, this, shell::categoryRulesPath());
@@ -24,6 +28,16 @@ void TCsvViewerForm::createCategoryEditor() {
                 m_rulesNotice->setText(error);
                 m_rulesNotice->setVisible(!error.isEmpty());
             });
+    // The 費目 column comes with the first rule: wide enough for the longest 費目, and the
+    // columns fitted again so that it is in view, not past the table's right edge.
+    connect(m_document->detailModel(), &QAbstractItemModel::columnsInserted, this, [this](const QModelIndex&, int first) {
+        int width = ListView1->fontMetrics().horizontalAdvance(QStringLiteral("未分類"));
+        for (const statement::CategoryRule& rule : m_document->categories().rules().rules)
+            width = std::max(width, ListView1->fontMetrics().horizontalAdvance(ui::toQString(rule.category)));
+        ListView1->setColumnWidthNow(first, width + 3 * ListView1->fontMetrics().averageCharWidth());
+        ListView1->fitColumnsToClientOnce();
+        ListView1->viewport()->update();
+    });
     m_categoryEditor->load();
 }
 

@@ -4,6 +4,7 @@
 #include "statement/loader.h"
 #include "statement/sorting.h"
 #include "statement/text.h"
+#include "ui/column_widths.h"
 #include "ui/filter_bar.h"
 #include "ui/report_view.h"
 #include "ui/statement_document.h"
@@ -232,6 +233,8 @@ void BreakdownPage::rebuild() {
                 m_document->detail(), [this](std::uint32_t id) { return m_document->categoryOfRow(id); },
                 m_monthTableYear, t, &m_monthKeys);
         });
+        // Each column as wide as what it holds: twelve months, 合計 and 平均 side by side.
+        fitColumnWidths(*m_monthView, font(), false);
         m_note->setText(QStringLiteral("%1年の費目別の%2（受入だけの費目は%3）")
                             .arg(m_monthTableYear)
                             .arg(toQString(m_words.out) + QStringLiteral("金額"), toQString(m_words.in) + QStringLiteral("金額")));

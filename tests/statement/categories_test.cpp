@@ -235,12 +235,13 @@ TEST(CategoryMonths, SumsEachMonthAndAveragesOverTheYearsMonths) {
         return cells;
     };
     using Cells = std::vector<std::u16string>;
-    EXPECT_EQ(row(0), (Cells{u"光熱費", u"0", u"0", u"3,000", u"0", u"0", u"0", u"0", u"0", u"0",
-                             u"0", u"0", u"0", u"3,000", u"1,000"}));
-    EXPECT_EQ(row(1), (Cells{u"食費", u"1,500", u"0", u"0", u"0", u"0", u"0", u"0", u"0", u"0",
-                             u"0", u"0", u"0", u"1,500", u"500"}));
-    EXPECT_EQ(row(2), (Cells{u"給与（受入）", u"0", u"0", u"200,000", u"0", u"0", u"0", u"0", u"0",
-                             u"0", u"0", u"0", u"0", u"200,000", u"66,667"}));
+    // January to March: the months the statement reaches in 2024.
+    EXPECT_EQ(row(0),
+              (Cells{u"光熱費", u"0", u"0", u"3,000", u"", u"", u"", u"", u"", u"", u"", u"", u"", u"3,000", u"1,000"}));
+    EXPECT_EQ(row(1),
+              (Cells{u"食費", u"1,500", u"0", u"0", u"", u"", u"", u"", u"", u"", u"", u"", u"", u"1,500", u"500"}));
+    EXPECT_EQ(row(2), (Cells{u"給与（受入）", u"0", u"0", u"200,000", u"", u"", u"", u"", u"", u"", u"", u"", u"",
+                             u"200,000", u"66,667"}));
     EXPECT_EQ(keys, (std::vector<std::u16string>{u"光熱費", u"食費", u"給与"}));
     EXPECT_EQ(categoryMonthCaptions()[1], u"1月");
 
