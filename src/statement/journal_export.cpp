@@ -4,6 +4,8 @@
 #include "statement/loader.h"
 #include "statement/text.h"
 
+#include <algorithm>
+
 namespace statement {
 
 namespace {
@@ -27,6 +29,18 @@ std::int64_t netAmount(std::span<const std::u16string_view> cells) {
 void appendCutField(std::u16string& out, std::u16string_view text, std::size_t bytes) {
     const std::size_t room = looksLikeFormula(text) ? bytes - 1 : bytes;
     appendCsvField(out, cutText(text, std::u16string_view::npos, room, ByteMeasure::ShiftJis));
+}
+
+// A HomeBank field: HomeBank's reader takes a quoted field to its next quote, doubled or not,
+// so a quote in the text is written full-width (＂) rather than doubled.
+void appendHomeBankField(std::u16string& out, std::u16string_view text) {
+    if (text.find(u'"') == std::u16string_view::npos) {
+        appendCsvField(out, text, u';');
+        return;
+    }
+    std::u16string plain(text);
+    std::replace(plain.begin(), plain.end(), u'"', u'＂');
+    appendCsvField(out, plain, u';');
 }
 
 } // namespace
@@ -88,15 +102,15 @@ void appendHomeBankRow(std::u16string& out, std::span<const std::u16string_view>
     // date; payment (0: none); number
     appendDate(out, cells[Date], u'-');
     out += u";0;;";
-    appendCsvField(out, counterpartyOf(cells[Detail1], cells[Detail2]), u';');
+    appendHomeBankField(out, counterpartyOf(cells[Detail1], cells[Detail2]));
     out += u';';
     std::u16string memo;
     appendSummary(memo, cells[Detail1], cells[Detail2]);
-    appendCsvField(out, memo, u';');
+    appendHomeBankField(out, memo);
     out += u';';
     out += toDecimal(netAmount(cells));
     out += u';';
-    appendCsvField(out, trim(booking.category), u';');
+    appendHomeBankField(out, trim(booking.category));
     // tags: none
     out += u";\r\n";
 }
