@@ -90,6 +90,7 @@ Options readOptions(const IniFile& ini) {
     o.saveStatus = ini.readBool(Option, u"SaveStatus", true);
     o.styleIndex = ini.readInteger(Option, u"StyleIndex", 0);
     o.lastOpenFileName = ini.readString(Option, u"LastOpenFileName", u"");
+    o.exportType = ini.readString(Option, u"ExportType", u"");
     return o;
 }
 
@@ -132,6 +133,7 @@ void writeSettings(IniFile& ini, const ProgramInfo& program, const SavedState* s
     ini.writeBool(Option, u"SaveStatus", o.saveStatus);
     ini.writeInteger(Option, u"StyleIndex", o.styleIndex);
     ini.writeString(Option, u"LastOpenFileName", o.lastOpenFileName);
+    ini.writeString(Option, u"ExportType", o.exportType);
 
     for (int t = 0; t < TableCount; ++t) {
         const auto& widths = state->columnWidths[std::size_t(t)];

@@ -42,6 +42,7 @@ struct Options {
     bool saveStatus = true;
     int styleIndex = 0; // -1: no style selected
     std::u16string lastOpenFileName;
+    std::u16string exportType; // the export's file type chosen last; empty: the first
     bool operator==(const Options&) const = default;
 };
 

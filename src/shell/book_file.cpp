@@ -32,10 +32,10 @@ std::string_view bookByteOrderMark(statement::BookFormat format, TextEncoding en
                : std::string_view();
 }
 
-bool writeBookFile(const NativePath& path, const NativePath& input,
-                   const statement::Table& detail, const std::vector<bool>& included,
-                   statement::BookFormat format, TextEncoding encoding,
-                   const statement::BookHeader& header, std::size_t& rows, std::u16string& error) {
+bool writeBookFile(const NativePath& path, const NativePath& input, const statement::Table& detail,
+                   const std::vector<bool>& included, statement::BookFormat format,
+                   TextEncoding encoding, const statement::BookHeader& header, std::size_t& rows,
+                   std::u16string& error, const statement::JournalOptions& journal) {
     if (sameFile(path, input)) {
         error = u"表示中の明細のファイルには書き込めません";
         return false;
@@ -46,7 +46,7 @@ bool writeBookFile(const NativePath& path, const NativePath& input,
     rows = statement::writeBook(
         detail, included, format, header, utcNow(),
         [&](std::u16string_view text) { return encoder.encode(text); },
-        [&](std::string_view bytes) { file.write(bytes); });
+        [&](std::string_view bytes) { file.write(bytes); }, journal);
     if (!file.commit()) {
         error = u"ファイルに書き込めません";
         return false;

@@ -23,9 +23,9 @@ std::string_view bookByteOrderMark(statement::BookFormat format, TextEncoding en
 // Writes the export of `detail` (the rows `included` by identity, all when empty) to `path`
 // atomically: a failure leaves whatever was there. Never over `input`, the statement the rows
 // came from. False with `error` (a line for the user) when it cannot be written.
-bool writeBookFile(const NativePath& path, const NativePath& input,
-                   const statement::Table& detail, const std::vector<bool>& included,
-                   statement::BookFormat format, TextEncoding encoding,
-                   const statement::BookHeader& header, std::size_t& rows, std::u16string& error);
+bool writeBookFile(const NativePath& path, const NativePath& input, const statement::Table& detail,
+                   const std::vector<bool>& included, statement::BookFormat format,
+                   TextEncoding encoding, const statement::BookHeader& header, std::size_t& rows,
+                   std::u16string& error, const statement::JournalOptions& journal = {});
 
 } // namespace shell

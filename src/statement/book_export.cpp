@@ -1,5 +1,8 @@
 #include "statement/book_export.h"
 
+#include "statement/calendar.h"
+#include "statement/export_text.h"
+#include "statement/journal_export.h"
 #include "statement/loader.h"
 #include "statement/text.h"
 
@@ -11,6 +14,13 @@ namespace statement {
 namespace {
 
 constexpr std::size_t FlushUnits = std::size_t(1) << 15;
+
+// OFX 1.0.2 allows NAME 32 characters and MEMO 255; libofx keeps NAME in 96 bytes and MEMO in
+// 390, cutting longer texts wherever the byte count ends.
+constexpr std::size_t OfxNameCharacters = 32;
+constexpr std::size_t OfxNameBytes = 96;
+constexpr std::size_t OfxMemoCharacters = 255;
+constexpr std::size_t OfxMemoBytes = 390;
 
 // Detail cells: date text, ID, received, paid, 詳細１, 詳細２, balance.
 enum Cell { Date, Id, In, Out, Detail1, Detail2, Balance };
@@ -127,35 +137,6 @@ std::optional<std::int64_t> headerAmount(std::u16string_view text) {
     return parseInteger(trim(plain));
 }
 
-// "2024年02月29日 09時12分": "20240229091200", empty when it does not read as a time.
-std::u16string outputTimeOf(std::u16string_view text) {
-    std::vector<int> numbers;
-    bool inNumber = false;
-    for (const char16_t c : text) {
-        if (c >= u'0' && c <= u'9') {
-            if (!inNumber)
-                numbers.push_back(0);
-            inNumber = true;
-            numbers.back() = std::min(numbers.back() * 10 + (c - u'0'), 1000000);
-        } else {
-            inNumber = false;
-        }
-    }
-    if (numbers.size() < 5 || !isValidDate(numbers[0], numbers[1], numbers[2]) ||
-        numbers[3] > 23 || numbers[4] > 59)
-        return {};
-    std::u16string time;
-    auto two = [&](int value) {
-        time += char16_t(u'0' + value / 10);
-        time += char16_t(u'0' + value % 10);
-    };
-    appendUnsigned(time, std::uint64_t(numbers[0]));
-    for (std::size_t i = 1; i < 5; ++i)
-        two(numbers[i]);
-    two(numbers.size() > 5 && numbers[5] < 60 ? numbers[5] : 0);
-    return time;
-}
-
 std::u16string ofxUtc(const UtcTime& t) {
     std::u16string text;
     appendUnsigned(text, std::uint64_t(std::max(t.year, 0)));
@@ -169,11 +150,107 @@ std::u16string ofxUtc(const UtcTime& t) {
 // The bank's times are Japan time, whatever zone the reader is in.
 constexpr std::u16string_view JapanZone = u"[+9:JST]";
 
+// The statement's time: its output time, else the day of its last row (a date that was), else
+// the export's own time (a statement without rows).
 std::u16string ofxAsOf(const BookHeader& header, const UtcTime& now) {
-    return header.outputTime.empty() ? ofxUtc(now) : header.outputTime + std::u16string(JapanZone);
+    if (!header.outputTime.empty())
+        return header.outputTime + std::u16string(JapanZone);
+    return header.lastDay.empty() ? ofxUtc(now) : header.lastDay;
 }
 
+// Reads an era year or a Western one, then 年 (or a "/" or "-" between the numbers).
+struct Era {
+    std::u16string_view name;
+    int yearZero; // the Western year before its first year
+    int first;    // its first and last days, yyyymmdd
+    int last;
+};
+constexpr Era Eras[] = {
+    {u"令和", 2018, 20190501, 99991231},
+    {u"平成", 1988, 19890108, 20190430},
+    {u"昭和", 1925, 19261225, 19890107},
+};
+
 } // namespace
+
+std::u16string outputTimeOf(std::u16string_view text) {
+    // Spaces go (the loader has taken the header's away already), full-width digits count.
+    std::u16string t;
+    for (char16_t c : text) {
+        if (c <= u' ' || c == u'\u3000')
+            continue;
+        if (c >= u'０' && c <= u'９')
+            c = char16_t(u'0' + (c - u'０'));
+        t += c;
+    }
+    std::size_t i = 0;
+    // A number of one to `most` digits.
+    auto number = [&](std::size_t most) -> int {
+        int value = 0;
+        std::size_t digits = 0;
+        while (i < t.size() && digits < most && t[i] >= u'0' && t[i] <= u'9') {
+            value = value * 10 + (t[i++] - u'0');
+            ++digits;
+        }
+        return digits == 0 ? -1 : value;
+    };
+    auto after = [&](std::u16string_view marks) {
+        if (i < t.size() && marks.find(t[i]) != std::u16string_view::npos) {
+            ++i;
+            return true;
+        }
+        return false;
+    };
+    const Era* era = nullptr;
+    for (const Era& e : Eras)
+        if (std::u16string_view(t).starts_with(e.name))
+            era = &e;
+    int year = -1;
+    if (era) {
+        i = era->name.size();
+        if (i < t.size() && t[i] == u'元') {
+            ++i;
+            year = 1;
+        } else {
+            year = number(2);
+        }
+        if (year < 1)
+            return {};
+        year += era->yearZero;
+    } else {
+        const std::size_t from = i;
+        year = number(4);
+        if (i - from != 4)
+            return {};
+    }
+    if (!after(u"年/-"))
+        return {};
+    const int month = number(2);
+    if (!after(u"月/-"))
+        return {};
+    const int day = number(2);
+    after(u"日");
+    const int hour = number(2);
+    if (!after(u"時:"))
+        return {};
+    const int minute = number(2);
+    int second = 0;
+    if (after(u":") || (after(u"分") && i < t.size() && t[i] >= u'0' && t[i] <= u'9'))
+        second = number(2);
+    if (month < 0 || day < 0 || hour < 0 || minute < 0 || second < 0 ||
+        !isValidDate(year, month, day) || hour > 23 || minute > 59 || second > 59)
+        return {};
+    const int date = year * 10000 + month * 100 + day;
+    if (era && (date < era->first || date > era->last))
+        return {};
+    std::u16string time;
+    appendUnsigned(time, std::uint64_t(year));
+    for (const int v : {month, day, hour, minute, second}) {
+        time += char16_t(u'0' + v / 10);
+        time += char16_t(u'0' + v % 10);
+    }
+    return time;
+}
 
 BookHeader bookHeaderOf(std::span<const std::u16string> captions,
                         std::span<const std::u16string> cells) {
@@ -267,8 +344,9 @@ std::uint32_t TransactionIds::count(int day, std::uint64_t hash) {
     return ++m_today[at->second].second;
 }
 
-BookWriter::BookWriter(BookFormat format, TextEncode encode, ByteSink sink)
-    : m_format(format), m_encode(std::move(encode)), m_sink(std::move(sink)) {
+BookWriter::BookWriter(BookFormat format, TextEncode encode, ByteSink sink, JournalOptions journal)
+    : m_format(format), m_encode(std::move(encode)), m_sink(std::move(sink)),
+      m_journal(std::move(journal)) {
     if (m_format == BookFormat::Ofx)
         m_bytes.resize(FlushUnits * 2);
     else
@@ -283,13 +361,37 @@ void BookWriter::add(std::span<const std::u16string_view> cells, bool included) 
         return;
     if (m_rows == 0)
         appendDay(m_firstDay, cells[Date]);
+    else if (m_partRows > 0 && m_rows % m_partRows == 0 && m_nextPart) {
+        flush();
+        m_nextPart();
+    }
+    m_lastDay.clear();
+    appendDay(m_lastDay, cells[Date]);
     ++m_rows;
-    if (m_format == BookFormat::Ofx)
+    switch (m_format) {
+    case BookFormat::Ofx:
         ofxRow(cells, id);
-    else
+        break;
+    case BookFormat::Accounting:
         accountingRow(cells);
+        break;
+    case BookFormat::Yayoi:
+    case BookFormat::HomeBank: {
+        const Booking booking = m_journal.booking ? m_journal.booking(cells) : Booking{};
+        if (m_format == BookFormat::Yayoi)
+            appendYayoiRow(m_text, cells, booking, m_journal.bankAccount);
+        else
+            appendHomeBankRow(m_text, cells, booking);
+        break;
+    }
+    }
     if (m_text.size() >= FlushUnits)
         flush();
+}
+
+void BookWriter::splitEvery(std::size_t rows, std::function<void()> nextPart) {
+    m_partRows = rows;
+    m_nextPart = std::move(nextPart);
 }
 
 void BookWriter::flush() {
@@ -301,20 +403,6 @@ void BookWriter::flush() {
     m_used = 0;
 }
 
-void BookWriter::csvField(std::u16string_view text) {
-    if (text.find_first_of(u",\"\r\n") == std::u16string_view::npos) {
-        m_text += text;
-        return;
-    }
-    m_text += u'"';
-    for (const char16_t c : text) {
-        if (c == u'"')
-            m_text += u'"';
-        m_text += c;
-    }
-    m_text += u'"';
-}
-
 void BookWriter::accountingRow(std::span<const std::u16string_view> cells) {
     m_text.append(cells[Date].substr(0, 10));
     for (const Cell c : {In, Out, Balance}) {
@@ -324,18 +412,12 @@ void BookWriter::accountingRow(std::span<const std::u16string_view> cells) {
     const std::u16string_view detail1 = trim(cells[Detail1]);
     const std::u16string_view detail2 = trim(cells[Detail2]);
     m_text += u',';
-    // 摘要: both details, one space between; no stray space when one is empty.
-    if (detail1.empty() || detail2.empty()) {
-        csvField(detail1.empty() ? detail2 : detail1);
-    } else {
-        std::u16string both(detail1);
-        both += u' ';
-        both += detail2;
-        csvField(both);
-    }
+    m_summary.clear();
+    appendSummary(m_summary, detail1, detail2);
+    appendCsvField(m_text, m_summary);
     for (const std::u16string_view text : {detail1, detail2, trim(cells[Id])}) {
         m_text += u',';
-        csvField(text);
+        appendCsvField(m_text, text);
     }
     m_text += u"\r\n";
 }
@@ -380,12 +462,18 @@ void BookWriter::ofxRow(std::span<const std::u16string_view> cells, std::u16stri
     const std::int64_t in = MoneyStrToInt(cells[In]);
     const std::int64_t out = MoneyStrToInt(cells[Out]);
     const bool credit = !trim(cells[In]).empty() && in - out >= 0;
-    const std::u16string_view detail1 = trim(cells[Detail1]);
-    const std::u16string_view detail2 = trim(cells[Detail2]);
+    // NAME, which importers learn from, is the counterparty; MEMO the whole 摘要. Both are cut
+    // to the lengths OFX allows (and libofx keeps) between characters.
+    const std::u16string_view name = cutText(counterpartyOf(cells[Detail1], cells[Detail2]),
+                                             OfxNameCharacters, OfxNameBytes, ByteMeasure::Utf8);
+    m_summary.clear();
+    appendSummary(m_summary, cells[Detail1], cells[Detail2]);
+    const std::u16string_view memo =
+        cutText(m_summary, OfxMemoCharacters, OfxMemoBytes, ByteMeasure::Utf8);
 
     // The row goes straight into the buffer, which is made to have room for the longest it
     // could be: the markup and the amount, and at most five bytes a unit of text.
-    const std::size_t longest = 160 + 3 * id.size() + 5 * (detail1.size() + detail2.size());
+    const std::size_t longest = 160 + 3 * id.size() + 5 * (name.size() + memo.size());
     if (m_used + longest > m_bytes.size()) {
         flush();
         if (longest > m_bytes.size())
@@ -410,13 +498,13 @@ void BookWriter::ofxRow(std::span<const std::u16string_view> cells, std::u16stri
     o = put(o, std::string_view(p, std::size_t(end - p)));
     o = put(o, "<FITID>");
     o = writeUtf8(o, id);
-    if (!detail1.empty()) {
+    if (!name.empty()) {
         o = put(o, "<NAME>");
-        o = putOfxText(o, detail1);
+        o = putOfxText(o, name);
     }
-    if (!detail2.empty()) {
+    if (!memo.empty()) {
         o = put(o, "<MEMO>");
-        o = putOfxText(o, detail2);
+        o = putOfxText(o, memo);
     }
     o = put(o, "</STMTTRN>\r\n");
     m_used = std::size_t(o - m_bytes.data());
@@ -426,6 +514,10 @@ std::u16string bookOpening(BookFormat format, const BookHeader& header, const Ut
                            std::u16string_view firstDay) {
     if (format == BookFormat::Accounting)
         return u"日付,入金,出金,残高,摘要,詳細１,詳細２,入出金明細ID\r\n";
+    if (format == BookFormat::HomeBank)
+        return u"date;payment;number;payee;memo;amount;category;tags\r\n";
+    if (format == BookFormat::Yayoi)
+        return {};
     const std::u16string end = ofxAsOf(header, now);
     const std::u16string start = firstDay.empty() ? end : std::u16string(firstDay);
     std::u16string text =
@@ -450,7 +542,7 @@ std::u16string bookOpening(BookFormat format, const BookHeader& header, const Ut
 }
 
 std::u16string bookClosing(BookFormat format, const BookHeader& header, const UtcTime& now) {
-    if (format == BookFormat::Accounting)
+    if (format != BookFormat::Ofx)
         return {};
     std::u16string text = u"</BANKTRANLIST>\r\n<LEDGERBAL><BALAMT>";
     text += toDecimal(header.balance);
@@ -462,7 +554,7 @@ std::u16string bookClosing(BookFormat format, const BookHeader& header, const Ut
 
 std::size_t writeBook(const Table& detail, const std::vector<bool>& included, BookFormat format,
                       const BookHeader& header, const UtcTime& now, const TextEncode& encode,
-                      const ByteSink& sink) {
+                      const ByteSink& sink, const JournalOptions& journal) {
     // The chain's order is the order the rows were read in: a row's identity.
     std::vector<std::uint32_t> positionOf(detail.rowCount());
     for (std::size_t p = 0; p < detail.rowCount(); ++p)
@@ -476,13 +568,21 @@ std::size_t writeBook(const Table& detail, const std::vector<bool>& included, Bo
             break;
         }
     }
-    sink(encode(bookOpening(format, header, now, firstDay)));
-    BookWriter writer(format, encode, sink);
+    BookHeader withLastDay = header;
+    withLastDay.lastDay.clear();
+    for (std::size_t id = positionOf.size(); id-- > 0;) {
+        if (exported(id)) {
+            appendDay(withLastDay.lastDay, detail.cell(positionOf[id], Date).str());
+            break;
+        }
+    }
+    sink(encode(bookOpening(format, withLastDay, now, firstDay)));
+    BookWriter writer(format, encode, sink, journal);
     RowTexts texts;
     for (std::size_t id = 0; id < positionOf.size(); ++id)
         writer.add(texts.read(detail, positionOf[id]), exported(id));
     writer.flush();
-    sink(encode(bookClosing(format, header, now)));
+    sink(encode(bookClosing(format, withLastDay, now)));
     return writer.rowCount();
 }
 
@@ -490,7 +590,17 @@ std::u16string bookFileName(std::u16string_view statementName, BookFormat format
     std::u16string name(statementName);
     if (lowerExtensionOf(name) == u".csv")
         name.resize(name.size() - 4);
-    return name + (format == BookFormat::Ofx ? u".ofx" : u"_freee.csv");
+    switch (format) {
+    case BookFormat::Ofx:
+        return name + u".ofx";
+    case BookFormat::Yayoi:
+        return name + u"_yayoi.txt";
+    case BookFormat::HomeBank:
+        return name + u"_homebank.csv";
+    case BookFormat::Accounting:
+        break;
+    }
+    return name + u"_freee.csv";
 }
 
 } // namespace statement

@@ -1,6 +1,7 @@
 // Exports for bookkeeping programs: an accounting CSV that column-mapping importers take as it
-// is, and an OFX bank statement. Both carry every transaction in the chain's order; the OFX
-// gives each one a lasting identity, so that an importer skips what it has already seen.
+// is, an OFX bank statement, and journal entries for 弥生会計 and HomeBank. Each carries every
+// transaction in the chain's order; the OFX gives each one a lasting identity, so that an
+// importer skips what it has already seen.
 #pragma once
 
 #include "statement/table.h"
@@ -17,7 +18,27 @@ namespace statement {
 
 enum class BookFormat {
     Accounting, // 日付,入金,出金,残高,摘要,詳細１,詳細２,入出金明細ID; RFC 4180, CR LF
-    Ofx,        // OFX 1.0.2 (SGML headers), UTF-8
+    Ofx,      // OFX 1.0.2 (SGML headers), UTF-8
+    Yayoi,    // 弥生インポート形式: 25 fields a line, no caption line, CR LF
+    HomeBank, // HomeBank's CSV: date;payment;number;payee;memo;amount;category;tags
+};
+
+// What the user's rules say of a transaction: its 費目 (empty: 未分類) and the 勘定科目 its
+// other side books to (empty: UnsettledAccount).
+struct Booking {
+    std::u16string category;
+    std::u16string account;
+};
+// The booking of a row, given its seven detail cells.
+using BookingOf = std::function<Booking(std::span<const std::u16string_view> cells)>;
+
+inline constexpr std::u16string_view UnsettledAccount = u"未確定勘定";
+inline constexpr std::u16string_view DefaultBankAccount = u"普通預金";
+
+// What the journal forms need beyond the rows.
+struct JournalOptions {
+    std::u16string bankAccount{DefaultBankAccount}; // the statement's own side of each entry
+    BookingOf booking;                              // none: every row unsettled, no 費目
 };
 
 // The header row's facts the exports need: 現在高 and its time, and the account.
@@ -27,12 +48,19 @@ struct BookHeader {
     bool hasBalance = false;
     // 出力日時 as "yyyymmddhhmmss" (Japan time); empty when the header has none that reads.
     std::u16string outputTime;
+    // The day ("yyyymmdd") of the last row exported: the OFX's time when 出力日時 does not read.
+    std::u16string lastDay;
 };
 
 // Reads the facts from a loaded header: its captions (the keys of header lines 2 to 6) and its
 // cells (現在高, then one value per caption).
 BookHeader bookHeaderOf(std::span<const std::u16string> captions,
                         std::span<const std::u16string> cells);
+
+// 出力日時 as "yyyymmddhhmmss": Western ("2025年04月01日 10時17分", "2025/04/01 10:17") or in
+// the Japanese era ("令和 6 年 05 月 01 日 13 時 45 分", 元年 for the first year), spaces or none.
+// Empty when it does not read as a time that was.
+std::u16string outputTimeOf(std::u16string_view text);
 
 // The lasting identity of each transaction of a chain: "yyyymmdd-hhhhhhhhhhhhhhhh-n", the day,
 // 64 bits of FNV-1a over the day and the content (received, paid, 詳細１, 詳細２, balance) in
@@ -78,7 +106,7 @@ using ByteSink = std::function<void(std::string_view)>;
 // keeps the rows aside and puts the three together then.
 class BookWriter {
 public:
-    BookWriter(BookFormat format, TextEncode encode, ByteSink sink);
+    BookWriter(BookFormat format, TextEncode encode, ByteSink sink, JournalOptions journal = {});
     ~BookWriter() { flush(); }
     BookWriter(const BookWriter&) = delete;
     BookWriter& operator=(const BookWriter&) = delete;
@@ -88,28 +116,37 @@ public:
     void add(std::span<const std::u16string_view> cells, bool included = true);
     // Hands over what is still held.
     void flush();
-    // Rows written so far, and the day ("yyyymmdd") of the first of them.
+    // Files of at most `rows` rows: before the first row of each part after the first, what is
+    // held is handed over and `nextPart` is called.
+    void splitEvery(std::size_t rows, std::function<void()> nextPart);
+    // Rows written so far, and the days ("yyyymmdd") of the first and the last of them.
     std::size_t rowCount() const { return m_rows; }
     const std::u16string& firstDay() const { return m_firstDay; }
+    const std::u16string& lastDay() const { return m_lastDay; }
 
 private:
     void accountingRow(std::span<const std::u16string_view> cells);
     void ofxRow(std::span<const std::u16string_view> cells, std::u16string_view id);
-    void csvField(std::u16string_view text);
 
     BookFormat m_format;
     TextEncode m_encode;
     ByteSink m_sink;
+    JournalOptions m_journal;
+    std::size_t m_partRows = 0;
+    std::function<void()> m_nextPart;
     TransactionIds m_ids;
     std::u16string m_text; // the CSV's, before it is encoded
     std::string m_bytes;   // the OFX's: a buffer, of which m_used bytes are written
     std::size_t m_used = 0;
     std::u16string m_firstDay;
+    std::u16string m_lastDay;
+    std::u16string m_summary; // the OFX's MEMO, made row by row
     std::size_t m_rows = 0;
 };
 
 // The text before the rows: the CSV's header row, or the OFX headers, the signon (at `now`),
-// the account and the period (`firstDay`, "yyyymmdd" or empty, to the header's output time).
+// the account and the period (`firstDay`, "yyyymmdd" or empty, to the header's output time);
+// nothing for 弥生, whose form has no caption line.
 std::u16string bookOpening(BookFormat format, const BookHeader& header, const UtcTime& now,
                            std::u16string_view firstDay);
 // The text after the rows: for the OFX, the ledger balance (現在高 at the output time).
@@ -121,10 +158,10 @@ std::u16string bookClosing(BookFormat format, const BookHeader& header, const Ut
 // The opening and the closing pass through `encode` too: give it UTF-8 for the OFX.
 std::size_t writeBook(const Table& detail, const std::vector<bool>& included, BookFormat format,
                       const BookHeader& header, const UtcTime& now, const TextEncode& encode,
-                      const ByteSink& sink);
+                      const ByteSink& sink, const JournalOptions& journal = {});
 
 // The name proposed for an export of `statementName` (a file name with or without ".csv"):
-// "<name>_freee.csv" or "<name>.ofx".
+// "<name>_freee.csv", "<name>.ofx", "<name>_yayoi.txt" or "<name>_homebank.csv".
 std::u16string bookFileName(std::u16string_view statementName, BookFormat format);
 
 } // namespace statement

@@ -1,5 +1,6 @@
 #include "statement/export.h"
 
+#include "statement/export_text.h"
 #include "statement/text.h"
 
 #include <algorithm>
@@ -41,12 +42,17 @@ void TableWriter::cell(std::u16string_view text) {
     // A TAB or line break inside a cell would break the line structure of TSV; CSV quotes it.
     const bool quoted = m_format == TableFormat::Csv &&
                         text.find_first_of(u",\"\r\n") != std::u16string_view::npos;
+    // A spreadsheet opening the CSV reads the cell as text, never as a formula to run.
+    const bool guarded = m_format == TableFormat::Csv && looksLikeFormula(text);
     if (!quoted) {
-        char* start = room(text.size() * 3);
-        m_used += std::size_t(writeUtf8(start, text, m_format == TableFormat::Tsv) - start);
+        char* start = room(text.size() * 3 + 1);
+        char* o = start;
+        if (guarded)
+            *o++ = char(FormulaGuard);
+        m_used += std::size_t(writeUtf8(o, text, m_format == TableFormat::Tsv) - start);
         return;
     }
-    std::string quotedText = "\"";
+    std::string quotedText = guarded ? std::string("\"") + char(FormulaGuard) : std::string("\"");
     for (const char c : toUtf8(text)) {
         if (c == '"')
             quotedText.push_back('"');

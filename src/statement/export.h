@@ -12,7 +12,8 @@ namespace statement {
 
 enum class TableFormat {
     Tsv, // UTF-8, cells separated by TAB, lines ended by LF
-    Csv, // UTF-8 with byte-order mark, RFC 4180 quoting, lines ended by CR LF
+    Csv, // UTF-8 with byte-order mark, RFC 4180 quoting, lines ended by CR LF; a text cell a
+         // spreadsheet would run as a formula begins with FormulaGuard
 };
 
 // Writes lines of cells in the format, in pieces of some tens of KiB to the sink.

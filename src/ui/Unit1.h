@@ -276,7 +276,8 @@ private:
     QPushButton* btnOpenFile1 = nullptr;
     QPushButton* btnJoinCsv1 = nullptr;
     QPushButton* btnExport1 = nullptr;
-    int m_exportType = 0; // the file type the export's save dialog shows first
+    QString m_exportType;   // the type the export's save dialog shows first: its settings name
+    QString m_yayoiAccount; // the bank account's 勘定科目 in 弥生's entries, as last given
     ui::TabControl* PageControl1 = nullptr;
     QWidget* TabSheet1 = nullptr;
     QWidget* TabSheet2 = nullptr;

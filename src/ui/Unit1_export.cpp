@@ -22,19 +22,33 @@ using ui::toU16;
 namespace {
 
 struct ExportType {
-    const char16_t* filter;
-    const char16_t* label; // for the status bar
+    const char16_t* key;    // its name in the settings file
+    const char16_t* filter; // what it is for, and its files
+    const char16_t* label;  // for the status bar
     statement::BookFormat format;
     shell::TextEncoding encoding;
 };
 
+// The UTF-8 CSV first: spreadsheets' import dialogs take UTF-8 unless told otherwise.
 const ExportType ExportTypes[] = {
-    {u"会計ソフト用CSV・シフトJIS (*.csv)", u"CSV・シフトJIS", statement::BookFormat::Accounting,
+    {u"csv-utf8", u"会計ソフト用 CSV（UTF-8） (*.csv)", u"CSV・UTF-8",
+     statement::BookFormat::Accounting, shell::TextEncoding::Utf8},
+    {u"csv-sjis", u"同（シフトJIS） (*.csv)", u"CSV・シフトJIS", statement::BookFormat::Accounting,
      shell::TextEncoding::Ansi},
-    {u"会計ソフト用CSV・UTF-8 (*.csv)", u"CSV・UTF-8", statement::BookFormat::Accounting,
+    {u"yayoi", u"弥生会計（仕訳） (*.txt)", u"弥生会計", statement::BookFormat::Yayoi,
+     shell::TextEncoding::Ansi},
+    {u"homebank", u"HomeBank (*.csv)", u"HomeBank", statement::BookFormat::HomeBank,
      shell::TextEncoding::Utf8},
-    {u"OFX (*.ofx)", u"OFX", statement::BookFormat::Ofx, shell::TextEncoding::Utf8},
+    {u"ofx", u"OFX (*.ofx)", u"OFX", statement::BookFormat::Ofx, shell::TextEncoding::Utf8},
 };
+
+// The type of a settings name; the first for a name no type has.
+int exportTypeIndex(const QString& key) {
+    for (std::size_t i = 0; i < std::size(ExportTypes); ++i)
+        if (key == toQString(ExportTypes[i].key))
+            return int(i);
+    return 0;
+}
 
 QString count(std::size_t n) {
     return toQString(statement::formatNumber(std::int64_t(n)));
@@ -75,13 +89,26 @@ void TCsvViewerForm::btnExport1Click() {
         names << toQString(statement::bookFileName(statementName, type.format));
     }
     const QString folder = QFileInfo(ui::toQString(m_document->path())).absolutePath();
-    int chosen = m_exportType;
+    int chosen = exportTypeIndex(m_exportType);
     const QString target =
         ui::prompter().getSaveFileNameOfType(this, QDir::toNativeSeparators(folder), filters, names, chosen);
     if (target.isEmpty())
         return;
-    m_exportType = chosen;
     const ExportType& type = ExportTypes[std::size_t(std::clamp(chosen, 0, int(std::size(ExportTypes)) - 1))];
+    m_exportType = toQString(type.key);
+
+    // 弥生's entries book the statement's side to the account the user keeps it under.
+    statement::JournalOptions journal;
+    if (type.format == statement::BookFormat::Yayoi) {
+        const QString proposed =
+            m_yayoiAccount.isEmpty() ? toQString(statement::DefaultBankAccount) : m_yayoiAccount;
+        const QString account = ui::prompter().getText(
+            this, QStringLiteral("この口座の勘定科目（弥生会計での名前）:"), proposed);
+        if (account.trimmed().isEmpty())
+            return;
+        m_yayoiAccount = account.trimmed();
+        journal.bankAccount = toU16(m_yayoiAccount);
+    }
 
     // The header table: 現在高, then one column per header line.
     const statement::Table& headerTable = m_document->header();
@@ -99,8 +126,9 @@ void TCsvViewerForm::btnExport1Click() {
     bool written = false;
     {
         const ui::BusyCursor busy(this);
-        written = shell::writeBookFile(ui::toNativePath(target), m_document->path(), detail, included,
-                                       type.format, type.encoding, header, rows, error);
+        written =
+            shell::writeBookFile(ui::toNativePath(target), m_document->path(), detail, included,
+                                 type.format, type.encoding, header, rows, error, journal);
     }
     const QString fileName = QFileInfo(target).fileName();
     if (!written) {

@@ -172,6 +172,7 @@ void TCsvViewerForm::applyStoredOptions(const settings::Options& options) {
     }
 
     CsvFileName1 = toQString(options.lastOpenFileName);
+    m_exportType = toQString(options.exportType);
     // A stored name that is no usable path (edited by hand, or from another system) leaves the
     // dialog at the desktop rather than stopping the start.
     m_openDialogFolder = isUsablePath(CsvFileName1) ? folderOf(CsvFileName1) : QString();
@@ -332,5 +333,6 @@ settings::Options TCsvViewerForm::currentOptions() const {
     const QModelIndexList selected = ListBox1->selectionModel()->selectedIndexes();
     o.styleIndex = selected.isEmpty() ? -1 : selected.front().row();
     o.lastOpenFileName = CsvFileName1.toStdU16String();
+    o.exportType = m_exportType.toStdU16String();
     return o;
 }

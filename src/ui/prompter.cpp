@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QInputDialog>
 #include <QScreen>
 #include <QTimer>
 #include <QTreeView>
@@ -295,6 +296,17 @@ QString DialogPrompter::getSaveFileNameOfType(QWidget* parent, const QString& fo
         return {};
     type = std::max(0, int(filters.indexOf(dialog.selectedNameFilter())));
     return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
+}
+
+QString DialogPrompter::getText(QWidget* parent, const QString& label, const QString& text) {
+    QInputDialog dialog(parent);
+    useWordsOnlyButtons(&dialog);
+    dialog.setWindowTitle(ProductTitle);
+    dialog.setLabelText(label);
+    dialog.setTextValue(text);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.textValue().trimmed();
 }
 
 Prompter& prompter() {

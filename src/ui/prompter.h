@@ -48,6 +48,11 @@ public:
     // chosen. Empty when cancelled.
     virtual QString getSaveFileNameOfType(QWidget*, const QString&, const QStringList&,
                                           const QStringList&, int&) { return {}; }
+    // A line of text asked for with `label`, `text` proposed; empty when cancelled (a prompter
+    // without dialogs takes the proposal).
+    virtual QString getText(QWidget*, const QString& /*label*/, const QString& text) {
+        return text;
+    }
 };
 
 // Message boxes and the file dialog of Qt.
@@ -66,6 +71,7 @@ public:
                             const QString& filter) override;
     QString getSaveFileNameOfType(QWidget* parent, const QString& folder, const QStringList& filters,
                                   const QStringList& names, int& type) override;
+    QString getText(QWidget* parent, const QString& label, const QString& text) override;
 };
 
 // The prompter in use; a DialogPrompter until another is installed.

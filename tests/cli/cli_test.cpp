@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -271,6 +273,14 @@ TEST_F(CliTest, MissingFileAndBadUsageExitWithTwo) {
         {"export", f, "--to", "accounting", "--encoding", "latin1"},
         {"export", f, "--to", "ofx", "--encoding", "cp932"},
         {"export", "--to", "ofx", f},
+        {"export", f, "--to", "yayoi", "--encoding", "utf-8"},
+        {"export", f, "--to", "homebank", "--encoding", "cp932"},
+        {"export", f, "--to", "accounting", "--account", "普通預金"},
+        {"export", f, "--to", "yayoi", "--account", " "},
+        {"export", f, "--to", "ofx", "--split", "2", "-o", (m_dir / "x.csv").string()},
+        {"export", f, "--to", "yayoi", "--split", "0", "-o", (m_dir / "x.csv").string()},
+        {"export", f, "--to", "yayoi", "--split", "-5", "-o", (m_dir / "x.csv").string()},
+        {"export", f, "--to", "yayoi", "--split", "2"},
     };
     for (const auto& args : usages) {
         std::string joined;
@@ -590,10 +600,10 @@ TEST_F(CliTest, ExportWritesTheAccountingCsvInCodePage932OrUtf8AndOfx) {
     const Result ofx = run({"export", m_statement, "--to", "ofx"});
     EXPECT_EQ(ofx.code, 0) << ofx.err;
     EXPECT_TRUE(ofx.out.starts_with("OFXHEADER:100\r\n")) << ofx.out;
-    EXPECT_NE(ofx.out.find("<NAME>振込<MEMO>ヤマダ タロウ</STMTTRN>"), std::string::npos)
+    EXPECT_NE(ofx.out.find("<NAME>ヤマダ タロウ<MEMO>振込 ヤマダ タロウ</STMTTRN>"),
+              std::string::npos)
         << "UTF-8 texts";
-    EXPECT_NE(ofx.out.find("<LEDGERBAL><BALAMT>1234567<DTASOF>20240510123400[+9:JST]"),
-              std::string::npos);
+    EXPECT_NE(ofx.out.find("<LEDGERBAL><BALAMT>1234567<DTASOF>20240510123400[+9:JST]"), std::string::npos);
 
     // To a file: the same bytes, nothing on the standard output.
     const fs::path target = m_dir / fs::path(u"書き出し.ofx");
@@ -608,6 +618,48 @@ TEST_F(CliTest, ExportWritesTheAccountingCsvInCodePage932OrUtf8AndOfx) {
         return text.erase(at, text.find('<', at + 1) - at);
     };
     EXPECT_EQ(withoutServerTime(written), withoutServerTime(ofx.out));
+}
+
+TEST_F(CliTest, ExportWritesJournalsForYayoiInCodePage932AndHomeBankInUtf8) {
+    const std::string yayoiRows =
+        "2000,,,2024/04/01,普通預金,,,,50000,,未確定勘定,,,,50000,,ヤマダ タロウ "
+        "振込,,,0,,,0,0,no\r\n"
+        "2000,,,2024/04/15,未確定勘定,,,,1500,,普通預金,,,,1500,,スーパー ミナモ "
+        "カード,,,0,,,0,0,no\r\n"
+        "2000,,,2024/05/01,普通預金,,,,1000,,未確定勘定,,,,1000,,利息,,,0,,,0,0,no\r\n";
+    const Result yayoi = run({"export", m_statement, "--to", "yayoi"});
+    EXPECT_EQ(yayoi.code, 0) << yayoi.err;
+    EXPECT_EQ(yayoi.out, shell::encodeAnsi(u16(yayoiRows)));
+    const Result account = run(
+        {"export", m_statement, "--to", "yayoi", "--account", "ゆうちょ銀行", "--filter", "利息"});
+    EXPECT_EQ(
+        account.out,
+        shell::encodeAnsi(
+            u"2000,,,2024/05/01,ゆうちょ銀行,,,,1000,,未確定勘定,,,,1000,,利息,,,0,,,0,0,no\r\n"));
+
+    const Result homeBank = run({"export", m_statement, "--to", "homebank"});
+    EXPECT_EQ(homeBank.code, 0) << homeBank.err;
+    EXPECT_EQ(homeBank.out, "date;payment;number;payee;memo;amount;category;tags\r\n"
+                            "2024-04-01;0;;ヤマダ タロウ;振込 ヤマダ タロウ;50000;;\r\n"
+                            "2024-04-15;0;;スーパー ミナモ;カード スーパー ミナモ;-1500;;\r\n"
+                            "2024-05-01;0;;利息;利息;1000;;\r\n");
+
+    // Two rows a file: three rows make two numbered files, each a whole file of the form.
+    const fs::path target = m_dir / fs::path(u"仕訳.txt");
+    const Result split = run({"export", m_statement, "--to", "yayoi", "--split", "2", "-o",
+                              statement::toUtf8(target.u16string())});
+    EXPECT_EQ(split.code, 0) << split.err;
+    EXPECT_FALSE(fs::exists(target));
+    const std::string first = bytesOf(m_dir / fs::path(u"仕訳_1.txt"));
+    const std::string second = bytesOf(m_dir / fs::path(u"仕訳_2.txt"));
+    EXPECT_EQ(first + second, yayoi.out);
+    EXPECT_EQ(std::count(first.begin(), first.end(), '\n'), 2);
+    EXPECT_EQ(std::count(second.begin(), second.end(), '\n'), 1);
+    // Rows that fit one file: the file named.
+    const Result whole = run({"export", m_statement, "--to", "yayoi", "--split", "3", "-o",
+                              statement::toUtf8(target.u16string())});
+    EXPECT_EQ(whole.code, 0) << whole.err;
+    EXPECT_EQ(bytesOf(target), yayoi.out);
 }
 
 TEST_F(CliTest, ExportNeverWritesOverItsInputOrAfterAFailedRead) {

@@ -41,7 +41,7 @@ TEST(WindowSettings, AFirstCloseWritesEveryKeyInOrder) {
         u"[OPTION]\r\n"
         u"Caption1=1\r\nLeftJustify1=1\r\nZenToHan1=0\r\nColorAlterItem=0\r\n"
         u"ColorAlterColumn=0\r\nColorOutInItem=0\r\nColorGridLine=0\r\nShowTop=1\r\n"
-        u"CloseQuery=0\r\nSaveStatus=1\r\nStyleIndex=0\r\nLastOpenFileName=\r\n"
+        u"CloseQuery=0\r\nSaveStatus=1\r\nStyleIndex=0\r\nLastOpenFileName=\r\nExportType=\r\n"
         u"\r\n"
         u"[LISTVIEW0]\r\n"
         u"Width0=133\r\nWidth1=133\r\nWidth2=133\r\nWidth3=133\r\nWidth4=133\r\nWidth5=133\r\n"
@@ -75,7 +75,7 @@ TEST(WindowSettings, EveryOptionSurvivesARoundTrip) {
     state.placement = {2, 3, -8, -9, 10, 20, 830, 620};
     state.windowState = StateMaximized;
     state.options = {false, false, true, false, true, false, false, false, true, true, 3,
-                     u"/home/u/明細 2024.csv"};
+                     u"/home/u/明細 2024.csv", u"yayoi"};
     state.columnWidths[1][3] = 80;
     state.dpi = 144;
     IniFile ini;

@@ -98,26 +98,31 @@ TEST_P(BookRows, AccountingCsvAndOfx) {
 INSTANTIATE_TEST_SUITE_P(
     Export, BookRows,
     testing::Values(
-        RowCase{"receipt",
-                "20240401,202404010000001,\"50,000\",,振込,カ）ミナモリ,\"1,284,567\"",
+        RowCase{"receipt", "20240401,202404010000001,\"50,000\",,振込,カ）ミナモリ,\"1,284,567\"",
                 "2024/04/01,50000,,1284567,振込 カ）ミナモリ,振込,カ）ミナモリ,202404010000001",
-                "<TRNTYPE>CREDIT<DTPOSTED>20240401<TRNAMT>50000<NAME>振込<MEMO>カ）ミナモリ"},
-        RowCase{"payment without 詳細２",
-                "20240415,202404150000002,,\"1,500\",カード,,1283067",
+                "<TRNTYPE>CREDIT<DTPOSTED>20240401<TRNAMT>50000<NAME>カ）ミナモリ<MEMO>振込 "
+                "カ）ミナモリ"},
+        RowCase{"payment without 詳細２", "20240415,202404150000002,,\"1,500\",カード,,1283067",
                 "2024/04/15,,1500,1283067,カード,カード,,202404150000002",
-                "<TRNTYPE>DEBIT<DTPOSTED>20240415<TRNAMT>-1500<NAME>カード"},
-        RowCase{"negative balance",
-                "20240420,202404200000003,,\"12,000\",貸付,ﾃｲｷﾀﾝﾎﾟ,\"-2,300\"",
+                "<TRNTYPE>DEBIT<DTPOSTED>20240415<TRNAMT>-1500<NAME>カード<MEMO>カード"},
+        RowCase{"negative balance", "20240420,202404200000003,,\"12,000\",貸付,ﾃｲｷﾀﾝﾎﾟ,\"-2,300\"",
                 "2024/04/20,,12000,-2300,貸付 ﾃｲｷﾀﾝﾎﾟ,貸付,ﾃｲｷﾀﾝﾎﾟ,202404200000003",
-                "<TRNTYPE>DEBIT<DTPOSTED>20240420<TRNAMT>-12000<NAME>貸付<MEMO>ﾃｲｷﾀﾝﾎﾟ"},
+                "<TRNTYPE>DEBIT<DTPOSTED>20240420<TRNAMT>-12000<NAME>ﾃｲｷﾀﾝﾎﾟ<MEMO>貸付 ﾃｲｷﾀﾝﾎﾟ"},
         RowCase{"comma, quotes and markup in the texts",
                 "20240421,202404210000004,,300,\"振込,手数料\",\"\"\"A&B\"\" <C>\",1000",
-                "2024/04/21,,300,1000,\"振込,手数料 \"\"A&B\"\" <C>\",\"振込,手数料\",\"\"\"A&B\"\" <C>\",202404210000004",
-                "<TRNTYPE>DEBIT<DTPOSTED>20240421<TRNAMT>-300<NAME>振込,手数料<MEMO>\"A&amp;B\" &lt;C&gt;"},
-        RowCase{"ideographic space and half-width kana",
-                "20240422,202404220000005,,\"10,355\",料　金,ﾃﾞﾝｷﾘﾖｳｷﾝ,\"355,320\"",
-                "2024/04/22,,10355,355320,料 金 ﾃﾞﾝｷﾘﾖｳｷﾝ,料 金,ﾃﾞﾝｷﾘﾖｳｷﾝ,202404220000005",
-                "<TRNTYPE>DEBIT<DTPOSTED>20240422<TRNAMT>-10355<NAME>料 金<MEMO>ﾃﾞﾝｷﾘﾖｳｷﾝ"}));
+                "2024/04/21,,300,1000,\"振込,手数料 \"\"A&B\"\" "
+                "<C>\",\"振込,手数料\",\"\"\"A&B\"\" <C>\",202404210000004",
+                "<TRNTYPE>DEBIT<DTPOSTED>20240421<TRNAMT>-300<NAME>\"A&amp;B\" "
+                "&lt;C&gt;<MEMO>振込,手数料 \"A&amp;B\" &lt;C&gt;"},
+        RowCase{
+            "ideographic space and half-width kana",
+            "20240422,202404220000005,,\"10,355\",料　金,ﾃﾞﾝｷﾘﾖｳｷﾝ,\"355,320\"",
+            "2024/04/22,,10355,355320,料 金 ﾃﾞﾝｷﾘﾖｳｷﾝ,料 金,ﾃﾞﾝｷﾘﾖｳｷﾝ,202404220000005",
+            "<TRNTYPE>DEBIT<DTPOSTED>20240422<TRNAMT>-10355<NAME>ﾃﾞﾝｷﾘﾖｳｷﾝ<MEMO>料 金 ﾃﾞﾝｷﾘﾖｳｷﾝ"},
+        RowCase{"a formula in a text, made text in the CSV",
+                "20240423,202404230000006,,100,=1+1,@SUM(A1),900",
+                "2024/04/23,,100,900,'=1+1 @SUM(A1),'=1+1,'@SUM(A1),202404230000006",
+                "<TRNTYPE>DEBIT<DTPOSTED>20240423<TRNAMT>-100<NAME>@SUM(A1)<MEMO>=1+1 @SUM(A1)"}));
 
 TEST(BookExport, EmptyStatementHasItsFrameAndBalance) {
     const Loaded l = load({});
@@ -139,6 +144,98 @@ TEST(BookExport, FileNamesFollowTheStatement) {
     EXPECT_EQ(statement::bookFileName(u"ゆうちょ明細_2024年01-02月.CSV", statement::BookFormat::Accounting),
               u"ゆうちょ明細_2024年01-02月_freee.csv");
     EXPECT_EQ(statement::bookFileName(u"明細", statement::BookFormat::Ofx), u"明細.ofx");
+    EXPECT_EQ(statement::bookFileName(u"明細.csv", statement::BookFormat::Yayoi),
+              u"明細_yayoi.txt");
+    EXPECT_EQ(statement::bookFileName(u"明細.csv", statement::BookFormat::HomeBank),
+              u"明細_homebank.csv");
+}
+
+// The statement's 出力日時 written as the bank may write it, as it reaches the export (the
+// loader has taken the header's spaces away) or as typed.
+TEST(OutputTime, WesternAndEraFormsReadOthersDoNot) {
+    const struct {
+        std::u16string_view text;
+        std::u16string_view time;
+    } cases[] = {
+        {u"2024年02月29日 09時12分", u"20240229091200"},
+        {u"2025年04月01日10時17分", u"20250401101700"},
+        {u"2025/04/01 10:17:05", u"20250401101705"},
+        {u"2025年04月01日 10時17分30秒", u"20250401101730"},
+        {u"令和 6 年 05 月 01 日 13 時 45 分", u"20240501134500"},
+        {u"令和6年05月01日13時45分", u"20240501134500"},
+        {u"令和６年５月１日　１３時４５分", u"20240501134500"},
+        {u"令和元年05月01日00時00分", u"20190501000000"},
+        {u"平成31年04月30日23時59分", u"20190430235900"},
+        {u"平成元年01月08日09時00分", u"19890108090000"},
+        {u"昭和64年01月07日09時00分", u"19890107090000"},
+        {u"令和元年04月30日10時00分", u""}, // before 令和 began
+        {u"平成31年05月01日10時00分", u""}, // 平成 had ended
+        {u"令和0年05月01日10時00分", u""},
+        {u"6年05月01日13時45分", u""}, // a year without its era is no year
+        {u"2024年02月30日09時12分", u""},
+        {u"2024年02月29日24時00分", u""},
+        {u"2024年02月29日", u""},
+        {u"大正5年05月01日13時45分", u""},
+        {u"", u""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(statement::outputTimeOf(c.text), c.time) << u8(c.text);
+}
+
+std::string withOutputTime(const std::vector<std::string>& records, const std::string& outputTime) {
+    std::string text = fixture::statementText(records);
+    const std::string line = "出力日時：2024年05月10日 12時34分";
+    text.replace(text.find(line), line.size(), "出力日時：" + outputTime);
+    return text;
+}
+
+TEST(BookExport, OfxTakesTheEraTimeOrElseTheLastDay) {
+    const std::vector<std::string> records{
+        fixture::record("20240401", "0000001", "500", "", "振込", "ミナモリ", "9500"),
+        fixture::record("20240415", "0000002", "", "200", "カード", "", "9300"),
+    };
+    const struct {
+        std::string outputTime;
+        std::string asOf;
+    } cases[] = {
+        {"令和 6 年 05 月 01 日 13 時 45 分", "20240501134500[+9:JST]"},
+        {"令和6年05月01日13時45分", "20240501134500[+9:JST]"},
+        {"6年05月01日13時45分", "20240415"},
+        {"不明", "20240415"},
+    };
+    for (const auto& c : cases) {
+        Loaded l{statement::loadStatement(u16(withOutputTime(records, c.outputTime))), {}};
+        ASSERT_TRUE(l.load.ok());
+        l.header = statement::bookHeaderOf(l.load.headerCaptions, l.load.headerCells);
+        const std::string ofx = exportText(l, statement::BookFormat::Ofx);
+        EXPECT_NE(ofx.find("<DTSTART>20240401<DTEND>" + c.asOf + "\r\n"), std::string::npos)
+            << c.outputTime;
+        EXPECT_NE(ofx.find("<DTASOF>" + c.asOf + "</LEDGERBAL>"), std::string::npos)
+            << c.outputTime;
+    }
+}
+
+TEST(BookExport, OfxNameIsTheCounterpartyCutBetweenCharacters) {
+    // A counterparty of 100 characters ending in characters outside the BMP.
+    std::string counterparty;
+    for (int i = 0; i < 30; ++i)
+        counterparty += "ア";
+    for (int i = 0; i < 70; ++i)
+        counterparty += "\U00020BB7";
+    const Loaded l =
+        load({fixture::record("20240401", "0000001", "500", "", "振込", counterparty, "9500")});
+    const std::string ofx = exportText(l, statement::BookFormat::Ofx);
+    const std::size_t at = ofx.find("<NAME>") + 6;
+    const std::string name = ofx.substr(at, ofx.find('<', at) - at);
+    // 30 three-byte characters, then the four-byte ones while 96 bytes allow: 1.
+    std::string expected;
+    for (int i = 0; i < 30; ++i)
+        expected += "ア";
+    expected += "\U00020BB7";
+    EXPECT_EQ(name, expected);
+    const std::size_t memoAt = ofx.find("<MEMO>") + 6;
+    const std::string memo = ofx.substr(memoAt, ofx.find('<', memoAt) - memoAt);
+    EXPECT_EQ(memo, "振込 " + counterparty) << "MEMO takes the whole 摘要 within 255 characters";
 }
 
 // A history of four days; day 3 has a withdrawal and its return, so two of its rows are alike

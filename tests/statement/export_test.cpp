@@ -49,17 +49,36 @@ std::string longUtf8() {
 INSTANTIATE_TEST_SUITE_P(
     Cases, Writer,
     testing::Values(
-        WriterCase{"TsvPlain", TableFormat::Tsv, {u"2024/04/01(月)", u"1,000", u""},
+        WriterCase{"TsvPlain",
+                   TableFormat::Tsv,
+                   {u"2024/04/01(月)", u"1,000", u""},
                    "2024/04/01(\xE6\x9C\x88)\t1,000\t\n"},
-        WriterCase{"TsvBlanksForTabsAndBreaks", TableFormat::Tsv, {u"a\tb\r\nc", u"d"}, "a b  c\td\n"},
-        WriterCase{"TsvSurrogates", TableFormat::Tsv, {u"\U0001F600", std::u16string(1, char16_t(0xD800))},
+        WriterCase{
+            "TsvBlanksForTabsAndBreaks", TableFormat::Tsv, {u"a\tb\r\nc", u"d"}, "a b  c\td\n"},
+        WriterCase{"TsvSurrogates",
+                   TableFormat::Tsv,
+                   {u"\U0001F600", std::u16string(1, char16_t(0xD800))},
                    "\xF0\x9F\x98\x80\t\xEF\xBF\xBD\n"},
-        WriterCase{"CsvBomAndQuoting", TableFormat::Csv, {u"a,b", u"say \"hi\"", u"x\ny", u"plain"},
+        WriterCase{"CsvBomAndQuoting",
+                   TableFormat::Csv,
+                   {u"a,b", u"say \"hi\"", u"x\ny", u"plain"},
                    "\xEF\xBB\xBF\"a,b\",\"say \"\"hi\"\"\",\"x\ny\",plain\r\n"},
-        WriterCase{"TsvCellLongerThanTheBuffer", TableFormat::Tsv, {u"a", Long, u"b"},
+        WriterCase{"TsvCellLongerThanTheBuffer",
+                   TableFormat::Tsv,
+                   {u"a", Long, u"b"},
                    "a\t" + longUtf8() + "\tb\n"},
-        WriterCase{"CsvQuotedCellLongerThanTheBuffer", TableFormat::Csv, {Long + u","},
-                   "\xEF\xBB\xBF\"" + longUtf8() + ",\"\r\n"}),
+        WriterCase{"CsvQuotedCellLongerThanTheBuffer",
+                   TableFormat::Csv,
+                   {Long + u","},
+                   "\xEF\xBB\xBF\"" + longUtf8() + ",\"\r\n"},
+        // A text a spreadsheet would run is made text; amounts, negative ones too, stay numbers.
+        WriterCase{
+            "CsvFormulasAsText",
+            TableFormat::Csv,
+            {u"=1+1", u"-1,234", u"+5", u"@SUM(A1)", u"-", u"\tx", u"\rx", u"=A1,B1", u"1=1"},
+            "\xEF\xBB\xBF'=1+1,\"-1,234\",+5,'@SUM(A1),'-,'\tx,\"'\rx\",\"'=A1,B1\",1=1\r\n"},
+        WriterCase{
+            "TsvLeavesFormulasToTheScript", TableFormat::Tsv, {u"=1+1", u"-x"}, "=1+1\t-x\n"}),
     [](const testing::TestParamInfo<WriterCase>& info) { return std::string(info.param.name); });
 
 // Many lines go out in pieces, each ending a line, that join to the whole.

@@ -42,15 +42,33 @@ private slots:
             int type;
             const char* name;
             QByteArray start; // the file's first bytes
+            const char* row;  // how each of the five rows begins
             const char* label; // in the status bar
         } cases[] = {
-            {0, "a.csv", shell::encodeAnsi(u"日付,入金,出金,残高,摘要,詳細１,詳細２,入出金明細ID\r\n"
-                                           u"2024/04/05,50000,,150000,振込 ミナモリ,振込,ミナモリ,202404050000001\r\n").c_str(),
-             "CSV・シフトJIS"},
-            {1, "b.csv", "\xEF\xBB\xBF" "日付,入金,出金,残高,摘要,詳細１,詳細２,入出金明細ID\r\n2024/04/05,50000,,150000,",
-             "CSV・UTF-8"},
-            {2, "c.ofx", "OFXHEADER:100\r\nDATA:OFXSGML\r\n", "OFX"},
+            {0, "b.csv",
+             "\xEF\xBB\xBF"
+             "日付,入金,出金,残高,摘要,詳細１,詳細２,入出金明細ID\r\n2024/04/05,50000,,150000,",
+             "\r\n2024/", "CSV・UTF-8"},
+            {1, "a.csv",
+             shell::encodeAnsi(
+                 u"日付,入金,出金,残高,摘要,詳細１,詳細２,入出金明細ID\r\n"
+                 u"2024/04/05,50000,,150000,振込 ミナモリ,振込,ミナモリ,202404050000001\r\n")
+                 .c_str(),
+             "\r\n2024/", "CSV・シフトJIS"},
+            // The account's 勘定科目 as the user gives it.
+            {2, "d.txt",
+             shell::encodeAnsi(
+                 u"2000,,,2024/04/05,ゆうちょ,,,,50000,,未確定勘定,,,,50000,,ミナモリ "
+                 u"振込,,,0,,,0,0,no\r\n")
+                 .c_str(),
+             "2000,,,2024/", "弥生会計"},
+            {3, "e.csv",
+             "date;payment;number;payee;memo;amount;category;tags\r\n2024-04-05;0;;ミナモリ;振込 "
+             "ミナモリ;50000;;\r\n",
+             "\r\n2024-", "HomeBank"},
+            {4, "c.ofx", "OFXHEADER:100\r\nDATA:OFXSGML\r\n", "<STMTTRN>", "OFX"},
         };
+        m_prompter->textAnswers = {QStringLiteral("ゆうちょ")};
         for (const Case& c : cases) {
             m_prompter->saveAnswer = m_dir->filePath(c.name);
             m_prompter->saveTypeAnswer = c.type;
@@ -59,18 +77,28 @@ private slots:
             QVERIFY2(file.open(QIODevice::ReadOnly), c.name);
             const QByteArray bytes = file.readAll();
             QVERIFY2(bytes.startsWith(c.start), bytes.left(200).constData());
-            QCOMPARE(bytes.count(c.type == 2 ? "<STMTTRN>" : "\r\n2024/"), 5);
+            QCOMPARE(bytes.count(c.row), 5);
             QCOMPARE(statusFileName(*m_window.form),
                      QStringLiteral("5 件を書き出しました: %1 (%2)")
                          .arg(QString::fromUtf8(c.name), QString::fromUtf8(c.label)));
         }
+        QCOMPARE(m_prompter->lastProposedText, QStringLiteral("普通預金"));
         QCOMPARE(m_prompter->lastSaveFolder, QDir::toNativeSeparators(m_dir->path()));
         QCOMPARE(m_prompter->lastProposedNames,
-                 (QStringList{"明細_freee.csv", "明細_freee.csv", "明細.ofx"}));
+                 (QStringList{"明細_freee.csv", "明細_freee.csv", "明細_yayoi.txt",
+                              "明細_homebank.csv", "明細.ofx"}));
         QCOMPARE(m_prompter->lastFilters,
-                 (QStringList{"会計ソフト用CSV・シフトJIS (*.csv)", "会計ソフト用CSV・UTF-8 (*.csv)", "OFX (*.ofx)"}));
+                 (QStringList{"会計ソフト用 CSV（UTF-8） (*.csv)", "同（シフトJIS） (*.csv)",
+                              "弥生会計（仕訳） (*.txt)", "HomeBank (*.csv)", "OFX (*.ofx)"}));
         // The dialog opens on the type chosen last.
-        QCOMPARE(m_prompter->lastShownType, 1);
+        QCOMPARE(m_prompter->lastShownType, 3);
+        // 弥生 again: the account given last is proposed; no account, nothing written.
+        m_prompter->textAnswers = {QString()};
+        m_prompter->saveAnswer = m_dir->filePath("f.txt");
+        m_prompter->saveTypeAnswer = 2;
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(m_prompter->lastProposedText, QStringLiteral("ゆうちょ"));
+        QVERIFY(!QFile::exists(m_dir->filePath("f.txt")));
         QVERIFY(m_prompter->messages().isEmpty());
 
         // Never over the statement itself; what is there stays.
@@ -79,7 +107,7 @@ private slots:
         const QByteArray before = input.readAll();
         input.close();
         m_prompter->saveAnswer = statement;
-        m_prompter->saveTypeAnswer = 0;
+        m_prompter->saveTypeAnswer = 1;
         QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(m_prompter->messages(),
                  QStringList{"書き出せません\n明細.csv\n表示中の明細のファイルには書き込めません"});
@@ -109,7 +137,7 @@ private slots:
 
         m_prompter->answers = {QMessageBox::StandardButton(answer)};
         m_prompter->saveAnswer = m_dir->filePath("out.csv");
-        m_prompter->saveTypeAnswer = 1;
+        m_prompter->saveTypeAnswer = 0;
         m_window->findChild<QAction*>("pmExport1")->trigger();
         QCOMPARE(m_prompter->texts().value(0),
                  QStringLiteral("絞込みで表示中の明細 2 件だけを書き出しますか？\n「いいえ」で全明細 5 件を書き出します。"));

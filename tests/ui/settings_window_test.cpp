@@ -309,7 +309,7 @@ private slots:
                            "Caption1=1\r\nLeftJustify1=1\r\nZenToHan1=0\r\nColorAlterItem=0\r\n"
                            "ColorAlterColumn=0\r\nColorOutInItem=0\r\nColorGridLine=0\r\n"
                            "ShowTop=1\r\nCloseQuery=0\r\nSaveStatus=1\r\nStyleIndex=0\r\n"
-                           "LastOpenFileName=\r\n"
+                           "LastOpenFileName=\r\nExportType=\r\n"
                            "\r\n")
                 .arg(left)
                 .arg(top)

@@ -77,6 +77,12 @@ QString ScriptedPrompter::getSaveFileNameOfType(QWidget*, const QString& folder,
     return saveAnswer;
 }
 
+QString ScriptedPrompter::getText(QWidget*, const QString& label, const QString& text) {
+    prompts.push_back({Prompt::Question, label, {}});
+    lastProposedText = text;
+    return textAnswers.isEmpty() ? text : textAnswers.takeFirst();
+}
+
 QStringList ScriptedPrompter::messages() const {
     QStringList texts;
     for (const Prompt& p : prompts)

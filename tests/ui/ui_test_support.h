@@ -46,6 +46,9 @@ public:
     // Answered with `saveAnswer` as the type `saveTypeAnswer` (-1: the type shown first).
     QString getSaveFileNameOfType(QWidget* parent, const QString& folder, const QStringList& filters,
                                   const QStringList& names, int& type) override;
+    // Answered with the first of `textAnswers` (taken off; an empty one cancels), or with the
+    // proposal when there is none; recorded as a question.
+    QString getText(QWidget* parent, const QString& label, const QString& text) override;
 
     std::vector<Prompt> prompts;
     QList<QMessageBox::StandardButton> answers;
@@ -60,6 +63,8 @@ public:
     QStringList lastFilters;
     QStringList lastProposedNames;
     int lastShownType = -1;
+    QStringList textAnswers;
+    QString lastProposedText;
 
     QStringList messages() const; // texts of the plain messages, in order
     QStringList texts() const;    // texts of every prompt, in order
