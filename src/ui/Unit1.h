@@ -225,6 +225,8 @@ private:
     void showTickedDetail(std::optional<std::size_t> first);
     void createFindPages(); // the filter bar and the 内訳 and グラフ pages (Unit1_find.cpp)
     void setStatusFileName(const QString& name);
+    // "file.csv — ミナモリ" while a statement is shown, the product title alone otherwise.
+    void updateWindowTitle();
     void showOuterPage(int index);
     void showMessage(const QString& text);
     static QString resolveIfShortcut(const QString& path);

@@ -347,6 +347,15 @@ void ReportView::changeEvent(QEvent* event) {
     QTableView::changeEvent(event);
     if (event->type() == QEvent::FontChange)
         updateRowHeight();
+    if (event->type() == QEvent::StyleChange) {
+        // Columns that fitted the table under the former style keep fitting under the new
+        // one, whose frame and scroll bar may take a few pixels more: no scroll bar for them.
+        int total = 0;
+        for (int c = 0; c < horizontalHeader()->count(); ++c)
+            total += columnWidth(c);
+        if (total > 0 && total <= roomForColumns(viewport()->width()))
+            fitColumnsToClientOnce();
+    }
 }
 
 DetailView::DetailView(QWidget* parent) : ReportView(parent) {
