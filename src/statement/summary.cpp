@@ -28,12 +28,49 @@ MonthlySummaryBuilder::Month& MonthlySummaryBuilder::monthOf(CellText key) {
     return m_months.back();
 }
 
+namespace {
+
+// year * 12 + month - 1 of a "yyyy/mm" key; -1 when it holds none.
+int monthIndexOf(CellText key) {
+    std::u16string scratch;
+    const std::u16string_view text = key.view(scratch);
+    if (text.size() != 7 || text[4] != u'/')
+        return -1;
+    int year = 0, month = 0;
+    for (std::size_t i = 0; i < 7; ++i) {
+        if (i == 4)
+            continue;
+        if (text[i] < u'0' || text[i] > u'9')
+            return -1;
+        (i < 4 ? year : month) = (i < 4 ? year : month) * 10 + (text[i] - u'0');
+    }
+    return month >= 1 && month <= 12 ? year * 12 + month - 1 : -1;
+}
+
+} // namespace
+
+void MonthlySummaryBuilder::followBalance(int monthIndex, std::int64_t change,
+                                          std::int64_t balance) {
+    // Months skipped between two rows are uncovered only when the balance shows that rows
+    // are missing there; the skipped months go before the row's month.
+    if (m_lastMonthIndex >= 0 && monthIndex > m_lastMonthIndex + 1 &&
+        balance != m_lastBalance + change && !m_months.empty())
+        for (int m = m_lastMonthIndex + 1; m < monthIndex; ++m)
+            m_months.back().uncoveredBefore.push_back(m);
+    m_lastMonthIndex = monthIndex;
+    m_lastBalance = balance;
+}
+
 void MonthlySummaryBuilder::add(CellText date, CellText in, CellText out, CellText balance) {
-    Month& month = monthOf(monthKey(date));
+    const CellText key = monthKey(date);
+    Month& month = monthOf(key);
     month.balance.clear();
     balance.appendTo(month.balance);
     month.balanceValue.reset();
     addToTotals(month.sums, in, out);
+    if (m_showUncovered)
+        if (const int index = monthIndexOf(key); index >= 0)
+            followBalance(index, MoneyStrToInt(in) - MoneyStrToInt(out), MoneyStrToInt(balance));
 }
 
 void MonthlySummaryBuilder::add(int year, int month, std::optional<std::int64_t> in,
@@ -57,6 +94,8 @@ void MonthlySummaryBuilder::add(int year, int month, std::optional<std::int64_t>
         ++t.outCount;
         t.outSum += *out;
     }
+    if (m_showUncovered)
+        followBalance(year * 12 + month - 1, in.value_or(0) - out.value_or(0), balance);
 }
 
 void MonthlySummaryBuilder::finish(Table& monthly) {
@@ -69,7 +108,17 @@ void MonthlySummaryBuilder::finish(Table& monthly) {
     monthly.reserveRows(m_months.size() + 2, (m_months.size() + 2) * 64);
 
     constexpr std::size_t Balance = 6;
+    std::vector<bool> uncovered; // by row, when any month is
     for (Month& m : m_months) {
+        for (const int index : m.uncoveredBefore) {
+            std::u16string key;
+            appendDateText(key, index / 12, index % 12 + 1, 1);
+            key.resize(7);
+            const std::u16string_view views[MonthlyColumnCount] = {key, UncoveredMonthText};
+            uncovered.resize(monthly.rowCount(), false);
+            monthly.appendRow(views);
+            uncovered.push_back(true);
+        }
         if (m.balanceValue)
             m.balance = formatNumber(*m.balanceValue);
         const CheckedTotals& t = m.sums;
@@ -87,13 +136,21 @@ void MonthlySummaryBuilder::finish(Table& monthly) {
     }
 
     // The total and average rows read the month rows back, as every reader of the table does.
-    const std::size_t months = monthly.rowCount();
+    const std::size_t rows = monthly.rowCount();
+    uncovered.resize(rows, false);
+    std::size_t months = 0;
     std::int64_t totals[MonthlyColumnCount] = {};
-    for (std::size_t r = 0; r < months; ++r)
+    for (std::size_t r = 0; r < rows; ++r) {
+        if (uncovered[r])
+            continue;
+        ++months;
         for (int c = 1; c < MonthlyColumnCount; ++c)
             totals[c] += MoneyStrToInt(monthly.cell(r, std::size_t(c)));
+    }
 
-    const std::u16string count = u" (" + toDecimal(std::int64_t(months)) + u")";
+    // Where months are missing, the count says that it counts months, not rows.
+    const std::u16string count =
+        u" (" + toDecimal(std::int64_t(months)) + (months < rows ? u"か月)" : u")");
     std::u16string totalCells[MonthlyColumnCount];
     std::u16string averageCells[MonthlyColumnCount];
     totalCells[0] = u"合計" + count;
@@ -114,12 +171,19 @@ void MonthlySummaryBuilder::finish(Table& monthly) {
     m_months.clear();
 }
 
+void MonthlySummaryBuilder::addRows(const Table& detail) {
+    for (std::size_t i = 0; i < detail.rowCount(); ++i)
+        add(detail.caption(i), detail.subItem(i, 1), detail.subItem(i, 2), detail.subItem(i, 5));
+}
+
 void BuildMonthlySummary(const Table& detail, Table& monthly) {
     MonthlySummaryBuilder builder;
-    for (std::size_t i = 0; i < detail.rowCount(); ++i)
-        builder.add(detail.caption(i), detail.subItem(i, 1), detail.subItem(i, 2),
-                    detail.subItem(i, 5));
+    builder.addRows(detail);
     builder.finish(monthly);
+}
+
+bool isUncoveredMonthRow(const Table& monthly, std::size_t row) {
+    return monthly.cellCount() > 1 && monthly.cell(row, 1) == UncoveredMonthText;
 }
 
 bool isTotalOrAverageCaption(CellText caption) {

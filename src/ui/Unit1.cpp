@@ -142,6 +142,8 @@ void TCsvViewerForm::FormCreate(const std::vector<std::u16string>& arguments) {
     // The title is the program's own (message boxes carry it too); it is not made Qt's display
     // name, which Qt would append to the caption of every dialog.
     setWindowTitle(ui::ProductTitle);
+    connect(m_document, &ui::StatementDocument::tablesChanged, this,
+            &TCsvViewerForm::updateWindowTitle);
 
     Timer1Timer();
 
@@ -282,6 +284,7 @@ void TCsvViewerForm::loadStatement(const QString& path) {
 
     const QString name = fileNameOf(path);
     if (!statement::hasCsvExtension(toU16(path))) {
+        btnPrintView1->setEnabled(m_document->detailPrintable()); // nothing changed on screen
         if (!isVisible()) {
             showMessage(QStringLiteral("CSVファイルではないので起動できません\n") + name);
             m_startupAborted = true;
@@ -299,7 +302,11 @@ void TCsvViewerForm::loadStatement(const QString& path) {
         outcome = m_document->load(ui::toNativePath(path), name);
     }
     if (!outcome.ok()) {
-        btnPrintView2->setEnabled(m_document->printable());
+        // Rows left on screen from the statement before can still be printed; the new header
+        // captions follow the wording as a loaded file's do.
+        btnPrintView1->setEnabled(m_document->detailPrintable());
+        btnPrintView2->setEnabled(m_document->monthlyPrintable());
+        rbCaption1Click();
         busy.restore();
         showLoadFailure(outcome, name);
         return;
@@ -476,8 +483,11 @@ void TCsvViewerForm::ListView2DblClick() {
     const QModelIndexList selected = ListView2->selectionModel()->selectedRows();
     if (selected.isEmpty())
         return;
-    const statement::CellText caption =
-        m_document->monthly().caption(std::size_t(selected.front().row()));
+    const auto row = std::size_t(selected.front().row());
+    // A month no row covers has nothing to tick.
+    if (statement::isUncoveredMonthRow(m_document->monthly(), row))
+        return;
+    const statement::CellText caption = m_document->monthly().caption(row);
     std::optional<std::size_t> first;
     if (statement::isTotalOrAverageCaption(caption)) {
         cbAllItems1->setChecked(true);
@@ -528,7 +538,11 @@ void TCsvViewerForm::rbCaption1Click() {
     m_filterBar->setWords(words);
     m_breakdownPage->setWords(words);
     m_chartPage->setWords(words);
-    if (!isVisible())
+    // The money columns carry the chosen words from start-up on, after every load (whatever
+    // captions the file's record header brought) and at every change: one statement never
+    // shows two sets of captions.
+    if (m_document->detailModel()->columnCount() < statement::RecordFieldCount ||
+        m_document->monthlyModel()->columnCount() < statement::MonthlyColumnCount)
         return;
     m_document->detailModel()->changeColumns([&words](std::vector<statement::Column>& columns) {
         columns[2].caption = words.in + u"額";
@@ -669,6 +683,13 @@ bool TCsvViewerForm::eventFilter(QObject* watched, QEvent* event) {
             GridPanel2Resize(box);
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void TCsvViewerForm::updateWindowTitle() {
+    // The file on screen first, as desktop programs name their document.
+    setWindowTitle(m_document->hasStatement()
+                       ? m_document->name() + QStringLiteral(" — ") + ui::ProductTitle
+                       : ui::ProductTitle);
 }
 
 void TCsvViewerForm::setStatusFileName(const QString& name) {
@@ -889,10 +910,12 @@ QWidget* TCsvViewerForm::createViewPage() {
     btnJoinCsv1->setToolTip(QStringLiteral("同じ口座の明細ファイルをいくつか選んで、一つの明細につなぎます"));
     btnJoinCsv1->setFixedSize(62, 60);
     panel1Layout->addWidget(btnJoinCsv1, 0, Qt::AlignVCenter);
-    btnExport1 = new QPushButton(QStringLiteral("書き\n出し…"), Panel1);
+    // One word on one line: the button grows with the font rather than break it.
+    btnExport1 = new QPushButton(QStringLiteral("書き出し…"), Panel1);
     btnExport1->setObjectName(QStringLiteral("btnExport1"));
-    btnExport1->setToolTip(QStringLiteral("表示中の明細を会計ソフト・家計簿ソフト用の CSV か OFX に書き出します"));
-    btnExport1->setFixedSize(62, 60);
+    btnExport1->setToolTip(
+        QStringLiteral("表示中の明細を会計ソフト・家計簿ソフト用の CSV か OFX に書き出します"));
+    btnExport1->setFixedSize(std::max(62, btnExport1->sizeHint().width()), 60);
     btnExport1->setEnabled(false);
     panel1Layout->addWidget(btnExport1, 0, Qt::AlignVCenter);
     pageLayout->addWidget(Panel1);

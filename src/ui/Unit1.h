@@ -229,6 +229,8 @@ private:
     void createCategoryEditor(); // 費目 (Unit1_categories.cpp)
     void categorizeCurrentRow();
     void setStatusFileName(const QString& name);
+    // "file.csv — ミナモリ" while a statement is shown, the product title alone otherwise.
+    void updateWindowTitle();
     void showOuterPage(int index);
     void showMessage(const QString& text);
     static QString resolveIfShortcut(const QString& path);

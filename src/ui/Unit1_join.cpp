@@ -5,7 +5,6 @@
 
 #include "ui/qt_path.h"
 #include "shell/join_files.h"
-#include "ui/Unit2.h"
 #include "ui/prompter.h"
 #include "statement/text.h"
 #include "ui/qt_text.h"
@@ -89,11 +88,16 @@ void TCsvViewerForm::btnJoinCsv1Click() {
     const ui::StatementDocument::Intake intake(*m_document);
     if (!intake)
         return;
-    if (m_openDialogFolder.isEmpty())
-        m_openDialogFolder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-    const QStringList paths =
-        ui::prompter().getOpenFileNames(this, QStringLiteral("つなぐ明細を選ぶ"), m_openDialogFolder,
-                                        QStringLiteral("CSVファイル (*.csv)"));
+    // The downloads are looked for beside the statement on screen, else where a file was
+    // last chosen.
+    QString start = m_document->hasStatement()
+                        ? QFileInfo(ui::toQString(m_document->path())).absolutePath()
+                        : m_openDialogFolder;
+    if (start.isEmpty())
+        start = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    const QStringList paths = ui::prompter().getOpenFileNames(
+        this, QStringLiteral("つなぐ明細を選ぶ"), QDir::toNativeSeparators(start),
+        QStringLiteral("CSVファイル (*.csv)"));
     if (paths.isEmpty())
         return;
     const QString folder = QDir::toNativeSeparators(QFileInfo(paths.front()).absolutePath());
@@ -114,22 +118,24 @@ void TCsvViewerForm::btnJoinCsv1Click() {
         return;
     }
 
-    if (Form2) {
-        Form2->clearText();
-        Form2->setText(reportText(result));
-        Form2->setWindowTitle(QStringLiteral("明細をつなぐ"));
-        Form2->setPanelCaption(QStringLiteral("%1 ファイル → %2 件")
-                                   .arg(paths.size())
-                                   .arg(toQString(statement::formatNumber(std::int64_t(result.rowCount())))));
-        Form2->exec();
-    }
+    if (!ui::prompter().confirmJoinReport(
+            this, reportText(result),
+            QStringLiteral("%1 ファイル → %2 件")
+                .arg(paths.size())
+                .arg(toQString(statement::formatNumber(std::int64_t(result.rowCount()))))))
+        return; // 中止: nothing is written
     if (result.inputLeftOut() &&
         ui::prompter().ask(this, QStringLiteral("読めないファイルを除いてつなぎました。保存しますか？"),
                            QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
 
+    // The book goes beside the folder of downloads it is made from, not among them.
+    QString bookFolder = folder;
+    if (QDir above(folder); above.cdUp() && QFileInfo(above.absolutePath()).isWritable())
+        bookFolder = QDir::toNativeSeparators(above.absolutePath());
     const QString target = ui::prompter().getSaveFileName(
-        this, folder, toQString(statement::joinedFileName(result)), QStringLiteral("CSVファイル (*.csv)"));
+        this, bookFolder, toQString(statement::joinedFileName(result)),
+        QStringLiteral("CSVファイル (*.csv)"));
     if (target.isEmpty())
         return;
     if (!statement::hasCsvExtension(toU16(target))) { // a system dialog may not ask us first

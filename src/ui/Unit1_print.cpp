@@ -93,13 +93,15 @@ bool writePageFile(const QString& path, const statement::Table& header,
 } // namespace
 
 void TCsvViewerForm::btnPrintView1Click() {
-    // The commands are disabled while nothing can be printed.
-    if (!m_document->printable() || m_document->detail().empty())
-        return;
-    const statement::Table& header = m_document->header();
-    const statement::Table& detail = m_document->detail();
     const bool monthly = PageControl1->currentWidget() == TabSheet2;
     const bool breakdown = PageControl1->currentWidget() == m_breakdownPage;
+    // The commands are disabled while nothing can be printed. What is on screen can be: the
+    // months a failed file left in place are printed under their own statement's header.
+    if (monthly ? !m_document->monthlyPrintable()
+                : !m_document->detailPrintable() || (breakdown && !m_document->printable()))
+        return;
+    const statement::Table& header = m_document->rowsHeader();
+    const statement::Table& detail = m_document->detail();
     // While the filter hides rows, the page holds the rows on screen.
     statement::Table shown;
     const std::vector<std::uint32_t>* positions = m_document->detailModel()->shownPositions();
@@ -141,7 +143,7 @@ void TCsvViewerForm::btnPrintView1Click() {
     options.now = localNow();
     options.executableFileName = shell::executablePath().fileName().display();
     // The rows' own statement, not a file asked for later and rejected.
-    options.statementFileName = toU16(m_document->name());
+    options.statementFileName = toU16(m_document->rowsName());
     options.computerName = shell::computerName();
     options.userName = shell::userName();
     options.iconPath = TempIconFileName1.toStdU16String();
@@ -185,7 +187,7 @@ void TCsvViewerForm::pmSelectColumn1Click(QWidget* sender) {
     m_form3->clearEntries();
     for (const statement::Column& column : columns)
         m_form3->addEntry(toQString(column.caption), column.printTag == 0);
-    m_form3->setWindowTitle(m_document->name());
+    m_form3->setWindowTitle(m_document->rowsName());
     if (m_form3->exec() != QDialog::Accepted)
         return;
 

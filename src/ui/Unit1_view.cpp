@@ -213,8 +213,12 @@ void TCsvViewerForm::PopupMenu1Popup() {
     pmLoadCsv1->setEnabled(true);
     pmJoinCsv1->setEnabled(true);
     pmExport1->setEnabled(m_document->printable());
-    pmPrintView1->setEnabled(rows && m_document->printable());
-    pmSelectColumn1->setEnabled(rows && m_document->printable());
+    // What is shown can be printed, also the months a failed file left in place.
+    const bool printable = about == ListView2   ? m_document->monthlyPrintable()
+                           : about == ListView1 ? m_document->detailPrintable()
+                                                : m_document->printable();
+    pmPrintView1->setEnabled(rows && printable);
+    pmSelectColumn1->setEnabled(rows && printable);
     pmCategorize1->setEnabled(about == ListView1 && m_popupDetailRow >= 0);
     pmCategoryRules1->setEnabled(true);
 }

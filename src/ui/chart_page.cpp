@@ -84,6 +84,7 @@ ChartData makeChartData(const statement::Table& detail, const statement::Table& 
     struct Month {
         statement::CellText caption;
         std::int64_t in, out;
+        bool uncovered;
     };
     std::vector<Month> months;
     for (std::size_t r = 0; r < monthly.rowCount(); ++r) {
@@ -95,7 +96,8 @@ ChartData makeChartData(const statement::Table& detail, const statement::Table& 
         if (statement::isTotalOrAverageCaption(caption))
             continue;
         months.push_back({caption, statement::MoneyStrToInt(monthly.cell(r, MonthlyReceivedColumn)),
-                          statement::MoneyStrToInt(monthly.cell(r, MonthlyPaidColumn))});
+                          statement::MoneyStrToInt(monthly.cell(r, MonthlyPaidColumn)),
+                          statement::isUncoveredMonthRow(monthly, r)});
     }
     // The months in calendar order, however the monthly table is sorted.
     std::stable_sort(months.begin(), months.end(),
@@ -104,6 +106,14 @@ ChartData makeChartData(const statement::Table& detail, const statement::Table& 
         data.months.append(toQString(m.caption));
         data.receipts.push_back(m.in);
         data.payments.push_back(m.out);
+        data.uncovered.push_back(m.uncovered);
+        if (!m.uncovered)
+            continue;
+        const QDate first = QDate::fromString(toQString(m.caption) + QStringLiteral("/01"),
+                                              QStringLiteral("yyyy/MM/dd"));
+        if (first.isValid())
+            data.gaps.emplace_back(qreal(first.toJulianDay()),
+                                   qreal(first.addMonths(1).toJulianDay()));
     }
     return data;
 }
@@ -164,10 +174,9 @@ void ChartPage::resizeEvent(QResizeEvent* event) {
 void ChartPage::rebuild() {
     m_stale = false;
     // After a file that failed, the months left in the monthly table belong to no statement.
-    m_data = m_document->hasStatement()
-                 ? makeChartData(m_document->detail(), m_document->monthly())
-                 : ChartData();
-    m_balanceChart->setDays(m_data.balance);
+    m_data = m_document->hasStatement() ? makeChartData(m_document->detail(), m_document->monthly())
+                                        : ChartData();
+    m_balanceChart->setDays(m_data.balance, m_data.gaps);
 
     const QString in = toQString(m_words.in), out = toQString(m_words.out);
     m_firstBarMonth = std::max<qsizetype>(0, m_data.months.size() - MaxBarMonths);
@@ -178,6 +187,7 @@ void ChartPage::rebuild() {
     bars.months = m_data.months.mid(m_firstBarMonth);
     bars.receipts.assign(m_data.receipts.begin() + m_firstBarMonth, m_data.receipts.end());
     bars.payments.assign(m_data.payments.begin() + m_firstBarMonth, m_data.payments.end());
+    bars.uncovered.assign(m_data.uncovered.begin() + m_firstBarMonth, m_data.uncovered.end());
     bars.averageReceipts = m_data.averageReceipts;
     bars.averagePayments = m_data.averagePayments;
     bars.inLabel = in + QStringLiteral("金額");

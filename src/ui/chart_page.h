@@ -26,6 +26,10 @@ struct ChartData {
     std::vector<QPointF> balance;
     QStringList months; // "yyyy/mm", in order
     std::vector<std::int64_t> receipts, payments;
+    // By month: no row covers it (a gap in the balance chain); it has no bars.
+    std::vector<bool> uncovered;
+    // Those months as spans of days [first, last + 1), in the balance's units.
+    std::vector<std::pair<qreal, qreal>> gaps;
     std::int64_t averageReceipts = 0, averagePayments = 0;
 };
 

@@ -195,6 +195,28 @@ void ChartPlot::paintEvent(QPaintEvent*) {
         paintLegend(painter, QRect(0, height() - legend, width(), legend));
 }
 
+void ChartPlot::paintGap(QPainter& painter, double left, double right) const {
+    const QRectF band(QPointF(left, m_plot.top()), QPointF(right, m_plot.bottom()));
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.fillRect(band, QBrush(gridColour(), Qt::BDiagPattern));
+    const QString text = QStringLiteral("明細なし");
+    const QFontMetricsF metrics(font());
+    if (metrics.horizontalAdvance(text) + 4 <= band.width()) {
+        painter.setPen(palette().color(QPalette::PlaceholderText));
+        painter.drawText(band.adjusted(0, 4, 0, 0), Qt::AlignHCenter | Qt::AlignTop, text);
+    } else if (metrics.height() + 2 <= band.width()) {
+        // Too narrow for the words across: one character under the other.
+        painter.setPen(palette().color(QPalette::PlaceholderText));
+        QString downwards;
+        for (const QChar c : text)
+            downwards += QString(c) + u'\n';
+        downwards.chop(1);
+        painter.drawText(band.adjusted(0, 4, 0, 0), Qt::AlignHCenter | Qt::AlignTop, downwards);
+    }
+    painter.restore();
+}
+
 void ChartPlot::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     relayout();
@@ -236,21 +258,42 @@ BalanceChart::BalanceChart(QWidget* parent) : ChartPlot(parent) {
     setDays({});
 }
 
-void BalanceChart::setDays(const std::vector<QPointF>& days) {
+void BalanceChart::setDays(const std::vector<QPointF>& days,
+                           const std::vector<std::pair<qreal, qreal>>& gaps) {
     m_days = days;
+    m_gaps = gaps;
     m_hoverDay = -1;
+    m_line.clear();
+    m_segmentStarts.clear();
     QList<QPointF> steps;
     steps.reserve(qsizetype(days.size() * 2 + 1));
+    const auto endSegment = [&] {
+        if (steps.isEmpty())
+            return;
+        m_segmentStarts.append(m_line.size());
+        m_line += thinLine(steps, MaxLinePoints / 4);
+        steps.clear();
+    };
     for (std::size_t i = 0; i < days.size(); ++i) {
-        // Each day's balance holds until the next day with rows.
-        if (i > 0)
-            steps.append(QPointF(days[i].x(), days[i - 1].y()));
+        if (i > 0) {
+            // Each day's balance holds until the next day with rows, or until a span no row
+            // covers, where the line breaks off.
+            const auto gap = std::find_if(gaps.begin(), gaps.end(), [&](const auto& g) {
+                return g.first > days[i - 1].x() && g.first <= days[i].x();
+            });
+            if (gap != gaps.end()) {
+                steps.append(QPointF(gap->first, days[i - 1].y()));
+                endSegment();
+            } else {
+                steps.append(QPointF(days[i].x(), days[i - 1].y()));
+            }
+        }
         steps.append(days[i]);
     }
     // The last day's balance is drawn for its day.
     if (!days.empty())
         steps.append(QPointF(days.back().x() + 1, days.back().y()));
-    m_line = thinLine(steps, MaxLinePoints / 4);
+    endSegment();
     if (days.empty()) {
         clearRanges();
         return;
@@ -276,6 +319,9 @@ int BalanceChart::dayAt(double pixelX) const {
                                      [](double v, const QPointF& p) { return v < p.x(); });
     if (it == m_days.begin() || x >= m_days.back().x() + 1)
         return -1;
+    for (const auto& [first, end] : m_gaps)
+        if (x >= first && x < end)
+            return -1;
     return int(it - m_days.begin()) - 1;
 }
 
@@ -301,11 +347,30 @@ void BalanceChart::hover(const QPointF* pos) {
 void BalanceChart::paintValues(QPainter& painter) {
     if (m_line.isEmpty())
         return;
+    for (const auto& [first, end] : m_gaps)
+        paintGap(painter, toPixel({first, 0}).x(), toPixel({end, 0}).x());
     const QColor colour = dark() ? QColor(0x7f, 0xd1, 0xa8) : QColor(0x1f, 0x8a, 0x5a);
-    QList<QPointF> pixels;
-    pixels.reserve(m_line.size());
-    for (const QPointF& p : m_line)
-        pixels.append(toPixel(p));
+    for (qsizetype k = 0; k < m_segmentStarts.size(); ++k) {
+        const qsizetype from = m_segmentStarts[k];
+        const qsizetype to =
+            k + 1 < m_segmentStarts.size() ? m_segmentStarts[k + 1] : m_line.size();
+        QList<QPointF> pixels;
+        pixels.reserve(to - from);
+        for (qsizetype i = from; i < to; ++i)
+            pixels.append(toPixel(m_line[i]));
+        paintLine(painter, pixels, colour);
+    }
+    if (m_hoverDay >= 0) {
+        const QPointF& day = m_days[std::size_t(m_hoverDay)];
+        const QPointF from = toPixel(day), to = toPixel({day.x() + 1, day.y()});
+        painter.setPen(QPen(colour, 5, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(from, QPointF(std::max(to.x(), from.x() + 0.1), to.y()));
+    }
+}
+
+void BalanceChart::paintLine(QPainter& painter, const QList<QPointF>& pixels,
+                             const QColor& colour) {
+    painter.save();
     if (pixels.size() <= 2 * qsizetype(plotArea().width())) {
         painter.setPen(QPen(colour, 2, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
         painter.drawPolyline(pixels.data(), int(pixels.size()));
@@ -334,12 +399,7 @@ void BalanceChart::paintValues(QPainter& painter) {
         }
         fill(column, column + 1, low, high);
     }
-    if (m_hoverDay >= 0) {
-        const QPointF& day = m_days[std::size_t(m_hoverDay)];
-        const QPointF from = toPixel(day), to = toPixel({day.x() + 1, day.y()});
-        painter.setPen(QPen(colour, 5, Qt::SolidLine, Qt::RoundCap));
-        painter.drawLine(from, QPointF(std::max(to.x(), from.x() + 0.1), to.y()));
-    }
+    painter.restore();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -411,6 +471,9 @@ QString MonthlyChart::tipAt(QPointF pos) const {
     const int month = monthAt(pos);
     if (month < 0)
         return {};
+    if (uncovered(month))
+        return QStringLiteral("%1\n明細なし（明細ファイルが欠けている月）")
+            .arg(m_bars.months[month]);
     const auto m = std::size_t(month);
     return QStringLiteral("%1\n%2　%3\n%4　%5")
         .arg(m_bars.months[month], m_bars.inLabel, yen(double(m_bars.receipts[m])),
@@ -428,7 +491,7 @@ void MonthlyChart::hover(const QPointF* pos) {
 void MonthlyChart::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         const int month = monthAt(event->position());
-        if (month >= 0)
+        if (month >= 0 && !uncovered(month))
             emit monthClicked(month);
     }
     ChartPlot::mouseReleaseEvent(event);
@@ -446,10 +509,14 @@ void MonthlyChart::paintValues(QPainter& painter) {
                          shade);
     }
     painter.setRenderHint(QPainter::Antialiasing, false);
+    for (qsizetype m = 0; m < m_bars.months.size(); ++m)
+        if (uncovered(int(m)))
+            paintGap(painter, toPixel({double(m), 0}).x(), toPixel({m + 1.0, 0}).x());
     for (const bool payments : {false, true}) {
         const QColor colour = barColour(payments);
         for (qsizetype m = 0; m < m_bars.months.size(); ++m)
-            painter.fillRect(barRect(int(m), payments), colour);
+            if (!uncovered(int(m)))
+                painter.fillRect(barRect(int(m), payments), colour);
     }
     painter.setRenderHint(QPainter::Antialiasing);
     for (const bool payments : {false, true}) {

@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace ui {
@@ -53,6 +54,9 @@ protected:
     virtual void hover(const QPointF* pos) { (void)pos; }
 
     void setTitles(const QString& title, const QString& axisTitle);
+    // A span of the plot no row covers, pixels `left` to `right`: hatched and named, so that
+    // it reads as missing rather than as a time without money.
+    void paintGap(QPainter& painter, double left, double right) const;
     QColor textColour() const;
     QColor gridColour() const;
 
@@ -77,10 +81,14 @@ class BalanceChart : public ChartPlot {
 public:
     explicit BalanceChart(QWidget* parent = nullptr);
 
-    // `days`: x the Julian day, y the balance at its end, in day order.
-    void setDays(const std::vector<QPointF>& days);
-    // The line as drawn: x in days (a day from its start to the next), y in yen.
+    // `days`: x the Julian day, y the balance at its end, in day order. `gaps`: spans of days
+    // [first, last + 1) no row covers; the line breaks off across them.
+    void setDays(const std::vector<QPointF>& days,
+                 const std::vector<std::pair<qreal, qreal>>& gaps = {});
+    // The line as drawn: x in days (a day from its start to the next), y in yen; a new piece
+    // of it begins at each index of segmentStarts().
     const QList<QPointF>& line() const { return m_line; }
+    const QList<qsizetype>& segmentStarts() const { return m_segmentStarts; }
     QString tipAt(QPointF pos) const override;
 
 protected:
@@ -89,11 +97,15 @@ protected:
     void hover(const QPointF* pos) override;
 
 private:
-    // The day whose balance holds at pixel x: its index, -1 outside the days.
+    // The day whose balance holds at pixel x: its index, -1 outside the days and in a gap.
     int dayAt(double pixelX) const;
+    // One piece of the line, in pixels.
+    void paintLine(QPainter& painter, const QList<QPointF>& pixels, const QColor& colour);
 
     std::vector<QPointF> m_days;
+    std::vector<std::pair<qreal, qreal>> m_gaps;
     QList<QPointF> m_line;
+    QList<qsizetype> m_segmentStarts;
     int m_hoverDay = -1;
 };
 
@@ -106,6 +118,7 @@ public:
     struct Bars {
         QStringList months; // "yyyy/mm"
         std::vector<std::int64_t> receipts, payments;
+        std::vector<bool> uncovered; // by month, when any: no bars, a hatched gap
         std::int64_t averageReceipts = 0, averagePayments = 0;
         QString inLabel, outLabel, inAverageLabel, outAverageLabel;
     };
@@ -130,6 +143,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    bool uncovered(int month) const {
+        return std::size_t(month) < m_bars.uncovered.size() && m_bars.uncovered[std::size_t(month)];
+    }
     QColor barColour(bool payments) const;
     // The legend's entries laid out in rows of `width`: each entry's rectangle.
     std::vector<QRect> legendEntries(int width) const;

@@ -15,6 +15,8 @@
 #include <QLocale>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace ui {
 
 namespace {
@@ -75,6 +77,11 @@ void showOwnFileProperties(QWidget* parent, const QString& fileName) {
     QObject::connect(buttons, &QDialogButtonBox::accepted, sheet, &QDialog::accept);
     layout->addWidget(buttons);
     useWordsOnlyButtons(sheet);
+    // Wide enough for its title, which names the file, beside the title bar's buttons (the
+    // window manager's title font is often larger than the dialog's own).
+    sheet->setMinimumWidth(
+        std::max(sheet->sizeHint().width(),
+                 sheet->fontMetrics().horizontalAdvance(sheet->windowTitle()) * 5 / 4 + 160));
     sheet->show();
 }
 

@@ -10,12 +10,15 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace ui {
 
@@ -52,11 +55,11 @@ FilterBar::FilterBar(StatementDocument* document, QWidget* parent)
 
     m_text = new QLineEdit(this);
     m_text->setObjectName(QStringLiteral("edFilterText1"));
-    m_text->setPlaceholderText(QStringLiteral("絞込み（詳細１・詳細２・ID の文字、金額で）"));
+    // A short hint that the field shows whole; the tool tip says what is searched.
+    m_text->setPlaceholderText(QStringLiteral("絞込み（文字・金額）"));
     m_text->setClearButtonEnabled(true);
-    // A width of its own, so that opening the conditions moves nothing, 条件 ▼ included.
-    m_text->setFixedWidth(220);
-    m_text->setToolTip(m_text->placeholderText());
+    m_text->setToolTip(QStringLiteral("絞込み（詳細１・詳細２・ID の文字、金額で）"));
+    fitSearchField();
     layout->addWidget(m_text);
 
     m_more = new QToolButton(this);
@@ -126,7 +129,13 @@ FilterBar::FilterBar(StatementDocument* document, QWidget* parent)
     connect(m_more, &QToolButton::toggled, this, &FilterBar::setExpanded);
     connect(m_check, &QPushButton::clicked, this, &FilterBar::checkRequested);
     connect(m_clear, &QPushButton::clicked, this, &FilterBar::clear);
-    // A new statement brings new rows: its search texts are made once, the filter stays.
+    // A new statement is seen whole: what was searched in the one before goes, and the date
+    // boxes suggest the new statement's own days.
+    connect(document, &StatementDocument::loaded, this, [this] {
+        clear();
+        showPeriod();
+    });
+    // New rows: their search texts are made once.
     connect(document, &StatementDocument::tablesChanged, this, [this] {
         // The old rows' texts go now, with the rows, not when the field is next used.
         m_index = statement::FilterIndex();
@@ -138,7 +147,18 @@ FilterBar::FilterBar(StatementDocument* document, QWidget* parent)
     });
 }
 
+void FilterBar::fitSearchField() {
+    // A width of its own, so that opening the conditions moves nothing, 条件 ▼ included; wide
+    // enough for the hint in the font of the moment, with the clear button beside it.
+    const QFontMetrics metrics(m_text->font());
+    const int clearButton = m_text->sizeHint().height();
+    m_text->setFixedWidth(std::max(220, metrics.horizontalAdvance(m_text->placeholderText()) +
+                                            clearButton + 2 * metrics.averageCharWidth() + 8));
+}
+
 bool FilterBar::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_text && event->type() == QEvent::FontChange)
+        fitSearchField();
     if (watched == m_text && event->type() == QEvent::FocusIn)
         rebuildIndex();
     return QWidget::eventFilter(watched, event);
@@ -154,6 +174,23 @@ void FilterBar::setWords(const statement::CaptionWords& words) {
     m_side->setItemText(1, QStringLiteral("%1のみ").arg(toQString(words.in)));
     m_side->setItemText(2, QStringLiteral("%1のみ").arg(toQString(words.out)));
     updateResultLine();
+}
+
+void FilterBar::showPeriod() {
+    // The first and last day of the rows (the dates compare as text in calendar order).
+    const statement::Table& table = m_model->table();
+    std::u16string first, last, scratch;
+    for (std::size_t r = 0; r < table.rowCount(); ++r) {
+        const std::u16string_view day = table.caption(r).view(scratch).substr(0, 10);
+        if (first.empty() || day < first)
+            first = day;
+        if (last.empty() || day > last)
+            last = day;
+    }
+    if (first.empty())
+        return;
+    m_fromDay->setPlaceholderText(toQString(first));
+    m_toDay->setPlaceholderText(toQString(last));
 }
 
 void FilterBar::clear() {

@@ -68,6 +68,9 @@ private:
     void apply();
     void updateResultLine();
     void rebuildIndex();
+    void fitSearchField();
+    // The date boxes' hints: the first and last day of the statement's rows.
+    void showPeriod();
 
     StatementModel* m_model;
     statement::FilterIndex m_index;

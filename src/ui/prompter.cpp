@@ -1,9 +1,11 @@
 #include "ui/prompter.h"
 
+#include "ui/join_report_dialog.h"
 #include "ui/qt_path.h"
 #include "ui/qt_text.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QEvent>
@@ -186,7 +188,8 @@ QString DialogPrompter::getOpenFileName(QWidget* parent, const QString& folder,
     QString start = folder;
     while (!start.isEmpty() && !QFileInfo(start).isDir() && QFileInfo(start).path() != start)
         start = QFileInfo(start).path();
-    OpenFileDialog dialog(parent, QString(), start, filter);
+    // Every dialog of the program has a title, also where the system would show none.
+    OpenFileDialog dialog(parent, QStringLiteral("CSV読込み"), start, filter);
     useWordsOnlyButtons(&dialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -210,6 +213,12 @@ QStringList DialogPrompter::getOpenFileNames(QWidget* parent, const QString& cap
     for (const QString& path : dialog.chosen())
         paths.append(QDir::toNativeSeparators(path));
     return paths;
+}
+
+bool DialogPrompter::confirmJoinReport(QWidget* parent, const QString& report,
+                                       const QString& summary) {
+    JoinReportDialog dialog(parent, report, summary);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 namespace {
@@ -236,9 +245,9 @@ public:
 
 } // namespace
 
-QString DialogPrompter::getSaveFileName(QWidget* parent, const QString& folder, const QString& fileName,
-                                        const QString& filter) {
-    CsvSaveDialog dialog(parent, QString(), folder, filter);
+QString DialogPrompter::getSaveFileName(QWidget* parent, const QString& folder,
+                                        const QString& fileName, const QString& filter) {
+    CsvSaveDialog dialog(parent, QStringLiteral("つないだ明細を保存"), folder, filter);
     useWordsOnlyButtons(&dialog);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -253,11 +262,16 @@ QString DialogPrompter::getSaveFileName(QWidget* parent, const QString& folder, 
 QString DialogPrompter::getSaveFileNameOfType(QWidget* parent, const QString& folder,
                                               const QStringList& filters, const QStringList& names,
                                               int& type) {
-    QFileDialog dialog(parent, QString(), folder);
+    QFileDialog dialog(parent, QStringLiteral("書き出し"), folder);
     useWordsOnlyButtons(&dialog);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters(filters);
+    // The type box as wide as its longest type, which names the file's encoding at its end.
+    if (auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))) {
+        types->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        types->setMinimumWidth(types->sizeHint().width());
+    }
     // The ending of a type's file name: "csv" of "会計ソフト用CSV (*.csv)".
     auto suffixOf = [&](int k) {
         const QString& filter = filters.value(k);

@@ -40,6 +40,13 @@ public:
                                          const QString& /*filter*/) {
         return {};
     }
+    // The report of a join before the joined statement is saved: its lines and the line under
+    // them. True for 「保存へ進む」, false for 「中止」 or a closed dialog (a prompter without
+    // dialogs stops).
+    virtual bool confirmJoinReport(QWidget*, const QString& /*report*/,
+                                   const QString& /*summary*/) {
+        return false;
+    }
     // The save dialog for a statement: where it opens, the name it proposes; it stays open until
     // the name ends in ".csv". Empty when cancelled.
     virtual QString getSaveFileName(QWidget*, const QString&, const QString&, const QString&) { return {}; }
@@ -67,6 +74,7 @@ public:
                             const QString& filter) override;
     QStringList getOpenFileNames(QWidget* parent, const QString& caption, const QString& folder,
                                  const QString& filter) override;
+    bool confirmJoinReport(QWidget* parent, const QString& report, const QString& summary) override;
     QString getSaveFileName(QWidget* parent, const QString& folder, const QString& fileName,
                             const QString& filter) override;
     QString getSaveFileNameOfType(QWidget* parent, const QString& folder, const QStringList& filters,

@@ -347,6 +347,23 @@ void ReportView::changeEvent(QEvent* event) {
     QTableView::changeEvent(event);
     if (event->type() == QEvent::FontChange)
         updateRowHeight();
+    if (event->type() == QEvent::StyleChange) {
+        // Columns that fitted the table under the former style keep fitting under the new
+        // one, whose frame and scroll bar may take a few pixels more: no scroll bar for them.
+        // The table may stand on a page out of view, its scroll bar hidden with it, and may
+        // have taken the new style's frame already: a scroll bar's width of overflow is what
+        // a change of style makes, not a table widened on purpose.
+        int total = 0;
+        for (int c = 0; c < horizontalHeader()->count(); ++c)
+            total += columnWidth(c);
+        int room = viewport()->width();
+        if (verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff &&
+            !verticalScrollBar()->isVisibleTo(this))
+            room -= verticalScrollBar()->sizeHint().width();
+        if (total > 0 &&
+            total <= room + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this))
+            fitColumnsToClientOnce();
+    }
 }
 
 DetailView::DetailView(QWidget* parent) : ReportView(parent) {

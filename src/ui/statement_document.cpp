@@ -75,6 +75,7 @@ StatementDocument::LoadOutcome StatementDocument::load(const shell::NativePath& 
     clearHeader();
     // Built while the rows are read, as the summary would be built from them afterwards.
     statement::MonthlySummaryBuilder summary;
+    summary.showUncoveredMonths();
     try {
         shell::StatementFile file = shell::loadStatementFile(path, {}, &summary);
         QCoreApplication::processEvents();
@@ -121,6 +122,8 @@ StatementDocument::LoadOutcome StatementDocument::load(const shell::NativePath& 
     }
     m_path = path;
     m_name = name;
+    m_rowsHeader = m_header;
+    m_rowsName = name;
     m_detailSort = 0;
     m_monthlySort = 0;
     categorize();
@@ -159,7 +162,11 @@ void StatementDocument::sortMonthly(int column) {
 
 void StatementDocument::rebuildMonthlySummary() {
     m_monthlyModel->changeRows([this](statement::Table& t) {
-        statement::BuildMonthlySummary(m_detail, t);
+        // As a load builds it: the months the statement leaves uncovered shown as such.
+        statement::MonthlySummaryBuilder builder;
+        builder.showUncoveredMonths();
+        builder.addRows(m_detail);
+        builder.finish(t);
         // The rebuilt rows stand in month order, so no marker may claim otherwise.
         statement::setSortMarkers(t, 0);
     });

@@ -39,6 +39,14 @@ public:
     // A print page needs the header block of the statement whose rows it prints: after a file
     // whose header block failed, the rows left on screen have none.
     bool printable() const { return hasStatement() && !m_header.empty(); }
+    // The header block and name of the statement the detail and monthly rows on screen came
+    // from: the last statement loaded. A file that fails afterwards may leave its rows (or its
+    // months) in place; a print page of them names their own statement.
+    const statement::Table& rowsHeader() const { return m_rowsHeader; }
+    const QString& rowsName() const { return m_rowsName; }
+    // Whether the detail or the monthly table, as it stands, can be printed.
+    bool detailPrintable() const { return !m_detail.empty() && !m_rowsHeader.empty(); }
+    bool monthlyPrintable() const { return !m_monthly.empty() && !m_rowsHeader.empty(); }
 
     // How a load went. On failure, `message` is the line under the file name in the message
     // box and `details` what the box's details show (the layout fault), if any.
@@ -133,6 +141,8 @@ private:
     StatementModel* m_monthlyModel = nullptr;
     shell::NativePath m_path;
     QString m_name;
+    statement::Table m_rowsHeader{statement::HeaderLineCount};
+    QString m_rowsName;
     int m_detailSort = 0;
     int m_monthlySort = 0;
     bool m_busy = false;

@@ -1,6 +1,7 @@
 #include "ui/statement_model.h"
 #include "ui/qt_text.h"
 
+#include "statement/summary.h"
 #include "ui/image_list.h"
 #include "ui/theme.h"
 
@@ -124,8 +125,18 @@ QVariant StatementModel::data(const QModelIndex& index, int role) const {
         if (column == 0 && m_kind == Kind::Detail)
             return m_table.checked(row) ? Qt::Checked : Qt::Unchecked;
         break;
+    case Qt::ForegroundRole:
+        // A month no row covers reads muted: it is not a month without money.
+        if (m_kind == Kind::Monthly && statement::isUncoveredMonthRow(m_table, row))
+            return QBrush(QGuiApplication::palette().color(QPalette::PlaceholderText));
+        break;
+    case Qt::ToolTipRole:
+        if (m_kind == Kind::Monthly)
+            return monthlyTip(row);
+        break;
     case Qt::BackgroundRole:
-        if (m_kind == Kind::Header || m_shading == statement::Shading::None)
+        if (m_kind == Kind::Header || m_shading == statement::Shading::None ||
+            (m_kind == Kind::Monthly && statement::isUncoveredMonthRow(m_table, row)))
             break;
         // Stripes alternate over the rows on screen, hidden ones left out.
         switch (statement::cellShade(m_table, m_kind == Kind::Detail, m_shading,
@@ -144,6 +155,29 @@ QVariant StatementModel::data(const QModelIndex& index, int role) const {
         break;
     }
     return {};
+}
+
+QString StatementModel::monthlyTip(std::size_t row) const {
+    const statement::CellText caption = m_table.caption(row);
+    if (statement::isUncoveredMonthRow(m_table, row))
+        return QStringLiteral("%1 の明細はありません。残高がこの月をはさんでつながらないので、"
+                              "この月の明細ファイルが欠けています。")
+            .arg(toQString(caption));
+    if (!statement::isTotalOrAverageCaption(caption))
+        return {};
+    // Where months are missing, the total and the average say over which months they run.
+    int months = 0, missing = 0;
+    for (std::size_t r = 0; r < m_table.rowCount(); ++r)
+        if (statement::isUncoveredMonthRow(m_table, r))
+            ++missing;
+        else if (!statement::isTotalOrAverageCaption(m_table.caption(r)))
+            ++months;
+    if (missing == 0)
+        return {};
+    return QStringLiteral("明細のない %1 か月を除く、%2 か月の%3です")
+        .arg(missing)
+        .arg(months)
+        .arg(caption.starts_with(u"平均") ? QStringLiteral("平均") : QStringLiteral("合計"));
 }
 
 QVariant StatementModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -94,6 +94,9 @@ signals:
 
 private:
     void ticksDataChanged();
+    // The tool tip of a monthly row: why a month is uncovered, over which months the total
+    // and the average run when some are.
+    QString monthlyTip(std::size_t row) const;
 
     statement::Table& m_table;
     std::optional<std::vector<std::uint32_t>> m_shown; // table positions, ascending

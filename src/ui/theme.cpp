@@ -20,8 +20,9 @@ namespace ui {
 namespace {
 
 const QColor LightStripe(0xFF, 0xE9, 0xE9);
-// Deep rose: the stripes of a dark palette, under its light text.
-const QColor DarkStripe(0x55, 0x36, 0x41);
+// A neutral grey a step lighter than the dark palette's face: a tint there would read as a
+// payment mark rather than a stripe, and the light text stays readable on it.
+const QColor DarkStripe(0x45, 0x48, 0x4D);
 
 struct ThemeState {
     QString name;

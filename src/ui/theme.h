@@ -18,7 +18,7 @@ bool applyTheme(const QString& name);
 QString currentTheme();
 
 // The background of odd stripes, payment rows and months without a surplus. The light pink
-// of the light styles; the dark style uses a deep rose so that its light text stays readable.
+// of the light styles; the dark style uses a neutral grey under its light text.
 QColor stripeColor();
 
 } // namespace ui

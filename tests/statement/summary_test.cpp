@@ -1,10 +1,14 @@
 #include "statement_fixture.h"
 
+#include "statement/loader.h"
 #include "statement/summary.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -174,6 +178,99 @@ TEST(MonthlySummary, FollowsTheDetailTablesCurrentOrder) {
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[0], (std::vector<std::string>{"2024/04", "2", "5", "0", "0", "5", "30"}));
     EXPECT_EQ(rows[1], (std::vector<std::string>{"2024/05", "1", "2", "0", "0", "2", "20"}));
+}
+
+// Months without rows between two months with rows: uncovered when the balance jumps across
+// them (a download missing from a joined book), quiet when it carries on. Shown only by a
+// builder asked to; BuildMonthlySummary stays as it always was.
+TEST(MonthlySummary, ShowsMonthsTheBalanceChainSkipsAsUncovered) {
+    using Detail = std::vector<std::array<const char*, 4>>; // date, in, out, balance
+    struct Case {
+        const char* name;
+        Detail rows;
+        Rows shown; // with the uncovered months shown
+    } cases[] = {
+        {"April missing from a joined book",
+         {{"2024/01/10(水)", "300", "", "1,300"},
+          {"2024/02/10(土)", "", "100", "1,200"},
+          {"2024/03/10(日)", "", "200", "1,000"},
+          // April's rows are missing: 1,000 - 50 is not 700.
+          {"2024/05/10(金)", "", "50", "700"},
+          {"2024/06/10(月)", "100", "", "800"}},
+         {{"2024/01", "1", "300", "0", "0", "300", "1,300"},
+          {"2024/02", "0", "0", "1", "100", "-100", "1,200"},
+          {"2024/03", "0", "0", "1", "200", "-200", "1,000"},
+          {"2024/04", "（明細なし）", "", "", "", "", ""},
+          {"2024/05", "0", "0", "1", "50", "-50", "700"},
+          {"2024/06", "1", "100", "0", "0", "100", "800"},
+          {"合計 (5か月)", "2", "400", "3", "350", "50", "-"},
+          {"平均 (5か月)", "0", "80", "1", "70", "10", "1,000"}}},
+        {"a quiet month: the balance carries on",
+         {{"2024/01/10(水)", "300", "", "1,300"}, {"2024/03/10(日)", "", "200", "1,100"}},
+         {{"2024/01", "1", "300", "0", "0", "300", "1,300"},
+          {"2024/03", "0", "0", "1", "200", "-200", "1,100"},
+          {"合計 (2)", "1", "300", "1", "200", "100", "-"},
+          {"平均 (2)", "1", "150", "1", "100", "50", "1,200"}}},
+        {"two months over a year's end",
+         {{"2023/11/30(木)", "", "1,000", "5,000"}, {"2024/02/01(木)", "2,000", "", "9,000"}},
+         {{"2023/11", "0", "0", "1", "1,000", "-1,000", "5,000"},
+          {"2023/12", "（明細なし）", "", "", "", "", ""},
+          {"2024/01", "（明細なし）", "", "", "", "", ""},
+          {"2024/02", "1", "2,000", "0", "0", "2,000", "9,000"},
+          {"合計 (2か月)", "1", "2,000", "1", "1,000", "1,000", "-"},
+          {"平均 (2か月)", "1", "1,000", "1", "500", "500", "7,000"}}},
+        {"a jump inside adjacent months shows no month",
+         {{"2024/01/10(水)", "300", "", "1,300"}, {"2024/02/10(土)", "", "100", "9,999"}},
+         {{"2024/01", "1", "300", "0", "0", "300", "1,300"},
+          {"2024/02", "0", "0", "1", "100", "-100", "9,999"},
+          {"合計 (2)", "1", "300", "1", "100", "200", "-"},
+          {"平均 (2)", "1", "150", "1", "50", "100", "5,650"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Table detail(statement::RecordFieldCount);
+        for (const auto& r : c.rows)
+            addRow(detail, r[0], r[1], r[2], r[3]);
+
+        Table fromTexts(statement::MonthlyColumnCount);
+        statement::MonthlySummaryBuilder texts;
+        texts.showUncoveredMonths();
+        texts.addRows(detail);
+        texts.finish(fromTexts);
+        EXPECT_EQ(fixture::tableTexts(fromTexts), c.shown);
+        for (std::size_t r = 0; r < fromTexts.rowCount(); ++r)
+            EXPECT_EQ(statement::isUncoveredMonthRow(fromTexts, r), c.shown[r][1] == "（明細なし）")
+                << r;
+
+        // The loader gives the rows by value: the same summary.
+        Table fromValues(statement::MonthlyColumnCount);
+        statement::MonthlySummaryBuilder values;
+        values.showUncoveredMonths();
+        for (const auto& r : c.rows) {
+            const auto amount = [](const char* text) -> std::optional<std::int64_t> {
+                if (!*text)
+                    return std::nullopt;
+                return statement::MoneyStrToInt(u16(text));
+            };
+            values.add(std::atoi(r[0]), std::atoi(r[0] + 5), amount(r[1]), amount(r[2]),
+                       *amount(r[3]));
+        }
+        values.finish(fromValues);
+        EXPECT_EQ(fixture::tableTexts(fromValues), c.shown);
+
+        // Without being asked, no month is added and the counts stay plain.
+        Rows plain;
+        for (const auto& row : c.shown)
+            if (row[1] != "（明細なし）")
+                plain.push_back(row);
+        const bool skipped = plain.size() < c.shown.size();
+        std::size_t months = plain.size() - 2;
+        if (skipped) {
+            plain[months][0] = "合計 (" + std::to_string(months) + ")";
+            plain[months + 1][0] = "平均 (" + std::to_string(months) + ")";
+        }
+        EXPECT_EQ(summaryOf(detail), plain);
+    }
 }
 
 TEST(MonthlyCaptions, FollowTheWording) {

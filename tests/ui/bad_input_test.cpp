@@ -217,7 +217,9 @@ private slots:
             break;
         }
         QCOMPARE(rows(form, 2), monthly);
-        QVERIFY(!form.findChild<QPushButton*>(QStringLiteral("btnPrintView1"))->isEnabled());
+        // The rows left on screen, if any, can be printed.
+        QCOMPARE(form.findChild<QPushButton*>(QStringLiteral("btnPrintView1"))->isEnabled(),
+                 rows(form, 1) > 0);
 
         // The window takes the next statement as usual.
         prompter.openAnswers = {m_good};

@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -22,6 +23,7 @@
 #include <QHeaderView>
 #include <QFile>
 
+#include <algorithm>
 #include <functional>
 
 using namespace testing_ui;
@@ -197,8 +199,51 @@ private slots:
         QCOMPARE(labels.size(), 5);
         for (const QString& label : labels)
             QVERIFY2(hasJapanese(label), qPrintable(label));
-        QVERIFY2(hasJapanese(title), qPrintable(title));
+        QCOMPARE(title, QStringLiteral("CSV読込み"));
         QVERIFY(!anyButtonIcon);
+    }
+
+    // Every file dialog has a title of its own (a system dialog shows none unless given one),
+    // and the export's type box shows its longest type whole.
+    void saveDialogsAreTitledAndShowTheirTypesWhole() {
+#ifdef _WIN32
+        QSKIP("Windows shows its own save dialog");
+#endif
+        QTemporaryDir dir;
+        ui::DialogPrompter dialogs;
+        QString joinTitle, exportTitle;
+        int typeBoxWidth = 0, typeBoxNeeds = 0;
+        whileModal(
+            [&] {
+                dialogs.getSaveFileName(nullptr, dir.path(), QStringLiteral("a.csv"),
+                                        QStringLiteral("CSVファイル (*.csv)"));
+            },
+            [&](QWidget* modal) { joinTitle = modal->windowTitle(); });
+        const QStringList types{QStringLiteral("会計ソフト用CSV・シフトJIS (*.csv)"),
+                                QStringLiteral("会計ソフト用CSV・UTF-8 (*.csv)"),
+                                QStringLiteral("OFX (*.ofx)")};
+        int type = 0;
+        whileModal(
+            [&] {
+                dialogs.getSaveFileNameOfType(nullptr, dir.path(), types,
+                                              {QStringLiteral("a.csv"), QStringLiteral("a.csv"),
+                                               QStringLiteral("a.ofx")},
+                                              type);
+            },
+            [&](QWidget* modal) {
+                exportTitle = modal->windowTitle();
+                auto* box = modal->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+                if (!box)
+                    return;
+                QTest::qWait(20);
+                typeBoxWidth = box->width();
+                for (const QString& t : types)
+                    typeBoxNeeds = std::max(typeBoxNeeds, box->fontMetrics().horizontalAdvance(t));
+            });
+        QCOMPARE(joinTitle, QStringLiteral("つないだ明細を保存"));
+        QCOMPARE(exportTitle, QStringLiteral("書き出し"));
+        QVERIFY2(typeBoxWidth > typeBoxNeeds,
+                 qPrintable(QStringLiteral("%1 <= %2").arg(typeBoxWidth).arg(typeBoxNeeds)));
     }
 
     // The join's dialog says what it is for, and its list shows each column's texts whole.

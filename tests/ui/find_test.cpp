@@ -20,6 +20,7 @@
 #include <QToolTip>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
 #include <QDateTime>
 #include <QListWidget>
 #include <QFile>
@@ -381,6 +382,37 @@ private slots:
     // ------------------------------------------------------------------------------------------
     // 内訳
 
+    // Another statement, a joined one too, is seen whole: the search and the conditions of the
+    // one before go, and the date boxes suggest the new statement's own first and last day.
+    void aNewStatementStartsWithAFreshFilter() {
+        QTableView* detail = table(form(), 1);
+        auto* from = form().findChild<QLineEdit*>(QStringLiteral("edFilterFrom1"));
+        auto* to = form().findChild<QLineEdit*>(QStringLiteral("edFilterTo1"));
+        QCOMPARE(from->placeholderText(), QStringLiteral("2024/01/05"));
+        QCOMPARE(to->placeholderText(), QStringLiteral("2024/03/20"));
+        typeText(bar()->searchField(), QStringLiteral("ﾐ"));
+        typeText(from, QStringLiteral("2024/02/01"));
+        QCOMPARE(shownIds(detail), QStringLiteral("58"));
+
+        std::string next = yearStatement();
+        for (std::size_t at = next.find("2024"); at != std::string::npos;
+             at = next.find("2024", at))
+            next.replace(at, 4, "2025");
+        form().LoadCsvFile(writeStatement(*m_dir, "2025.csv", next));
+        QVERIFY(bar()->searchField()->text().isEmpty());
+        QVERIFY(from->text().isEmpty());
+        QVERIFY(!bar()->active());
+        QVERIFY(!bar()->resultRow()->isVisible());
+        QCOMPARE(shownIds(detail), QStringLiteral("12345678"));
+        QCOMPARE(from->placeholderText(), QStringLiteral("2025/01/05"));
+        QCOMPARE(to->placeholderText(), QStringLiteral("2025/03/20"));
+        // The hint of the search field is whole in the field, whatever the font.
+        QLineEdit* search = bar()->searchField();
+        QVERIFY(search->fontMetrics().horizontalAdvance(search->placeholderText()) <
+                search->width() - search->height());
+        QVERIFY(search->toolTip().contains(QStringLiteral("詳細１・詳細２・ID")));
+    }
+
     void breakdownSumsAgreeWithTheMonthlyTotals_data() {
         QTest::addColumn<int>("by");
         QTest::newRow("by kind") << 1;
@@ -548,6 +580,35 @@ private slots:
         form().findChild<QRadioButton*>(QStringLiteral("rbCaption2"))->setChecked(true);
         QCOMPARE(charts()->monthlyChart()->bars().inLabel, QStringLiteral("入金金額"));
         QCOMPARE(charts()->monthlyChart()->bars().outAverageLabel, QStringLiteral("出金平均"));
+    }
+
+    // A month missing from a joined book: no bars but a hatched gap, and the balance line
+    // breaks off across it instead of running flat through it.
+    void chartsShowAnUncoveredMonthAsAGap() {
+        form().LoadCsvFile(
+            writeStatement(*m_dir, "book.csv",
+                           header("全期間", "\"80,000\"") +
+                               "20240105,202401050000001,,\"5,000\",ﾘﾖｳｷﾝ,ﾃﾞﾝｷ,\"95,000\"\r\n"
+                               "20240310,202403100000002,,\"1,000\",ｶｰﾄﾞ,,\"94,000\"\r\n"
+                               // April is missing: 94,000 - 4,000 is not 80,000.
+                               "20240505,202405050000003,,\"4,000\",ﾘﾖｳｷﾝ,ﾃﾞﾝｷ,\"80,000\"\r\n"));
+        clickTab(form(), "PageControl1", 3);
+        const ui::ChartData& data = charts()->data();
+        // February carries the balance on (a quiet month, no row); April is uncovered.
+        QCOMPARE(data.months, (QStringList{"2024/01", "2024/03", "2024/04", "2024/05"}));
+        QCOMPARE(data.uncovered, (std::vector<bool>{false, false, true, false}));
+        const QList<qsizetype>& starts = charts()->balanceChart()->segmentStarts();
+        QCOMPARE(starts.size(), 2);
+        const QList<QPointF>& line = charts()->balanceChart()->line();
+        const qreal april = qreal(QDate(2024, 4, 1).toJulianDay());
+        QCOMPARE(line[starts[1] - 1].x(), april); // the first piece ends where April begins
+        QVERIFY(line[starts[1]].x() >= qreal(QDate(2024, 5, 1).toJulianDay()));
+        ui::MonthlyChart* bars = charts()->monthlyChart();
+        const QPointF inApril(bars->barRect(2, false).center().x(), bars->plotArea().center().y());
+        QVERIFY(bars->tipAt(inApril).contains(QStringLiteral("明細なし")));
+        // A click there ticks nothing and stays on the page.
+        QTest::mouseClick(bars, Qt::LeftButton, {}, inApril.toPoint());
+        QCOMPARE(form().findChild<QTabWidget*>(QStringLiteral("PageControl1"))->currentIndex(), 3);
     }
 
     void chartsFollowTheMonthlyTableWhateverItsOrder() {

@@ -1,18 +1,22 @@
 // Joining exports from the window: the files chosen, the report, the save dialog, and the
 // joined statement loaded like any other.
 #include "ui/Unit1.h"
-#include "ui/Unit2.h"
 #include "ui/application.h"
+#include "ui/join_report_dialog.h"
 #include "ui_test_support.h"
 
 #include "shell/codec.h"
 #include "statement/text.h"
 #include "ui/qt_path.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -40,18 +44,15 @@ const std::vector<std::string> Rows = {
     "20240405,202404050000005,,5000,カード,,280000",
 };
 
-// Runs `action` once `widget` shows: the join runs behind a progress dialog first, whose own
-// event loop would run an action planned for the report too early.
-void whenShown(QWidget* widget, std::function<void()> action) {
-    auto* timer = new QTimer(widget);
-    QObject::connect(timer, &QTimer::timeout, widget, [=] {
-        if (!widget->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        action();
-    });
-    timer->start(10);
+// The report's lines and its line under them, as the join showed them.
+struct Report {
+    QString lines, summary;
+};
+Report lastReport(const ScriptedPrompter& prompter) {
+    for (auto it = prompter.prompts.rbegin(); it != prompter.prompts.rend(); ++it)
+        if (it->kind == Prompt::Report)
+            return {it->text, it->details};
+    return {};
 }
 
 } // namespace
@@ -64,8 +65,6 @@ private slots:
         m_dir = std::make_unique<QTemporaryDir>();
         m_prompter = std::make_unique<ScriptedPrompter>();
         m_window = makeWindow();
-        m_report = new TForm2(m_window.form.get());
-        m_window->setForm2(m_report);
     }
     void cleanup() {
         m_window = {};
@@ -73,24 +72,27 @@ private slots:
     }
 
     void joinsSavesAndLoadsTheHistory() {
-        const QString a = writeStatement(*m_dir, "a.csv",
-                                         download("10000-1", "2024年01月01日～2024年02月10日", {Rows[0], Rows[1], Rows[2], Rows[3]}));
-        const QString b = writeStatement(*m_dir, "b.csv",
-                                         download("10000-1", "2024年02月01日～2024年02月29日", {Rows[2], Rows[3]}));
-        const QString c = writeStatement(*m_dir, "c.csv",
-                                         download("10000-1", "2024年04月01日～2024年04月30日", {Rows[4]}));
+        // The downloads in a folder of their own; the book is proposed in the folder above.
+        QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("downloads")));
+        const QTemporaryDir& dir = *m_dir;
+        auto put = [&](const char* name, const std::string& text) {
+            return writeStatement(dir, QStringLiteral("downloads/") + QString::fromLatin1(name),
+                                  text);
+        };
+        const QString a = put("a.csv", download("10000-1", "2024年01月01日～2024年02月10日",
+                                                {Rows[0], Rows[1], Rows[2], Rows[3]}));
+        const QString b =
+            put("b.csv", download("10000-1", "2024年02月01日～2024年02月29日", {Rows[2], Rows[3]}));
+        const QString c =
+            put("c.csv", download("10000-1", "2024年04月01日～2024年04月30日", {Rows[4]}));
         m_prompter->openManyAnswer = {c, a, b};
         const QString target = m_dir->filePath("joined.csv");
         m_prompter->saveAnswer = target;
-        QString report, caption;
-        whenShown(m_report, [&] {
-            report = m_report->Memo1->toPlainText();
-            caption = m_report->Panel1Caption->text();
-            m_report->reject();
-        });
         QTest::mouseClick(m_window->findChild<QPushButton*>("btnJoinCsv1"), Qt::LeftButton);
 
-        QCOMPARE(report.split(u'\n'),
+        const Report report = lastReport(*m_prompter);
+        const QString caption = report.summary;
+        QCOMPARE(report.lines.split(u'\n'),
                  QStringList({"a.csv: 2024/01/01～2024/02/10、4件（新しい明細 2件）",
                               "b.csv: 2024/02/01～2024/02/29、2件（新しい明細 2件）",
                               "c.csv: 2024/04/01～2024/04/30、1件（新しい明細 1件）",
@@ -103,8 +105,109 @@ private slots:
         QVERIFY(m_prompter->messages().isEmpty());
         QCOMPARE(m_window->csvFileName1(), target);
         QCOMPARE(m_window->detailTable().rowCount(), std::size_t(5));
-        QCOMPARE(cellText(table(*m_window.form, 0), 0, 4), QStringLiteral("2024年01月01日～2024年04月30日"));
-        QCOMPARE(m_window->monthlyTable().rowCount(), std::size_t(3 + 2)); // Jan, Feb, Apr, 合計, 平均
+        QCOMPARE(cellText(table(*m_window.form, 0), 0, 4),
+                 QStringLiteral("2024年01月01日～2024年04月30日"));
+        // March is missing, and the balance shows it: a row of its own, left out of the average.
+        QTableView* monthly = table(*m_window.form, 2);
+        QStringList months;
+        for (int r = 0; r < monthly->model()->rowCount(); ++r)
+            months.append(cellText(monthly, r, 0) + u' ' + cellText(monthly, r, 1));
+        QCOMPARE(months, (QStringList{"2024/01 1", "2024/02 0", "2024/03 （明細なし）", "2024/04 0",
+                                      "合計 (3か月) 1", "平均 (3か月) 0"}));
+        QVERIFY(monthly->model()
+                    ->index(5, 0)
+                    .data(Qt::ToolTipRole)
+                    .toString()
+                    .contains(QStringLiteral("3 か月の平均")));
+        QVERIFY(monthly->model()->index(2, 1).data(Qt::ForegroundRole).isValid());
+        QVERIFY(!monthly->model()->index(1, 1).data(Qt::ForegroundRole).isValid());
+        // The joined book reads as any statement opened fresh does.
+        QCOMPARE(headerCaption(table(*m_window.form, 1), 2), QStringLiteral("受入額"));
+        QCOMPARE(headerCaption(table(*m_window.form, 1), 3), QStringLiteral("払出額"));
+        QCOMPARE(m_window->windowTitle(), QStringLiteral("joined.csv — ミナモリ"));
+    }
+
+    // 「中止」 on the report ends the join: no save dialog, nothing written, the statement on
+    // screen stays.
+    void stoppingAtTheReportWritesNothing() {
+        const QString shown = writeStatement(
+            *m_dir, "shown.csv", download("10000-1", "2024年01月01日～2024年01月31日", {Rows[0]}));
+        m_window->LoadCsvFile(shown);
+        const QString a = writeStatement(*m_dir, "a.csv",
+                                         download("10000-1", "2024年01月01日～2024年02月10日",
+                                                  {Rows[0], Rows[1], Rows[2], Rows[3]}));
+        m_prompter->openManyAnswer = {a};
+        m_prompter->reportAnswers = {false};
+        m_prompter->saveAnswer = m_dir->filePath("joined.csv");
+        QTest::mouseClick(m_window->findChild<QPushButton*>("btnJoinCsv1"), Qt::LeftButton);
+        QCOMPARE(m_prompter->prompts.size(), std::size_t(2)); // the open dialog and the report
+        QCOMPARE(m_prompter->prompts.back().kind, Prompt::Report);
+        QVERIFY(!QFile::exists(m_dir->filePath("joined.csv")));
+        QCOMPARE(m_window->csvFileName1(), shown);
+        QCOMPARE(m_window->detailTable().rowCount(), std::size_t(1));
+    }
+
+    // The picker opens beside the statement on screen; with none, where a file was last chosen.
+    void thePickerOpensBesideTheStatementShown() {
+        QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("books")));
+        const QString shown =
+            writeStatement(*m_dir, "books/shown.csv",
+                           download("10000-1", "2024年01月01日～2024年01月31日", {Rows[0]}));
+        m_window->LoadCsvFile(shown);
+        QTest::mouseClick(m_window->findChild<QPushButton*>("btnJoinCsv1"), Qt::LeftButton);
+        QCOMPARE(m_prompter->prompts.back().kind, Prompt::OpenDialog);
+        QCOMPARE(m_prompter->prompts.back().text,
+                 QDir::toNativeSeparators(m_dir->filePath("books")));
+
+        Window fresh = makeWindow();
+        m_prompter->openAnswers = {shown};
+        QTest::mouseClick(fresh->findChild<QPushButton*>("btnOpenFile1"), Qt::LeftButton);
+        m_prompter->openAnswers.clear();
+        // A file that fails to load leaves no statement on screen; the last folder is used.
+        const QString bad = writeStatement(
+            *m_dir, "bad.csv",
+            download("10000-1", "2024年01月01日～2024年01月31日", {"2024013X,1,,1,x,,1"}));
+        fresh->LoadCsvFile(bad);
+        QVERIFY(!fresh->document()->hasStatement());
+        QTest::mouseClick(fresh->findChild<QPushButton*>("btnJoinCsv1"), Qt::LeftButton);
+        QCOMPARE(m_prompter->prompts.back().kind, Prompt::OpenDialog);
+        QCOMPARE(m_prompter->prompts.back().text,
+                 QDir::toNativeSeparators(m_dir->filePath("books")));
+    }
+
+    // The report's dialog: two answers, and as large as its few lines need, without scroll bars.
+    void theReportOffersToSaveOrStopAndFitsItsLines() {
+        const QString lines =
+            QStringLiteral("a.csv: 2024/01/01～2024/02/10、4件（新しい明細 4件）\nb.csv: "
+                           "2024/02/01～2024/02/29、2件\n"
+                           "c.csv: 2024/04/01～2024/04/30、1件\n2024/03/01～2024/03/31 "
+                           "はどのファイルの期間にも入っていません\n"
+                           "つないだ明細: 5件\n（重複 2件）");
+        for (const bool proceed : {true, false}) {
+            ui::JoinReportDialog dialog(m_window.form.get(), lines,
+                                        QStringLiteral("3 ファイル → 5 件"));
+            QCOMPARE(dialog.proceedButton()->text(), QStringLiteral("保存へ進む"));
+            QCOMPARE(dialog.stopButton()->text(), QStringLiteral("中止"));
+            QVERIFY(dialog.proceedButton()->isDefault());
+            QCOMPARE(dialog.windowTitle(), QStringLiteral("明細をつなぐ"));
+            QCOMPARE(dialog.summaryLine()->text(), QStringLiteral("3 ファイル → 5 件"));
+            bool horizontalBar = true, verticalBar = true;
+            int width = 0;
+            QTimer::singleShot(0, &dialog, [&] {
+                horizontalBar = dialog.reportText()->horizontalScrollBar()->isVisible();
+                verticalBar = dialog.reportText()->verticalScrollBar()->isVisible();
+                width = dialog.width();
+                QTest::mouseClick(proceed ? dialog.proceedButton() : dialog.stopButton(),
+                                  Qt::LeftButton);
+            });
+            QCOMPARE(dialog.exec(), proceed ? int(QDialog::Accepted) : int(QDialog::Rejected));
+            QVERIFY(!horizontalBar);
+            QVERIFY(!verticalBar);
+            // Not much more than the lines need either.
+            QVERIFY(width < dialog.screen()->availableGeometry().width() * 4 / 5);
+            QVERIFY(width >=
+                    dialog.reportText()->fontMetrics().horizontalAdvance(lines.split(u'\n')[3]));
+        }
     }
 
 #ifndef _WIN32
@@ -124,17 +227,14 @@ private slots:
         m_prompter->openManyAnswer = {a, b};
         const std::string output = "\x8C\x8B\x8D\x87.csv";
         m_prompter->saveAnswer = ui::toQString(shell::NativePath::fromFilesystem(folder / output));
-        QString report;
-        whenShown(m_report, [&] {
-            report = m_report->Memo1->toPlainText();
-            m_report->reject();
-        });
         QTest::mouseClick(m_window->findChild<QPushButton*>("btnJoinCsv1"), Qt::LeftButton);
+        const QString report = lastReport(*m_prompter).lines;
 
         QVERIFY2(m_prompter->messages().isEmpty(), qPrintable(m_prompter->messages().join(u'|')));
         QVERIFY2(report.startsWith(QStringLiteral("\uFFFD\uFFFD\uFFFD\uFFFD 1.csv: ")), qPrintable(report));
         QVERIFY2(report.contains(QStringLiteral("\n\uFFFD\uFFFD.csv: ")), qPrintable(report));
-        QCOMPARE(m_prompter->lastSaveFolder, m_prompter->saveAnswer.left(m_prompter->saveAnswer.lastIndexOf(u'/')));
+        // The book is proposed above the folder of the downloads.
+        QCOMPARE(m_prompter->lastSaveFolder, QDir::toNativeSeparators(m_dir->path()));
         QVERIFY(fs::is_regular_file(folder / output));
         QCOMPARE(m_window->csvFileName1(), m_prompter->saveAnswer);
         QCOMPARE(m_window->detailTable().rowCount(), std::size_t(5));
@@ -176,7 +276,6 @@ private slots:
         m_window->LoadCsvFile(a);
         m_prompter->openManyAnswer = {a};
         m_prompter->saveAnswer.clear();
-        whenShown(m_report, [&] { m_report->reject(); });
         QTest::mouseClick(m_window->findChild<QPushButton*>("btnJoinCsv1"), Qt::LeftButton);
         QCOMPARE(m_window->csvFileName1(), a);
         QCOMPARE(m_window->detailTable().rowCount(), std::size_t(1));
@@ -187,7 +286,6 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<ScriptedPrompter> m_prompter;
     Window m_window;
-    TForm2* m_report = nullptr;
 };
 
 int main(int argc, char** argv) {

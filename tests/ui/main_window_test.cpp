@@ -112,10 +112,10 @@ private slots:
         QTest::newRow("header") << 0 << QStringList{"現在高",   "出力日時", "お客さま口座番号",
                                                     "照会対象", "日付指定", "明細件数"}
                                 << QList<int>{L, C, C, C, C, C};
+        // The money columns carry the wording from the start, as after every load.
         QTest::newRow("detail") << 1
-                                << QStringList{"取引日",         "入出金明細ID", "受入金額（円）",
-                                               "払出金額（円）", "詳細１",       "詳細２",
-                                               "現在（貸付）高"}
+                                << QStringList{"取引日", "入出金明細ID", "受入額",        "払出額",
+                                               "詳細１", "詳細２",       "現在（貸付）高"}
                                 << QList<int>{L, L, R, R, L, L, R};
         QTest::newRow("monthly") << 2 << QStringList{"年月",     "受入件数", "受入金額", "払出件数",
                                                      "払出金額", "月内収支", "月末残高"}
@@ -310,12 +310,14 @@ private slots:
             return;
         QVERIFY(allItems(*w.form)->isEnabled());
         QCOMPARE(statusFileName(*w.form), names.front());
-        // Loaded before the window shows: the money captions are still the file's own, and the
-        // totals line appears with the window.
+        // Loaded before the window shows: the money captions follow the wording already (as
+        // after any load), and the totals line appears with the window.
         QVERIFY(totalsLine(*w.form).isEmpty());
+        QCOMPARE(headerCaption(table(*w.form, 1), 2), QStringLiteral("受入額"));
+        QCOMPARE(w->windowTitle(), names.front() + QStringLiteral(" — ミナモリ"));
         showAndExpose(*w.form);
         QCOMPARE(totalsLine(*w.form), QStringLiteral("受入計 (0) 0　払出計 (0) 0"));
-        QCOMPARE(headerCaption(table(*w.form, 1), 2), QStringLiteral("受入金額（円）"));
+        QCOMPARE(headerCaption(table(*w.form, 1), 2), QStringLiteral("受入額"));
         clickTab(*w.form, "PageControl0", 0);
         clickTab(*w.form, "PageControl0", 1);
         QCOMPARE(headerCaption(table(*w.form, 1), 2), QStringLiteral("受入額"));
@@ -496,12 +498,12 @@ private slots:
         QCOMPARE(table(form, 2)->model()->rowCount(), 4); // the previous summary stays
         QCOMPARE(statusFileName(form), status);
         QCOMPARE(allItems(form)->text(), QStringLiteral("全明細 (5)"));
-        QVERIFY(!button(form, "btnPrintView1")->isEnabled());
-        // The summary's page can be printed only while its statement's header block and rows
-        // are on screen (never a print command that does nothing).
-        const bool printable = name == QStringLiteral("list.txt");
-        QCOMPARE(button(form, "btnPrintView2")->isEnabled(), printable);
-        QCOMPARE(form.document()->printable(), printable);
+        // What is shown can be printed: the rows and the months the previous statement left on
+        // screen (a page of them names that statement); never a print command that does nothing.
+        QCOMPARE(button(form, "btnPrintView1")->isEnabled(), detailRows > 0);
+        QVERIFY(button(form, "btnPrintView2")->isEnabled());
+        // The statement as a whole (its export) only while its header block is on screen too.
+        QCOMPARE(form.document()->printable(), name == QStringLiteral("list.txt"));
         QVERIFY(form.cursor().shape() == Qt::ArrowCursor);
         QCOMPARE(form.listViewSortCol1(), 2);
         // A failure in the record part clears the markers with the rows.

@@ -342,49 +342,54 @@ private slots:
         QCOMPARE(folderContents(m_temp->path()), before);
     }
 
-    // A file that fails after a good statement leaves that statement's rows on screen: a page
-    // of them carries that statement's name, and rows without a header row make no page.
+    // A file that fails after a good statement leaves that statement's rows or months on
+    // screen: what is shown can be printed, and the page carries that statement's name and
+    // header block, not the failed file's.
     void pageNamesTheStatementWhoseRowsItPrints_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("content");
-        QTest::addColumn<bool>("page");
+        QTest::addColumn<int>("detailRows"); // left on screen
         QTest::newRow("header block fails")
-            << "badheader.csv" << QByteArray("入出金明細\r\n現在高 1000円\r\n") << false;
+            << "badheader.csv" << QByteArray("入出金明細\r\n現在高 1000円\r\n") << 5;
         QTest::newRow("not a statement file")
-            << "notes.txt" << QByteArray::fromStdString(otherStatement()) << true;
+            << "notes.txt" << QByteArray::fromStdString(otherStatement()) << 5;
+        QTest::newRow("a record fails: only the months stay")
+            << "badrecord.csv" << QByteArray::fromStdString(header() + "2024013X,1,,1,x,,1\r\n")
+            << 0;
     }
     void pageNamesTheStatementWhoseRowsItPrints() {
         QFETCH(QString, name);
         QFETCH(QByteArray, content);
-        QFETCH(bool, page);
+        QFETCH(int, detailRows);
         TCsvViewerForm& f = form();
         f.LoadCsvFile(writeStatement(*m_statements, "print.csv", printStatement()));
+        const QString balance = cellText(table(f, 0), 0, 0);
         f.LoadCsvFile(writeStatement(*m_statements, name, content.toStdString()));
         QCOMPARE(m_prompter->prompts.size(), std::size_t(1));
-        QCOMPARE(table(f, 1)->model()->rowCount(), 5);
-        const auto before = folderContents(m_temp->path());
+        QCOMPARE(table(f, 1)->model()->rowCount(), detailRows);
+        QVERIFY(table(f, 2)->model()->rowCount() > 0);
 
+        // The print commands follow what each page shows.
+        QCOMPARE(child<QPushButton>("btnPrintView1")->isEnabled(), detailRows > 0);
+        QVERIFY(child<QPushButton>("btnPrintView2")->isEnabled());
         for (int innerPage : {0, 1}) {
             clickTab(f, "PageControl1", innerPage);
-            f.btnPrintView1Click(); // as the menu entry does
-        }
-
-        if (!page) {
-            // Every print command is disabled rather than doing nothing when pressed.
-            QVERIFY(!child<QPushButton>("btnPrintView1")->isEnabled());
-            QVERIFY(!child<QPushButton>("btnPrintView2")->isEnabled());
             f.PopupMenu1Popup();
-            QVERIFY(!f.findChild<QAction*>(QStringLiteral("pmPrintView1"))->isEnabled());
-            QVERIFY(!f.findChild<QAction*>(QStringLiteral("pmSelectColumn1"))->isEnabled());
-            QVERIFY(m_opened.isEmpty());
-            QCOMPARE(folderContents(m_temp->path()), before);
-            QCOMPARE(m_prompter->prompts.size(), std::size_t(1));
-            return;
+            const bool shown = innerPage == 1 || detailRows > 0;
+            QCOMPARE(f.findChild<QAction*>(QStringLiteral("pmPrintView1"))->isEnabled(), shown);
+            QCOMPARE(f.findChild<QAction*>(QStringLiteral("pmSelectColumn1"))->isEnabled(), shown);
+            m_opened.clear();
+            f.btnPrintView1Click(); // as the menu entry does
+            QCOMPARE(m_opened.size(), shown ? 1 : 0);
+            if (!shown)
+                continue;
+            const QStringList lines = pageLines(readFile(f.tempHtmlFileName1()));
+            QVERIFY(lines.contains(QStringLiteral("ファイル名：print.csv<br>")));
+            QVERIFY(lines.contains(QStringLiteral("<td align=\"center\">") + balance +
+                                   QStringLiteral("</td>")));
+            QVERIFY(!lines.join(u'\n').contains(name));
         }
-        QCOMPARE(m_opened.size(), 2);
-        const QStringList lines = pageLines(readFile(f.tempHtmlFileName1()));
-        QVERIFY(lines.contains(QStringLiteral("ファイル名：print.csv<br>")));
-        QVERIFY(!lines.join(u'\n').contains(name));
+        QCOMPARE(m_prompter->prompts.size(), std::size_t(1));
         // The raw-file view still shows the file last asked for: that is how a user sees why
         // it was refused.
         QCOMPARE(f.csvFileName1(), m_statements->filePath(name));

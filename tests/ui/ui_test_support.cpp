@@ -56,6 +56,11 @@ QStringList ScriptedPrompter::getOpenFileNames(QWidget*, const QString& caption,
     return openManyAnswer;
 }
 
+bool ScriptedPrompter::confirmJoinReport(QWidget*, const QString& report, const QString& summary) {
+    prompts.push_back({Prompt::Report, report, summary});
+    return reportAnswers.isEmpty() || reportAnswers.takeFirst();
+}
+
 QString ScriptedPrompter::getSaveFileName(QWidget*, const QString& folder, const QString& fileName,
                                           const QString& filter) {
     prompts.push_back({Prompt::OpenDialog, folder, {}});

@@ -18,9 +18,9 @@ class TCsvViewerForm;
 namespace testing_ui {
 
 struct Prompt {
-    enum Kind { Message, Question, Error, OpenDialog } kind;
-    QString text;    // for the open dialog: its folder
-    QString details; // a message's details area
+    enum Kind { Message, Question, Error, OpenDialog, Report } kind;
+    QString text;    // for the open dialog: its folder; for a report: its lines
+    QString details; // a message's details area; a report's line under its lines
 };
 
 // Records every prompt, answers the questions with the buttons queued in `answers` (Yes when
@@ -41,6 +41,8 @@ public:
     // Answered with `openManyAnswer` and `saveAnswer` (empty: cancel); recorded as open dialogs.
     QStringList getOpenFileNames(QWidget* parent, const QString& caption, const QString& folder,
                                  const QString& filter) override;
+    // Answered with the first of `reportAnswers` (「保存へ進む」 when none is left).
+    bool confirmJoinReport(QWidget* parent, const QString& report, const QString& summary) override;
     QString getSaveFileName(QWidget* parent, const QString& folder, const QString& fileName,
                             const QString& filter) override;
     // Answered with `saveAnswer` as the type `saveTypeAnswer` (-1: the type shown first).
@@ -52,6 +54,7 @@ public:
 
     std::vector<Prompt> prompts;
     QList<QMessageBox::StandardButton> answers;
+    QList<bool> reportAnswers;
     QStringList openAnswers;
     QStringList openManyAnswer;
     QString saveAnswer;

@@ -27,6 +27,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -320,21 +321,56 @@ private slots:
         QCOMPARE(form().captionIn1() + form().captionOut1(), detail[0].left(2) + detail[1].left(2));
     }
 
-    void aStoredWordingReachesTheTablesLater() {
+    // One caption rule: the money columns read the chosen wording as soon as it is chosen, after
+    // every load (a start-up load, a later one, a failed one) and after every change of a
+    // display option; the file's own captions (受入金額（円）) never show.
+    void theWordingDecidesTheMoneyCaptionsEverywhere_data() {
+        QTest::addColumn<bool>("deposit"); // 入金・出金 stored
+        QTest::newRow("受入・払出") << false;
+        QTest::newRow("入金・出金") << true;
+    }
+    void theWordingDecidesTheMoneyCaptionsEverywhere() {
+        QFETCH(bool, deposit);
+        const QStringList detail =
+            deposit ? QStringList{"入金額", "出金額"} : QStringList{"受入額", "払出額"};
+        const QStringList monthly =
+            deposit ? QStringList{"入金件数", "入金金額"} : QStringList{"受入件数", "受入金額"};
         const QString path = writeStatement(*m_dir, "five.csv", fiveRecordStatement());
         Window w = makeWindow({path}, false);
-        // As the settings choose it while the window is being made.
-        child<QRadioButton>(*w.form, "rbCaption2")->setChecked(true);
+        // As the settings choose it while the window is being made, before the start-up load's
+        // captions are applied once more with the options.
+        if (deposit)
+            child<QRadioButton>(*w.form, "rbCaption2")->setChecked(true);
+        auto expectWording = [&](const char* when) {
+            QVERIFY2(captions(table(*w.form, 1), 2, 3) == detail,
+                     qPrintable(QString::fromUtf8(when) + u' ' +
+                                captions(table(*w.form, 1), 2, 3).join(u',')));
+            QVERIFY2(captions(table(*w.form, 2), 1, 2) == monthly, when);
+        };
+        expectWording("after the start-up load");
         showAndExpose(*w.form);
-        QCOMPARE(child<QCheckBox>(*w.form, "cbInOutItem1")->text(),
-                 QStringLiteral("入金行・出金行"));
-        QCOMPARE(captions(table(*w.form, 1), 2, 3),
-                 (QStringList{"受入金額（円）", "払出金額（円）"}));
-        QCOMPARE(captions(table(*w.form, 2), 1, 2), (QStringList{"受入件数", "受入金額"}));
+        expectWording("once shown");
+        // A style and a colouring option are chosen on the settings page.
         clickTab(*w.form, "PageControl0", 0);
+        auto* styles = child<QListWidget>(*w.form, "ListBox1");
+        QTest::mouseClick(styles->viewport(), Qt::LeftButton, {},
+                          styles->visualItemRect(styles->item(3)).center());
         clickTab(*w.form, "PageControl0", 1);
-        QCOMPARE(captions(table(*w.form, 1), 2, 3), (QStringList{"入金額", "出金額"}));
-        QCOMPARE(captions(table(*w.form, 2), 1, 2), (QStringList{"入金件数", "入金金額"}));
+        expectWording("after a style change");
+        clickTab(*w.form, "PageControl0", 0);
+        child<QCheckBox>(*w.form, "cbAlterItem1")->setChecked(true);
+        clickTab(*w.form, "PageControl0", 1);
+        expectWording("after a colouring option");
+        w->LoadCsvFile(writeStatement(*m_dir, "again.csv", fiveRecordStatement()));
+        expectWording("after another load");
+        // A file whose records fail brings its header's captions, and the rule holds for them.
+        w->LoadCsvFile(writeStatement(*m_dir, "bad.csv", header() + "2024013X,1,,1,x,,1\r\n"));
+        expectWording("after a failed load");
+        // No statement on screen any more: the title names none.
+        QCOMPARE(w->windowTitle(), QStringLiteral("ミナモリ"));
+        QCOMPARE(child<QCheckBox>(*w.form, "cbInOutItem1")->text(),
+                 deposit ? QStringLiteral("入金行・出金行") : QStringLiteral("受入行・払出行"));
+        QVERIFY(ui::applyTheme(ui::StartupTheme));
     }
 
     // ----- styles ---------------------------------------------------------------------
@@ -393,7 +429,13 @@ private slots:
     void theDarkStyleIsDarkAndTheOthersLight() {
         QVERIFY(ui::applyTheme(QStringLiteral("Windows11 Polar Dark")));
         QVERIFY(QApplication::palette().color(QPalette::Base).lightness() < 80);
-        QCOMPARE(ui::stripeColor(), QColor(0x55, 0x36, 0x41));
+        // A neutral stripe: no tint that could be taken for the colouring of payments.
+        const QColor stripe = ui::stripeColor();
+        QVERIFY2(std::max({stripe.red(), stripe.green(), stripe.blue()}) -
+                         std::min({stripe.red(), stripe.green(), stripe.blue()}) <=
+                     12,
+                 qPrintable(stripe.name()));
+        QVERIFY(stripe != QApplication::palette().color(QPalette::Button));
         QVERIFY(ui::applyTheme(QStringLiteral("Windows10")));
         QVERIFY(QApplication::palette().color(QPalette::Base).lightness() > 200);
         QCOMPARE(ui::stripeColor(), QColor(0xFF, 0xE9, 0xE9));
@@ -456,7 +498,7 @@ private slots:
                                                          << "TabSheet1" << 0 << false;
         QTest::newRow("detail emptied, detail table") << "gb"
                                                       << "ListView1" << 0 << false;
-        // The months left there belong to no statement on screen: no print commands.
+        // The months left there are shown, so they can be printed (under their own statement).
         QTest::newRow("detail emptied, summary page bar") << "gb"
                                                           << "TabSheet2" << 1 << true;
         QTest::newRow("detail emptied, summary table") << "gb"
@@ -488,7 +530,7 @@ private slots:
             if (name == QLatin1String("pmLoadCsv1") || name == QLatin1String("pmJoinCsv1"))
                 QVERIFY(action->isEnabled());
             else if (name == QLatin1String("pmPrintView1") || name == QLatin1String("pmSelectColumn1"))
-                QCOMPARE(action->isEnabled(), allEnabled && printable);
+                QCOMPARE(action->isEnabled(), allEnabled); // what is shown can be printed
             else if (name == QLatin1String("pmExport1")) // about the statement, not the table
                 QCOMPARE(action->isEnabled(), printable);
             else
