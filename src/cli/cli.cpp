@@ -43,7 +43,9 @@ constexpr const char* Usage =
     "  --wording 1|2  1 = 受入・払出 (既定), 2 = 入金・出金\n"
     "  --filter TEXT  詳細１・詳細２・ID にその文字を含む明細だけ (全角・半角、かなの違いは問わない)\n"
     "  --by 1|2       内訳を 詳細１ (既定) か 詳細２ ごとに\n"
-    "  --format tsv|csv  tsv = UTF-8・タブ区切り (既定), csv = BOM つき UTF-8・CRLF\n";
+    "  --format tsv|csv  tsv = UTF-8・タブ区切り (既定), csv = BOM つき UTF-8・CRLF\n"
+    "終了コード: 0 できた、1 明細の形式が違う、2 使い方・読み書きの誤り、\n"
+    "  3 できたが、明細が明細件数より少ない (ダウンロードが途中で切れたかもしれない)\n";
 
 struct UsageError {
     std::string message;
@@ -137,6 +139,14 @@ int readStatement(const shell::NativePath& path, std::ostream& err, statement::L
     return 0;
 }
 
+int finishCommand(std::ostream& out, std::ostream& err, const statement::LoadResult& load) {
+    out.flush();
+    const bool written = bool(out);
+    if (load.incomplete())
+        err << "hoshizora-cli: " << toUtf8(statement::incompleteWarning(load)) << "\n";
+    return !written ? 2 : load.incomplete() ? 3 : 0;
+}
+
 bool noteOption(std::vector<std::u16string>& given, const std::u16string& name) {
     if (std::find(given.begin(), given.end(), name) != given.end())
         return false;
@@ -224,8 +234,7 @@ int run(const std::vector<std::u16string>& args, std::ostream& out, std::ostream
             if (rowsWriter)
                 rowsWriter->flush();
             rowsText.writeTo(out);
-            out.flush();
-            return out ? 0 : 2;
+            return finishCommand(out, err, load);
         }
         statement::sortDetailTable(load.detail, o.sort);
         if (o.filter) {
@@ -254,8 +263,7 @@ int run(const std::vector<std::u16string>& args, std::ostream& out, std::ostream
         const auto line = statement::totalsLine(totals, words);
         out << toUtf8(line) << (o.format == statement::TableFormat::Csv ? "\r\n" : "\n");
     }
-    out.flush();
-    return out ? 0 : 2;
+    return finishCommand(out, err, load);
 }
 
 } // namespace cli

@@ -25,7 +25,9 @@ constexpr const char* Usage =
     "オプション:\n"
     "  --encoding cp932|utf-8  CSV の文字コード: cp932 (シフトJIS、既定) か BOM つき UTF-8\n"
     "  --filter TEXT  詳細１・詳細２・ID にその文字を含む明細だけ\n"
-    "  -o OUT         書き込むファイル (既定は標準出力)\n";
+    "  -o OUT         書き込むファイル (既定は標準出力)\n"
+    "明細が明細件数より少ない (ダウンロードが途中で切れた) ときは書き出して警告し、終了コード 3。\n"
+    "OFX の残高 (LEDGERBAL) はそのとき現在高ではなく最後の明細の残高です\n";
 
 struct UsageError {
     std::string message;
@@ -106,15 +108,22 @@ int runExport(const std::vector<std::u16string>& args, std::ostream& out, std::o
     statement::BookWriter writer(
         format, [&](std::u16string_view text) { return encoder.encode(text); },
         [&](std::string_view bytes) { rows.append(bytes); });
+    // The chain's last row, for the ledger balance of a statement cut short.
+    std::u16string lastDate, lastBalance;
     auto consumer = [&](std::span<const std::u16string_view> cells) {
         writer.add(cells, !o.filter || matcher.matches(cells));
+        lastDate.assign(cells[0]);
+        lastBalance.assign(cells[6]);
     };
     statement::LoadResult load;
     if (const int failed = readStatement(o.file, err, load, consumer))
         return failed;
     writer.flush();
 
-    const statement::BookHeader header = statement::bookHeaderOf(load.headerCaptions, load.headerCells);
+    statement::BookHeader header = statement::bookHeaderOf(load.headerCaptions, load.headerCells);
+    header.cutShort = load.incomplete();
+    if (load.records > 0)
+        statement::reachLastRow(header, lastDate, lastBalance);
     const statement::UtcTime now = shell::utcNow();
     std::string opening(shell::bookByteOrderMark(format, encoding));
     opening += encoder.encode(statement::bookOpening(format, header, now, writer.firstDay()));
@@ -129,13 +138,12 @@ int runExport(const std::vector<std::u16string>& args, std::ostream& out, std::o
             err << "ファイルに書き込めません\n" << toUtf8(o.output->display()) << "\n";
             return 2;
         }
-        return 0;
+        return finishCommand(out, err, load);
     }
     out.write(opening.data(), std::streamsize(opening.size()));
     rows.writeTo(out);
     out.write(closing.data(), std::streamsize(closing.size()));
-    out.flush();
-    return out ? 0 : 2;
+    return finishCommand(out, err, load);
 }
 
 } // namespace cli

@@ -27,7 +27,17 @@ struct BookHeader {
     bool hasBalance = false;
     // 出力日時 as "yyyymmddhhmmss" (Japan time); empty when the header has none that reads.
     std::u16string outputTime;
+    // A statement cut short (fewer rows than its 明細件数) reaches no further than its last
+    // row: the ledger balance is that row's, as of its day, not 現在高. writeBook finds the row
+    // itself; a caller that streams the rows gives it through reachLastRow.
+    bool cutShort = false;
+    std::int64_t lastBalance = 0;
+    std::u16string lastDay; // "yyyymmdd"; empty while no row is known
 };
+
+// Notes the chain's last row (its date and balance cells) for the closing of a statement cut short.
+void reachLastRow(BookHeader& header, std::u16string_view dateCell,
+                  std::u16string_view balanceCell);
 
 // Reads the facts from a loaded header: its captions (the keys of header lines 2 to 6) and its
 // cells (現在高, then one value per caption).

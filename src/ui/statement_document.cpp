@@ -100,6 +100,7 @@ StatementDocument::LoadOutcome StatementDocument::load(const shell::NativePath& 
             if (load.ok())
                 t.takeRows(std::move(load.detail));
         });
+        m_warning = toQString(statement::incompleteWarning(load));
         if (!load.ok()) {
             m_path = {};
             m_name.clear();
@@ -113,6 +114,7 @@ StatementDocument::LoadOutcome StatementDocument::load(const shell::NativePath& 
         // Whatever part of the statement was taken in goes.
         clearHeader();
         m_detailModel->changeRows([](statement::Table& t) { t.clearRows(); });
+        m_warning.clear();
         m_path = {};
         m_name.clear();
         return fail(Kind::OutOfMemory, toQString(shell::OutOfMemoryText));

@@ -36,6 +36,9 @@ public:
     // A print page needs the header block of the statement whose rows it prints: after a file
     // whose header block failed, the rows left on screen have none.
     bool printable() const { return hasStatement() && !m_header.empty(); }
+    // What the user should know about the rows on screen: that the statement has fewer rows
+    // than its 明細件数 (a download cut short). Empty when there is nothing to say.
+    const QString& warning() const { return m_warning; }
 
     // How a load went. On failure, `message` is the line under the file name in the message
     // box and `details` what the box's details show (the layout fault), if any.
@@ -113,6 +116,7 @@ private:
     StatementModel* m_monthlyModel = nullptr;
     shell::NativePath m_path;
     QString m_name;
+    QString m_warning;
     int m_detailSort = 0;
     int m_monthlySort = 0;
     bool m_busy = false;

@@ -171,6 +171,42 @@ private slots:
         QVERIFY(!QFile::exists(m_dir->filePath("joined.csv")));
     }
 
+    // As a user meets it: a download cut short opens with its rows and a warning; joined with
+    // the full download it gives one whole statement, which opens without one.
+    void aDownloadCutShortIsCompletedByTheFullOne() {
+        const std::string range = "2024年01月01日～2024年02月10日";
+        std::string cutText = download("10000-1", range, {Rows[0], Rows[1]});
+        cutText.replace(cutText.find("明細件数：2"), std::string("明細件数：2").size(),
+                        "明細件数：4");
+        const QString cut = writeStatement(*m_dir, "cut.csv", cutText);
+        const QString full = writeStatement(
+            *m_dir, "full.csv", download("10000-1", range, {Rows[0], Rows[1], Rows[2], Rows[3]}));
+        m_window->LoadCsvFile(cut);
+        auto* warning = m_window->findChild<QWidget*>(QStringLiteral("StatementWarning"));
+        QVERIFY(warning && warning->isVisible());
+        QCOMPARE(m_window->detailTable().rowCount(), std::size_t(2));
+
+        m_prompter->openManyAnswer = {cut, full};
+        m_prompter->saveAnswer = m_dir->filePath("joined.csv");
+        QString report;
+        whenShown(m_report, [&] {
+            report = m_report->Memo1->toPlainText();
+            m_report->reject();
+        });
+        QTest::mouseClick(m_window->findChild<QPushButton*>("btnJoinCsv1"), Qt::LeftButton);
+        QVERIFY2(report.contains(
+                     QStringLiteral("cut.csv: 明細が 2 件しかありません（明細件数は 4 件）。")),
+                 qPrintable(report));
+        QVERIFY2(report.endsWith(
+                     QStringLiteral("つないだ明細: 4件、2024/01/01～2024/02/10（重複 2件）")),
+                 qPrintable(report));
+        QVERIFY(m_prompter->messages().isEmpty());
+        QCOMPARE(m_window->csvFileName1(), m_dir->filePath("joined.csv"));
+        QCOMPARE(m_window->detailTable().rowCount(), std::size_t(4));
+        QVERIFY(!warning->isVisible());
+        QCOMPARE(cellText(table(*m_window.form, 0), 0, 0), QStringLiteral("292,000円"));
+    }
+
     void cancellingTheSaveKeepsTheStatementShown() {
         const QString a = writeStatement(*m_dir, "a.csv", download("10000-1", "2024年01月01日～2024年01月31日", {Rows[0]}));
         m_window->LoadCsvFile(a);
