@@ -100,6 +100,7 @@ StatementDocument::LoadOutcome StatementDocument::load(const shell::NativePath& 
             if (load.ok())
                 t.takeRows(std::move(load.detail));
         });
+        m_cutShort = load.incomplete();
         m_warning = toQString(statement::incompleteWarning(load));
         if (!load.ok()) {
             m_path = {};
@@ -115,6 +116,7 @@ StatementDocument::LoadOutcome StatementDocument::load(const shell::NativePath& 
         clearHeader();
         m_detailModel->changeRows([](statement::Table& t) { t.clearRows(); });
         m_warning.clear();
+        m_cutShort = false;
         m_path = {};
         m_name.clear();
         return fail(Kind::OutOfMemory, toQString(shell::OutOfMemoryText));

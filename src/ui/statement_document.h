@@ -39,6 +39,8 @@ public:
     // What the user should know about the rows on screen: that the statement has fewer rows
     // than its 明細件数 (a download cut short). Empty when there is nothing to say.
     const QString& warning() const { return m_warning; }
+    // Whether the rows on screen are fewer than their statement's 明細件数.
+    bool cutShort() const { return m_cutShort; }
 
     // How a load went. On failure, `message` is the line under the file name in the message
     // box and `details` what the box's details show (the layout fault), if any.
@@ -117,6 +119,7 @@ private:
     shell::NativePath m_path;
     QString m_name;
     QString m_warning;
+    bool m_cutShort = false;
     int m_detailSort = 0;
     int m_monthlySort = 0;
     bool m_busy = false;

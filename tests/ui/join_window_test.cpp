@@ -96,14 +96,16 @@ private slots:
                               "c.csv: 2024/04/01～2024/04/30、1件（新しい明細 1件）",
                               "2024/02/10（残高 292,000円）と 2024/04/05（残高 280,000円）の間に明細の抜けがあります（差額 -7,000円）",
                               "2024/03/01～2024/03/31 はどのファイルの期間にも入っていません",
-                              "つないだ明細: 5件、2024/01/01～2024/04/30（重複 2件）"}));
+                              "つないだ明細: 5件、2024/01/01～2024/02/29、2024/04/01～2024/04/30（重複 2件）"}));
         QCOMPARE(caption, QStringLiteral("3 ファイル → 5 件"));
         QCOMPARE(m_prompter->lastProposedName, QStringLiteral("ゆうちょ明細_20240101-20240430.csv"));
         QCOMPARE(m_prompter->lastSaveFolder, QDir::toNativeSeparators(m_dir->path()));
         QVERIFY(m_prompter->messages().isEmpty());
         QCOMPARE(m_window->csvFileName1(), target);
         QCOMPARE(m_window->detailTable().rowCount(), std::size_t(5));
-        QCOMPARE(cellText(table(*m_window.form, 0), 0, 4), QStringLiteral("2024年01月01日～2024年04月30日"));
+        // The header names the periods the rows cover, March left out.
+        QCOMPARE(cellText(table(*m_window.form, 0), 0, 4),
+                 QStringLiteral("2024年01月01日～2024年02月29日、2024年04月01日～2024年04月30日"));
         QCOMPARE(m_window->monthlyTable().rowCount(), std::size_t(3 + 2)); // Jan, Feb, Apr, 合計, 平均
     }
 
