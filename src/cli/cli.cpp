@@ -48,7 +48,9 @@ constexpr const char* Usage =
     "  --by 1|2|category  内訳を 詳細１ (既定)・詳細２・費目 ごとに\n"
     "  --month yyyy/mm, --year yyyy  その月・その年の明細だけ\n"
     "  --rules FILE|none  費目ルールのファイル (既定: 設定フォルダーの categories.csv があればそれ)\n"
-    "  --format tsv|csv  tsv = UTF-8・タブ区切り (既定), csv = BOM つき UTF-8・CRLF\n";
+    "  --format tsv|csv  tsv = UTF-8・タブ区切り (既定), csv = BOM つき UTF-8・CRLF\n"
+    "終了コード: 0 できた、1 明細の形式が違う、2 使い方・読み書きの誤り、\n"
+    "  3 できたが、明細が明細件数より少ない (ダウンロードが途中で切れたかもしれない)\n";
 
 struct UsageError {
     std::string message;
@@ -163,6 +165,14 @@ int readStatement(const shell::NativePath& path, std::ostream& err, statement::L
     return 0;
 }
 
+int finishCommand(std::ostream& out, std::ostream& err, const statement::LoadResult& load) {
+    out.flush();
+    const bool written = bool(out);
+    if (load.incomplete())
+        err << "hoshizora-cli: " << toUtf8(statement::incompleteWarning(load)) << "\n";
+    return !written ? 2 : load.incomplete() ? 3 : 0;
+}
+
 bool noteOption(std::vector<std::u16string>& given, const std::u16string& name) {
     if (std::find(given.begin(), given.end(), name) != given.end())
         return false;
@@ -275,8 +285,7 @@ int run(const std::vector<std::u16string>& args, std::ostream& out, std::ostream
             if (rowsWriter)
                 rowsWriter->flush();
             rowsText.writeTo(out);
-            out.flush();
-            return out ? 0 : 2;
+            return finishCommand(out, err, load);
         }
         statement::sortDetailTable(load.detail, o.sort);
         if (o.filter || rules.active()) {
@@ -324,8 +333,7 @@ int run(const std::vector<std::u16string>& args, std::ostream& out, std::ostream
         const auto line = statement::totalsLine(totals, words);
         out << toUtf8(line) << (o.format == statement::TableFormat::Csv ? "\r\n" : "\n");
     }
-    out.flush();
-    return out ? 0 : 2;
+    return finishCommand(out, err, load);
 }
 
 } // namespace cli

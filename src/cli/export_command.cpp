@@ -32,7 +32,9 @@ constexpr const char* Usage =
     "  --account NAME  弥生: 口座の勘定科目 (既定は 普通預金)\n"
     "  --split N       弥生: N 行ごとのファイルに分ける (OUT_1.txt, OUT_2.txt, …; -o が要ります)\n"
     "  --filter TEXT  詳細１・詳細２・ID にその文字を含む明細だけ\n"
-    "  -o OUT         書き込むファイル (既定は標準出力)\n";
+    "  -o OUT         書き込むファイル (既定は標準出力)\n"
+    "明細が明細件数より少ない (ダウンロードが途中で切れた) ときは書き出して警告し、終了コード 3。\n"
+    "OFX の残高 (LEDGERBAL) はそのとき現在高ではなく最後の明細の残高です\n";
 
 struct UsageError {
     std::string message;
@@ -165,8 +167,12 @@ int runExport(const std::vector<std::u16string>& args, std::ostream& out, std::o
         [&](std::string_view bytes) { parts.back().append(bytes); }, journal);
     if (o.split)
         writer.splitEvery(*o.split, [&] { parts.emplace_back(); });
+    // The chain's last row, for the ledger balance of a statement cut short.
+    std::u16string lastDate, lastBalance;
     auto consumer = [&](std::span<const std::u16string_view> cells) {
         writer.add(cells, !o.filter || matcher.matches(cells));
+        lastDate.assign(cells[0]);
+        lastBalance.assign(cells[6]);
     };
     statement::LoadResult load;
     if (const int failed = readStatement(o.file, err, load, consumer))
@@ -175,6 +181,9 @@ int runExport(const std::vector<std::u16string>& args, std::ostream& out, std::o
 
     statement::BookHeader header = statement::bookHeaderOf(load.headerCaptions, load.headerCells);
     header.lastDay = writer.lastDay();
+    header.cutShort = load.incomplete();
+    if (load.records > 0)
+        statement::reachLastRow(header, lastDate, lastBalance);
     const statement::UtcTime now = shell::utcNow();
     std::string opening(shell::bookByteOrderMark(format, encoding));
     opening += encoder.encode(statement::bookOpening(format, header, now, writer.firstDay()));
@@ -203,13 +212,12 @@ int runExport(const std::vector<std::u16string>& args, std::ostream& out, std::o
             err << parts.size()
                 << " 個のファイルに書き出しました: " << toUtf8(partPath(*o.output, 1).display())
                 << " …\n";
-        return 0;
+        return finishCommand(out, err, load);
     }
     out.write(opening.data(), std::streamsize(opening.size()));
     parts.front().writeTo(out);
     out.write(closing.data(), std::streamsize(closing.size()));
-    out.flush();
-    return out ? 0 : 2;
+    return finishCommand(out, err, load);
 }
 
 } // namespace cli

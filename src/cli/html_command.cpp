@@ -206,11 +206,10 @@ int runHtml(const std::vector<std::u16string>& args, std::ostream& out, std::ost
             err << "ページを書き込めません\n" << toUtf8(o.output->display()) << "\n";
             return 2;
         }
-        return 0;
+        return finishCommand(out, err, load);
     }
     out.write(bytes.data(), std::streamsize(bytes.size()));
-    out.flush();
-    return out ? 0 : 2;
+    return finishCommand(out, err, load);
 }
 
 } // namespace cli

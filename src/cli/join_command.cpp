@@ -17,7 +17,7 @@ constexpr const char* Usage =
     "  同じ口座の明細 (フォルダーならその中の .csv すべて) を一つの明細につなぎます\n"
     "  日ごとに内容で重ね合わせ、残高のつながらない所と期間の抜けを報告します\n"
     "  終了コード: 0 つないだ、1 つなげない (別の口座、同じ日の明細が違う)、2 使い方・読み書きの誤り、\n"
-    "  3 つないだが読めないファイルを除いた\n";
+    "  3 つないだが読めないファイルを除いた、または途中で切れた明細 (明細件数より少ない) があった\n";
 
 } // namespace
 
@@ -80,8 +80,8 @@ int runJoin(const std::vector<std::u16string>& args, std::ostream& out, std::ost
         return 2;
     }
     out.flush();
-    // A script learns that the result lacks an input it was given.
-    return result.inputLeftOut() ? 3 : 0;
+    // A script learns that the result lacks an input it was given, or part of one.
+    return result.inputLeftOut() || result.inputCutShort() ? 3 : 0;
 }
 
 } // namespace cli

@@ -271,6 +271,13 @@ BookHeader bookHeaderOf(std::span<const std::u16string> captions,
     return header;
 }
 
+void reachLastRow(BookHeader& header, std::u16string_view dateCell,
+                  std::u16string_view balanceCell) {
+    header.lastRowDay.clear();
+    appendDay(header.lastRowDay, dateCell);
+    header.lastRowBalance = MoneyStrToInt(balanceCell);
+}
+
 std::u16string_view TransactionIds::next(std::span<const std::u16string_view> cells) {
     m_id.clear();
     appendDay(m_id, cells[Date]);
@@ -544,10 +551,12 @@ std::u16string bookOpening(BookFormat format, const BookHeader& header, const Ut
 std::u16string bookClosing(BookFormat format, const BookHeader& header, const UtcTime& now) {
     if (format != BookFormat::Ofx)
         return {};
+    // A statement without a row has nothing to reach: it keeps 現在高.
+    const bool reached = header.cutShort && !header.lastRowDay.empty();
     std::u16string text = u"</BANKTRANLIST>\r\n<LEDGERBAL><BALAMT>";
-    text += toDecimal(header.balance);
+    text += toDecimal(reached ? header.lastRowBalance : header.balance);
     text += u"<DTASOF>";
-    text += ofxAsOf(header, now);
+    text += reached ? header.lastRowDay : ofxAsOf(header, now);
     text += u"</LEDGERBAL>\r\n</STMTRS></STMTTRNRS></BANKMSGSRSV1>\r\n</OFX>\r\n";
     return text;
 }
@@ -582,7 +591,11 @@ std::size_t writeBook(const Table& detail, const std::vector<bool>& included, Bo
     for (std::size_t id = 0; id < positionOf.size(); ++id)
         writer.add(texts.read(detail, positionOf[id]), exported(id));
     writer.flush();
-    sink(encode(bookClosing(format, withLastDay, now)));
+    BookHeader closing = withLastDay;
+    if (header.cutShort && !positionOf.empty())
+        reachLastRow(closing, detail.cell(positionOf.back(), Date).str(),
+                     detail.cell(positionOf.back(), Balance).str());
+    sink(encode(bookClosing(format, closing, now)));
     return writer.rowCount();
 }
 

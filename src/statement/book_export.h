@@ -50,7 +50,17 @@ struct BookHeader {
     std::u16string outputTime;
     // The day ("yyyymmdd") of the last row exported: the OFX's time when 出力日時 does not read.
     std::u16string lastDay;
+    // A statement cut short (fewer rows than its 明細件数) reaches no further than its last
+    // row: the ledger balance is that row's, as of its day, not 現在高. writeBook finds the row
+    // itself; a caller that streams the rows gives it through reachLastRow.
+    bool cutShort = false;
+    std::int64_t lastRowBalance = 0;
+    std::u16string lastRowDay; // "yyyymmdd"; empty while no row is known
 };
+
+// Notes the chain's last row (its date and balance cells) for the closing of a statement cut short.
+void reachLastRow(BookHeader& header, std::u16string_view dateCell,
+                  std::u16string_view balanceCell);
 
 // Reads the facts from a loaded header: its captions (the keys of header lines 2 to 6) and its
 // cells (現在高, then one value per caption).

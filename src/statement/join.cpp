@@ -74,19 +74,14 @@ std::vector<int> digitRuns(std::u16string_view text) {
     return runs;
 }
 
-// The days a statement covers: its date range, or, for the whole period (or a range that does
-// not read as two dates), its own first to last row.
-std::pair<int, int> coveredDays(const JoinSource& source) {
+// The days a statement covers: its date range (a joined statement's may name several
+// periods), or, for the whole period (or a range that does not read as dates), its own first
+// to last row. A download cut short covers no more than up to its last row's day.
+std::vector<DayPeriod> periodsOf(const JoinSource& source) {
     const auto& cells = source.load.headerCells;
-    if (cells.size() > DateRangeCell && cells[InquiryCell] != WholePeriod) {
-        const auto n = digitRuns(cells[DateRangeCell]);
-        if (n.size() == 6 && isValidDate(n[0], n[1], n[2]) && isValidDate(n[3], n[4], n[5])) {
-            const int from = n[0] * 10000 + n[1] * 100 + n[2];
-            const int to = n[3] * 10000 + n[4] * 100 + n[5];
-            if (from <= to)
-                return {from, to};
-        }
-    }
+    std::vector<DayPeriod> periods;
+    if (cells.size() > DateRangeCell && cells[InquiryCell] != WholePeriod)
+        periods = readPeriods(cells[DateRangeCell]);
     int first = 0, last = 0;
     for (std::size_t r = 0; r < source.rows.size(); ++r) {
         const int day = source.rows.day(r);
@@ -94,7 +89,14 @@ std::pair<int, int> coveredDays(const JoinSource& source) {
             first = day;
         last = std::max(last, day);
     }
-    return {first, last};
+    if (source.load.incomplete()) {
+        std::erase_if(periods, [last](const DayPeriod& p) { return p.first > last; });
+        if (!periods.empty())
+            periods.back().second = std::min(periods.back().second, last);
+    }
+    if (periods.empty() && first != 0)
+        periods.push_back({first, last});
+    return periods;
 }
 
 // The output time as one comparable number string ("2024年06月01日10時00分" -> "202406011000").
@@ -123,6 +125,20 @@ std::u16string yen(std::int64_t amount) {
 
 std::u16string signedYen(std::int64_t amount) {
     return (amount > 0 ? u"+" : u"") + yen(amount);
+}
+
+// Periods in one of the day forms ("2024/01/01～2024/03/29、2024/05/01～2024/06/28").
+std::u16string periodsIn(std::span<const DayPeriod> periods,
+                         void (*appendDay)(std::u16string&, int)) {
+    std::u16string text;
+    for (const auto& [from, to] : periods) {
+        if (!text.empty())
+            text += u'、';
+        appendDay(text, from);
+        text += u'～';
+        appendDay(text, to);
+    }
+    return text;
 }
 
 // A field as the loader reads it back: the loader halves runs of spaces, so each space is
@@ -173,6 +189,38 @@ std::u16string dayText(int day) {
     std::u16string text;
     appendSlashDay(text, day);
     return text;
+}
+
+std::u16string periodsText(std::span<const DayPeriod> periods) {
+    return periodsIn(periods, &appendKanjiDay);
+}
+
+std::vector<DayPeriod> readPeriods(std::u16string_view text) {
+    const std::vector<int> n = digitRuns(text);
+    std::vector<DayPeriod> periods;
+    if (n.empty() || n.size() % 6 != 0)
+        return {};
+    for (std::size_t i = 0; i < n.size(); i += 6) {
+        if (!isValidDate(n[i], n[i + 1], n[i + 2]) || !isValidDate(n[i + 3], n[i + 4], n[i + 5]))
+            return {};
+        const int from = n[i] * 10000 + n[i + 1] * 100 + n[i + 2];
+        const int to = n[i + 3] * 10000 + n[i + 4] * 100 + n[i + 5];
+        if (from > to)
+            return {};
+        periods.push_back({from, to});
+    }
+    std::sort(periods.begin(), periods.end());
+    return periods;
+}
+
+bool JoinInputReport::covers(int day) const {
+    return std::any_of(periods.begin(), periods.end(),
+                       [day](const DayPeriod& p) { return p.first <= day && day <= p.second; });
+}
+
+bool JoinInputReport::openOn(int day) const {
+    return day >= lastDay || std::any_of(periods.begin(), periods.end(),
+                                         [day](const DayPeriod& p) { return p.second == day; });
 }
 
 void JoinRows::add(std::span<const std::u16string_view> cells) {
@@ -420,17 +468,17 @@ std::size_t orderInputs(std::vector<JoinSource>& sources, std::vector<JoinInputR
     struct Order {
         std::size_t index;
         bool used;
-        std::pair<int, int> days;
+        std::vector<DayPeriod> periods;
     };
     std::vector<Order> order;
     for (std::size_t i = 0; i < sources.size(); ++i) {
         const bool used = sources[i].readOk && sources[i].load.ok();
-        order.push_back({i, used, used ? coveredDays(sources[i]) : std::pair{0, 0}});
+        order.push_back({i, used, used ? periodsOf(sources[i]) : std::vector<DayPeriod>()});
     }
     std::stable_sort(order.begin(), order.end(), [](const Order& a, const Order& b) {
         if (a.used != b.used)
             return a.used;
-        return a.days < b.days;
+        return a.periods < b.periods;
     });
     std::vector<JoinSource> sorted;
     std::size_t usedCount = 0;
@@ -440,8 +488,15 @@ std::size_t orderInputs(std::vector<JoinSource>& sources, std::vector<JoinInputR
         report.name = sorted.back().name;
         report.used = o.used;
         if (o.used) {
-            std::tie(report.firstDay, report.lastDay) = o.days;
+            if (!o.periods.empty()) {
+                report.firstDay = o.periods.front().first;
+                report.lastDay = o.periods.back().second;
+            }
+            report.periods = std::move(o.periods);
             report.rows = sorted.back().rows.size();
+            const LoadResult& load = sorted.back().load;
+            report.cutShort = load.incomplete();
+            report.statedRows = load.recordCount.value_or(0);
             ++usedCount;
         } else {
             report.failure = failureText(sorted.back());
@@ -523,7 +578,7 @@ public:
                 if (m_next[s] < m_runs[s].size() && m_runs[s][m_next[s]].day == day) {
                     const DayRun& run = m_runs[s][m_next[s]++];
                     m_stories.push_back({s, run.begin, run.end});
-                } else if (m_reports[s].firstDay <= day && day <= m_reports[s].lastDay) {
+                } else if (m_reports[s].covers(day)) {
                     m_stories.push_back({s, 0, 0}); // covers the day and has no rows on it
                 }
             }
@@ -581,7 +636,7 @@ private:
 
     // Whether `story` is `fullest`, or its beginning told by a download that ends on the day.
     bool tellsBeginning(const Story& story, const Story& fullest, int day) const {
-        if (story.size() < fullest.size() && day < m_reports[story.input].lastDay)
+        if (story.size() < fullest.size() && !m_reports[story.input].openOn(day))
             return false;
         const JoinRows& a = m_inputs[story.input].rows;
         const JoinRows& b = m_inputs[fullest.input].rows;
@@ -654,7 +709,10 @@ BalanceCheck checkBalances(std::span<const JoinSource> inputs, std::span<const J
             continue;
         const BalanceGap gap{dayOf(rows[r - 1]), dayOf(rows[r]), before, after, after - expected};
         for (std::size_t s = 0; s < inputs.size(); ++s) {
-            if (reports[s].firstDay <= gap.fromDay && gap.toDay <= reports[s].lastDay) {
+            const auto& periods = reports[s].periods;
+            if (std::any_of(periods.begin(), periods.end(), [&](const DayPeriod& p) {
+                    return p.first <= gap.fromDay && gap.toDay <= p.second;
+                })) {
                 check.fault = dayText(gap.fromDay) + u"（残高 " + yen(before) + u"）と " + dayText(gap.toDay) +
                               u"（残高 " + yen(after) + u"）の間で残高がつながりません（差額 " +
                               signedYen(gap.missing) + u"）。" + inputs[s].name + u" の期間の中です";
@@ -682,17 +740,57 @@ Coverage findUncoveredStretches(std::vector<std::pair<int, int>> periods) {
     return coverage;
 }
 
-void makeHeader(const JoinSource& newest, int firstDay, int lastDay, std::size_t rowCount, JoinResult& result) {
+std::vector<DayPeriod> coveredPeriods(int firstDay, int lastDay,
+                                      std::span<const CoverageGap> uncovered,
+                                      std::span<const BalanceGap> balanceGaps) {
+    std::vector<DayPeriod> periods;
+    if (firstDay == 0)
+        return periods;
+    int from = firstDay;
+    for (const CoverageGap& gap : uncovered) {
+        periods.push_back({from, addDays(gap.fromDay, -1)});
+        from = addDays(gap.toDay, 1);
+    }
+    periods.push_back({from, lastDay});
+    for (const BalanceGap& gap : balanceGaps) {
+        if (gap.fromDay >= gap.toDay)
+            continue; // within one day: no day to cut after
+        for (std::size_t i = 0; i < periods.size(); ++i) {
+            const auto [first, last] = periods[i];
+            if (first <= gap.fromDay && gap.toDay <= last) {
+                periods[i].second = gap.fromDay;
+                periods.insert(periods.begin() + std::ptrdiff_t(i) + 1,
+                               {addDays(gap.fromDay, 1), last});
+                break;
+            }
+        }
+    }
+    return periods;
+}
+
+void makeHeader(const JoinSource& newest, std::span<const DayPeriod> periods, std::size_t rowCount,
+                std::u16string_view lastBalance, JoinResult& result) {
     const LoadResult& top = newest.load;
     result.headerCaptions = top.headerCaptions;
     result.detailCaptions = top.detailCaptions;
     result.headerCells = top.headerCells;
-    if (firstDay != 0) {
+    // The newest download's 現在高 may be more than the rows reach (a download cut short, a
+    // period that ends before its output time): the header states the last row's.
+    if (!lastBalance.empty()) {
+        const std::u16string_view unit = balanceParts(result.headerCells[0]).second;
+        result.headerCells[0] = std::u16string(lastBalance) + std::u16string(unit);
+    }
+    if (!periods.empty()) {
         result.headerCells[InquiryCell] = std::u16string(ChosenPeriod);
-        std::u16string range;
-        appendKanjiDay(range, firstDay);
-        range += u'～';
-        appendKanjiDay(range, lastDay);
+        // A header line longer than the loader reads would make the statement unreadable: the
+        // oldest periods are named as one where there are too many to name (hundreds).
+        std::vector<DayPeriod> named(periods.begin(), periods.end());
+        std::u16string range = periodsText(named);
+        while (range.size() > HeaderLineLimit / 2 && named.size() > 1) {
+            named[1].first = named[0].first;
+            named.erase(named.begin());
+            range = periodsText(named);
+        }
         result.headerCells[DateRangeCell] = range;
     } else {
         result.headerCells[InquiryCell] = std::u16string(WholePeriod);
@@ -746,8 +844,7 @@ JoinResult joinStatements(std::vector<JoinSource> sources) {
 
     std::vector<std::pair<int, int>> periods;
     for (const JoinInputReport& input : reports)
-        if (input.firstDay != 0)
-            periods.push_back({input.firstDay, input.lastDay});
+        periods.insert(periods.end(), input.periods.begin(), input.periods.end());
     join_steps::Coverage coverage = join_steps::findUncoveredStretches(std::move(periods));
     result.coverageGaps = std::move(coverage.gaps);
     result.firstDay = coverage.firstDay;
@@ -761,13 +858,24 @@ JoinResult joinStatements(std::vector<JoinSource> sources) {
         result.lastDay = std::max(result.lastDay, lastRow);
     }
 
-    join_steps::makeHeader(inputs[newest.front()], result.firstDay, result.lastDay, result.m_rows.size(), result);
+    result.periods = join_steps::coveredPeriods(result.firstDay, result.lastDay,
+                                                result.coverageGaps, result.balanceGaps);
+    const std::u16string lastBalance = result.m_rows.empty()
+                                           ? std::u16string()
+                                           : result.cell(result.m_rows.size() - 1, BalanceCell);
+    join_steps::makeHeader(inputs[newest.front()], result.periods, result.m_rows.size(),
+                           lastBalance, result);
     result.status = JoinStatus::Joined;
     return result;
 }
 
 bool JoinResult::inputLeftOut() const {
     return std::any_of(inputs.begin(), inputs.end(), [](const JoinInputReport& input) { return !input.used; });
+}
+
+bool JoinResult::inputCutShort() const {
+    return std::any_of(inputs.begin(), inputs.end(),
+                       [](const JoinInputReport& input) { return input.cutShort; });
 }
 
 std::vector<std::u16string> JoinResult::reportLines() const {
@@ -778,10 +886,18 @@ std::vector<std::u16string> JoinResult::reportLines() const {
             continue;
         }
         std::u16string line = input.name + u": ";
-        line += input.firstDay ? dayText(input.firstDay) + u"～" + dayText(input.lastDay) : u"明細なし";
+        line += input.periods.empty() ? std::u16string(u"明細なし")
+                                      : periodsIn(input.periods, &appendSlashDay);
         line += u"、" + formatNumber(std::int64_t(input.rows)) + u"件（新しい明細 " +
                 formatNumber(std::int64_t(input.newRows)) + u"件）";
         lines.push_back(std::move(line));
+        if (input.cutShort)
+            lines.push_back(input.name + u": " + cutShortText(input.rows, input.statedRows) +
+                            (input.lastDay
+                                 ? dayText(input.lastDay) + u" までの明細としてつなぎました（この日"
+                                                            u"の明細は途中までかもしれません）。"
+                                 : std::u16string()) +
+                            u"もう一度ダウンロードしたファイルとつなぐと、続きが入ります");
     }
     if (!joined()) {
         lines.push_back(message);
@@ -795,8 +911,8 @@ std::vector<std::u16string> JoinResult::reportLines() const {
         lines.push_back(dayText(gap.fromDay) + u"～" + dayText(gap.toDay) +
                         u" はどのファイルの期間にも入っていません");
     std::u16string summary = u"つないだ明細: " + formatNumber(std::int64_t(rowCount())) + u"件";
-    if (firstDay)
-        summary += u"、" + dayText(firstDay) + u"～" + dayText(lastDay);
+    if (!periods.empty())
+        summary += u"、" + periodsIn(periods, &appendSlashDay);
     summary += u"（重複 " + formatNumber(std::int64_t(duplicates)) + u"件）";
     lines.push_back(std::move(summary));
     return lines;

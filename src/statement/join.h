@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace statement {
@@ -118,14 +119,29 @@ enum class JoinStatus {
     BrokenChain,    // the balance breaks inside days an input covers
 };
 
+// Days from one to another, both included (yyyymmdd).
+using DayPeriod = std::pair<int, int>;
+
 struct JoinInputReport {
     std::u16string name;
     bool used = false;
     std::u16string failure;   // why the input was left out
-    int firstDay = 0;         // yyyymmdd of the period it covers; 0 when it has none
+    int firstDay = 0;         // yyyymmdd of the span it covers; 0 when it has none
     int lastDay = 0;
+    // The periods it covers, ascending: one for a download, more for a joined statement with
+    // gaps. A day that ends one of them may hold only the beginning of that day's rows.
+    std::vector<DayPeriod> periods;
     std::size_t rows = 0;     // its records
     std::size_t newRows = 0;  // records no earlier input had
+    // Fewer records than its 明細件数 (`statedRows`): a download cut short, taken as the
+    // beginning of its last row's day and covering no further.
+    bool cutShort = false;
+    std::uint64_t statedRows = 0;
+
+    bool covers(int day) const;
+    // Whether the input may tell only the beginning of `day`: it ends one of its periods or
+    // lies after them all.
+    bool openOn(int day) const;
 };
 
 // The running balance does not follow from one row to the next: rows are missing between.
@@ -154,6 +170,9 @@ public:
     std::size_t duplicates = 0;      // rows that more than one input holds, counted once each extra
     int firstDay = 0;                // the span covered, yyyymmdd
     int lastDay = 0;
+    // What the joined statement covers, as its header's date range names it: the span less the
+    // days no input covers, and ended after the last row before each gap in the balance.
+    std::vector<DayPeriod> periods;
 
     // The joined statement as the loader reads it back.
     std::vector<std::u16string> headerCaptions;
@@ -163,6 +182,8 @@ public:
     bool joined() const { return status == JoinStatus::Joined; }
     // Whether an input could not be used (unreadable, not a statement).
     bool inputLeftOut() const;
+    // Whether an input was a download cut short (fewer records than its 明細件数).
+    bool inputCutShort() const;
     std::size_t rowCount() const { return m_rows.size(); }
     // A cell of joined row `row` (caption first, as in the detail table).
     std::u16string cell(std::size_t row, std::size_t column) const;
@@ -201,5 +222,10 @@ std::u16string joinedFileName(const JoinResult& result);
 
 // "yyyy/mm/dd" of a yyyymmdd day.
 std::u16string dayText(int day);
+
+// A date range as the header's 日付指定 line writes it, "2024年01月01日～2024年03月29日", periods
+// joined by "、"; and the periods such a text names (empty when it does not read as dates).
+std::u16string periodsText(std::span<const DayPeriod> periods);
+std::vector<DayPeriod> readPeriods(std::u16string_view text);
 
 } // namespace statement

@@ -54,8 +54,16 @@ struct Coverage {
 };
 Coverage findUncoveredStretches(std::vector<std::pair<int, int>> periods);
 
-// The header block of the joined statement: that of the newest input, with the covered days
-// and the count of rows.
-void makeHeader(const JoinSource& newest, int firstDay, int lastDay, std::size_t rowCount, JoinResult& result);
+// The periods the joined statement covers: the span from `firstDay` to `lastDay` less the
+// uncovered stretches, each cut after the day a gap in the balance starts from (the rows
+// missing there belong to the end of that day or to the days after it).
+std::vector<DayPeriod> coveredPeriods(int firstDay, int lastDay,
+                                      std::span<const CoverageGap> uncovered,
+                                      std::span<const BalanceGap> balanceGaps);
+
+// The header block of the joined statement: that of the newest input, with the covered
+// periods, the count of rows and, as 現在高, the balance its last row reaches.
+void makeHeader(const JoinSource& newest, std::span<const DayPeriod> periods, std::size_t rowCount,
+                std::u16string_view lastBalance, JoinResult& result);
 
 } // namespace statement::join_steps

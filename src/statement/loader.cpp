@@ -14,6 +14,7 @@ constexpr char16_t FullWidthColon = u'：';
 constexpr std::u16string_view WholePeriod = u"全期間";
 constexpr std::u16string_view NoDateRangeLine = u"日付指定：-";
 constexpr std::size_t DateRangeLineIndex = 5;
+constexpr std::size_t RecordCountLineIndex = 6;
 
 // The text read as a signed integer once every comma is removed. Leading zeros may make a
 // number longer than any fixed buffer, so long texts are copied.
@@ -227,6 +228,8 @@ void StatementParser::readHeaderBlock() {
         }
         m_result.headerCaptions.push_back(key);
         m_result.headerCells.push_back(value);
+        if (i == RecordCountLineIndex)
+            m_result.recordCount = readRecordCount(value);
         if (value == WholePeriod) {
             if (DateRangeLineIndex > lines.size())
                 return headerFailure(i, u"ヘッダー部の行数が足りません");
@@ -326,6 +329,7 @@ void StatementParser::readRecord(std::u16string_view line, std::size_t fileLine)
         cells[c] = std::u16string_view(m_rowText).substr(start, ends[c] - start);
         start = ends[c];
     }
+    ++m_result.records;
     if (m_consumer) {
         m_consumer(cells);
         return;
@@ -355,6 +359,41 @@ std::u16string encodingNote(std::string_view head, bool whole) {
         return {};
     return u"文字コードがShift_JIS（銀行からダウンロードしたまま）ではありません。" +
            std::u16string(encoding) + u" で保存し直されたファイルのようです";
+}
+
+std::optional<std::uint64_t> readRecordCount(std::u16string_view value) {
+    value = trim(value);
+    if (value.ends_with(u'件'))
+        value = trim(value.substr(0, value.size() - 1));
+    std::uint64_t count = 0;
+    std::size_t digits = 0;
+    for (const char16_t c : value) {
+        unsigned digit = 10;
+        if (c >= u'0' && c <= u'9')
+            digit = unsigned(c - u'0');
+        else if (c >= u'０' && c <= u'９')
+            digit = unsigned(c - u'０');
+        else if (c == u',' || c == u'，')
+            continue;
+        // Twelve digits are more records than any file holds.
+        if (digit == 10 || ++digits > 12)
+            return std::nullopt;
+        count = count * 10 + digit;
+    }
+    if (digits == 0)
+        return std::nullopt;
+    return count;
+}
+
+std::u16string cutShortText(std::size_t records, std::uint64_t count) {
+    return u"明細が " + formatNumber(std::int64_t(records)) + u" 件しかありません（明細件数は " +
+           formatNumber(std::int64_t(count)) + u" 件）。ダウンロードが途中で切れたかもしれません。";
+}
+
+std::u16string incompleteWarning(const LoadResult& load) {
+    if (!load.incomplete())
+        return {};
+    return cutShortText(load.records, *load.recordCount) + u"もう一度ダウンロードしてください。";
 }
 
 std::u16string describeFailure(const LoadFailure& failure) {

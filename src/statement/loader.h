@@ -67,10 +67,30 @@ struct LoadResult {
     // One row per record line, in file order; no rows after a failure.
     Table detail{RecordFieldCount};
     std::optional<LoadFailure> failure;
+    // 明細件数 as a number, when its value reads as one (see readRecordCount).
+    std::optional<std::uint64_t> recordCount;
+    // Records read, also those handed to a consumer instead of the table.
+    std::size_t records = 0;
 
     bool ok() const { return !failure.has_value(); }
     bool headerFailed() const { return failure && failure->kind == FailureKind::HeaderBlock; }
+    // Fewer records than the header counts: the download was most likely cut short. More
+    // records than it counts lose nothing and are taken as they are.
+    bool incomplete() const { return ok() && recordCount && records < *recordCount; }
 };
+
+// The value of the 明細件数 line as the count it states: digits (half- or full-width), with
+// thousands separators and the unit "件" allowed ("80", "1,234件"). nullopt for anything else,
+// which leaves the count unchecked.
+std::optional<std::uint64_t> readRecordCount(std::u16string_view value);
+
+// What a statement with fewer records than its 明細件数 tells the user: how many of how many,
+// and that the download may have been cut short ("明細が 41 件しかありません（明細件数は 80
+// 件）。ダウンロードが途中で切れたかもしれません。").
+std::u16string cutShortText(std::size_t records, std::uint64_t count);
+// The same with what to do about it, for the window and the command line; empty when `load`
+// is not incomplete.
+std::u16string incompleteWarning(const LoadResult& load);
 
 // "#,0" for an amount field: trimmed; empty stays empty; otherwise commas removed and read as a
 // signed 32-bit integer. nullopt when it does not read as one.
@@ -109,7 +129,10 @@ public:
     bool readingRecords() const { return m_recordHeaderDone && !failed(); }
     // Counts a record line that the caller has read and accepted itself; only while
     // readingRecords() and no line is in progress.
-    void skipRecordLine() { ++m_fileLine; }
+    void skipRecordLine() {
+        ++m_fileLine;
+        ++m_result.records;
+    }
     LoadResult finish();
 
 private:

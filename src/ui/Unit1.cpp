@@ -16,6 +16,7 @@
 #include "ui/prompter.h"
 #include "ui/report_view.h"
 #include "ui/statement_model.h"
+#include "ui/statement_warning.h"
 #include "ui/theme.h"
 #include "ui/widgets.h"
 
@@ -919,6 +920,7 @@ QWidget* TCsvViewerForm::createViewPage() {
     btnExport1->setEnabled(false);
     panel1Layout->addWidget(btnExport1, 0, Qt::AlignVCenter);
     pageLayout->addWidget(Panel1);
+    pageLayout->addWidget(new ui::StatementWarning(m_document, page));
 
     PageControl1 = new ui::TabControl(page);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));

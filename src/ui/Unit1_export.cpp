@@ -119,7 +119,8 @@ void TCsvViewerForm::btnExport1Click() {
             captions.push_back(headerTable.columns().size() > c ? headerTable.columns()[c].caption : u"");
         cells.push_back(headerTable.empty() ? std::u16string() : headerTable.cell(0, c).str());
     }
-    const statement::BookHeader header = statement::bookHeaderOf(captions, cells);
+    statement::BookHeader header = statement::bookHeaderOf(captions, cells);
+    header.cutShort = m_document->cutShort();
 
     std::size_t rows = 0;
     std::u16string error;

@@ -103,6 +103,8 @@ StatementDocument::LoadOutcome StatementDocument::load(const shell::NativePath& 
             if (load.ok())
                 t.takeRows(std::move(load.detail));
         });
+        m_cutShort = load.incomplete();
+        m_warning = toQString(statement::incompleteWarning(load));
         if (!load.ok()) {
             m_path = {};
             m_name.clear();
@@ -116,6 +118,8 @@ StatementDocument::LoadOutcome StatementDocument::load(const shell::NativePath& 
         // Whatever part of the statement was taken in goes.
         clearHeader();
         m_detailModel->changeRows([](statement::Table& t) { t.clearRows(); });
+        m_warning.clear();
+        m_cutShort = false;
         m_path = {};
         m_name.clear();
         return fail(Kind::OutOfMemory, toQString(shell::OutOfMemoryText));

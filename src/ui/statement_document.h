@@ -47,6 +47,11 @@ public:
     // Whether the detail or the monthly table, as it stands, can be printed.
     bool detailPrintable() const { return !m_detail.empty() && !m_rowsHeader.empty(); }
     bool monthlyPrintable() const { return !m_monthly.empty() && !m_rowsHeader.empty(); }
+    // What the user should know about the rows on screen: that the statement has fewer rows
+    // than its 明細件数 (a download cut short). Empty when there is nothing to say.
+    const QString& warning() const { return m_warning; }
+    // Whether the rows on screen are fewer than their statement's 明細件数.
+    bool cutShort() const { return m_cutShort; }
 
     // How a load went. On failure, `message` is the line under the file name in the message
     // box and `details` what the box's details show (the layout fault), if any.
@@ -143,6 +148,8 @@ private:
     QString m_name;
     statement::Table m_rowsHeader{statement::HeaderLineCount};
     QString m_rowsName;
+    QString m_warning;
+    bool m_cutShort = false;
     int m_detailSort = 0;
     int m_monthlySort = 0;
     bool m_busy = false;

@@ -147,7 +147,7 @@ TEST_F(CliTest, CsvFormatHasBomCrLfAndQuotesCellsThatNeedIt) {
     EXPECT_EQ(header.out,
               "\xEF\xBB\xBF現在高,出力日時,お客さま口座番号,照会対象,日付指定,明細件数\r\n"
               "\"1,234,567円\",2024年05月10日12時34分,10000-12345671,期間指定,"
-              "2024年04月01日～2024年05月31日,3件\r\n");
+              "2024年04月01日～2024年05月31日,1件\r\n");
 
     const Result detail = run({"detail", file, "--format", "csv"});
     EXPECT_EQ(detail.code, 0);
@@ -780,6 +780,109 @@ TEST_F(CliTest, UnusableRulesExitWithTwoAndWriteNothing) {
         EXPECT_EQ(out.str(), "") << c.err;
         EXPECT_NE(err.str().find(c.err), std::string::npos) << err.str();
     }
+}
+
+} // namespace
+
+namespace {
+
+// The fixture's first two records under a header that counts three: a download cut short.
+std::string cutShortText() {
+    const auto records = fixture::threeRecords();
+    std::string text = fixture::statementText({records[0], records[1]});
+    const std::string count = "明細件数：2件";
+    return text.replace(text.find(count), count.size(), "明細件数：3件");
+}
+
+const std::string CutShortWarning = "hoshizora-cli: 明細が 2 件しかありません（明細件数は 3 "
+                                    "件）。ダウンロードが途中で切れたかもしれません。"
+                                    "もう一度ダウンロードしてください。\n";
+
+// Every command does its work on a statement cut short, as on the same rows counted rightly,
+// then warns on the error stream and exits with 3. The OFX states the balance its last row
+// reaches, as of its day, not 現在高.
+TEST_F(CliTest, AStatementCutShortIsUsedWarnedAboutAndExitsWithThree) {
+    const std::string cut = write("cut.csv", cutShortText());
+    const auto records = fixture::threeRecords();
+    const std::string counted =
+        write("counted.csv", fixture::statementText({records[0], records[1]}));
+    const fs::path page = m_dir / "page.html";
+    const std::vector<std::vector<std::string>> commands = {
+        {"detail"},
+        {"detail", "--sort", "-7"},
+        {"summary"},
+        {"totals"},
+        {"breakdown"},
+        {"html"},
+        {"export", "--to", "accounting"},
+        {"export", "--to", "ofx"},
+        {"html", "-o", page.string()},
+    };
+    for (const auto& command : commands) {
+        std::vector<std::string> args = {command[0], cut};
+        args.insert(args.end(), command.begin() + 1, command.end());
+        SCOPED_TRACE(args[0] + " " + (args.size() > 2 ? args[2] : ""));
+        std::vector<std::u16string> u16args;
+        for (const auto& a : args)
+            u16args.push_back(u16(a));
+        std::ostringstream out, err;
+        EXPECT_EQ(cli::run(u16args, out, err), 3) << err.str();
+        EXPECT_EQ(err.str(), CutShortWarning);
+
+        u16args[1] = u16(counted);
+        std::ostringstream countedOut, countedErr;
+        EXPECT_EQ(cli::run(u16args, countedOut, countedErr), 0) << countedErr.str();
+        EXPECT_EQ(countedErr.str(), "");
+        std::string expected = countedOut.str();
+        if (command[0] == "html") // the page names its file
+            continue;
+        if (command.size() > 2 && command[2] == "ofx") {
+            const std::string header = "<LEDGERBAL><BALAMT>1234567<DTASOF>20240510123400[+9:JST]";
+            ASSERT_NE(expected.find(header), std::string::npos) << expected;
+            expected.replace(expected.find(header), header.size(),
+                             "<LEDGERBAL><BALAMT>1283067<DTASOF>20240415");
+            // Only the signon's time may differ between the two runs.
+            const std::string got = out.str();
+            EXPECT_EQ(got.substr(got.find("</SONRS>")), expected.substr(expected.find("</SONRS>")));
+            continue;
+        }
+        EXPECT_EQ(out.str(), expected);
+    }
+    EXPECT_TRUE(fs::exists(page));
+
+    // The header shows 明細件数 as the bank wrote it, and warns as well.
+    const Result header = run({"header", cut});
+    EXPECT_EQ(header.code, 3);
+    EXPECT_NE(header.out.find("\t3件\n"), std::string::npos) << header.out;
+    EXPECT_EQ(header.err, CutShortWarning);
+}
+
+TEST_F(CliJoinTest, ADownloadCutShortJoinsAsTheBeginningOfItsLastDayAndTheFullOneCompletesIt) {
+    const std::string cut = write("cut.csv", cutShortText());
+    const Result book = run({"join", cut, "-o", out("book.csv")});
+    EXPECT_EQ(book.code, 3) << book.err;
+    EXPECT_NE(book.err.find("cut.csv: 明細が 2 件しかありません（明細件数は 3 件）"),
+              std::string::npos)
+        << book.err;
+    EXPECT_NE(book.err.find("つないだ明細: 2件、2024/04/01～2024/04/15"), std::string::npos)
+        << book.err;
+    // The book itself is whole: it counts its rows and states the balance they reach.
+    const Result header = run({"header", out("book.csv")});
+    EXPECT_EQ(header.code, 0) << header.err;
+    EXPECT_EQ(header.out.substr(header.out.find('\n') + 1),
+              "1,283,067円\t2024年05月10日12時34分\t10000-"
+              "12345671\t期間指定\t2024年04月01日～2024年04月15日\t2件\n");
+
+    const Result completed = run({"join", out("book.csv"), m_statement, "-o", out("whole.csv")});
+    EXPECT_EQ(completed.code, 0) << completed.err;
+    const Result direct = run({"join", cut, m_statement, "-o", out("direct.csv")});
+    EXPECT_EQ(direct.code, 3) << direct.err;
+    const Result reference = run({"join", m_statement, "-o", out("reference.csv")});
+    EXPECT_EQ(reference.code, 0) << reference.err;
+    EXPECT_EQ(bytesOf(fs::path(u16(out("whole.csv")))),
+              bytesOf(fs::path(u16(out("reference.csv")))));
+    EXPECT_EQ(bytesOf(fs::path(u16(out("direct.csv")))),
+              bytesOf(fs::path(u16(out("reference.csv")))));
 }
 
 } // namespace

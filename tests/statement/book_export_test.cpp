@@ -140,6 +140,57 @@ TEST(BookExport, EmptyStatementHasItsFrameAndBalance) {
     EXPECT_TRUE(ofx.ends_with("</OFX>\r\n"));
 }
 
+// A statement cut short (fewer rows than its 明細件数) states no balance its rows do not reach:
+// the OFX ledger balance is the chain's last row's, as of its day, whatever the table's order
+// or the rows exported; the accounting CSV has no balance of its own and stays as it is.
+TEST(BookExport, LedgerBalanceOfAStatementCutShortIsItsLastRows) {
+    const std::string CutShortLedger = "<LEDGERBAL><BALAMT>1284067<DTASOF>20240501</LEDGERBAL>";
+    const std::string HeaderLedger =
+        "<LEDGERBAL><BALAMT>1234567<DTASOF>20240510123400[+9:JST]</LEDGERBAL>";
+    const struct {
+        const char* name;
+        std::size_t counted;
+        std::size_t rows;
+        int sort;
+        std::vector<bool> included;
+        std::string ledger;
+    } cases[] = {
+        {"whole", 3, 3, 0, {}, HeaderLedger},
+        {"cut short", 5, 3, 0, {}, CutShortLedger},
+        {"cut short, sorted by balance", 5, 3, -7, {}, CutShortLedger},
+        {"cut short, its last row not exported", 5, 3, 0, {true, true, false}, CutShortLedger},
+        {"cut short before the first row", 5, 0, 0, {}, HeaderLedger},
+        {"cut short after the first row",
+         5,
+         1,
+         0,
+         {},
+         "<LEDGERBAL><BALAMT>1284567<DTASOF>20240401</LEDGERBAL>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto all = fixture::threeRecords();
+        const std::vector<std::string> records(all.begin(), all.begin() + std::ptrdiff_t(c.rows));
+        std::string text = fixture::statementText(records);
+        const std::string count = "明細件数：" + std::to_string(c.rows) + "件";
+        text.replace(text.find(count), count.size(),
+                     "明細件数：" + std::to_string(c.counted) + "件");
+        Loaded l{statement::loadStatement(u16(text)), {}};
+        ASSERT_TRUE(l.load.ok());
+        l.header = statement::bookHeaderOf(l.load.headerCaptions, l.load.headerCells);
+        l.header.cutShort = l.load.incomplete();
+        EXPECT_EQ(l.header.cutShort, c.counted > c.rows);
+        statement::sortDetailTable(l.load.detail, c.sort);
+
+        const std::string ofx = exportText(l, statement::BookFormat::Ofx, c.included);
+        EXPECT_NE(ofx.find(c.ledger), std::string::npos) << ofx.substr(ofx.find("</BANKTRANLIST>"));
+        Loaded whole = l;
+        whole.header.cutShort = false;
+        EXPECT_EQ(exportText(l, statement::BookFormat::Accounting, c.included),
+                  exportText(whole, statement::BookFormat::Accounting, c.included));
+    }
+}
+
 TEST(BookExport, FileNamesFollowTheStatement) {
     EXPECT_EQ(statement::bookFileName(u"ゆうちょ明細_2024年01-02月.CSV", statement::BookFormat::Accounting),
               u"ゆうちょ明細_2024年01-02月_freee.csv");

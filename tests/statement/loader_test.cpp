@@ -759,3 +759,80 @@ TEST(StatementParser, ObserverSeesTheRowsOfTheTable) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(RecordCount, ReadsTheCountAsTheBankWritesItOrNothing) {
+    const struct {
+        const char* value;
+        std::optional<std::uint64_t> count;
+    } cases[] = {
+        {"80", 80},
+        {"80件", 80},
+        {"1,234件", 1234},
+        {"１２，３４５件", 12345}, // full-width digits and separator
+        {"0件", 0},
+        {"", std::nullopt},
+        {"件", std::nullopt},
+        {",", std::nullopt},
+        {"-3", std::nullopt},
+        {"約80件", std::nullopt},
+        {"80.5", std::nullopt},
+        {"80件80", std::nullopt},
+        {"9999999999999", std::nullopt}, // more than any file holds
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(statement::readRecordCount(u16(c.value)), c.count) << c.value;
+}
+
+// A statement with fewer records than its 明細件数 is a download cut short; the count is read
+// where the header is, whatever reads the records (table or consumer).
+TEST(RecordCount, FewerRecordsThanCountedIsIncomplete) {
+    const struct {
+        const char* name;
+        const char* countLine;
+        std::size_t records;
+        bool incomplete;
+        const char* warning;
+    } cases[] = {
+        {"as counted", "明細件数：3件", 3, false, ""},
+        {"more than counted", "明細件数：2", 3, false, ""},
+        {"none of three", "明細件数：3件", 0, true,
+         "明細が 0 件しかありません（明細件数は 3 件）。ダウンロードが途中で切れたかもしれません。"
+         "もう一度ダウンロードしてください。"},
+        {"two of 1,000", "明細件数：1,000 件", 2, true,
+         "明細が 2 件しかありません（明細件数は 1,000 "
+         "件）。ダウンロードが途中で切れたかもしれません。"
+         "もう一度ダウンロードしてください。"},
+        {"a count that does not read", "明細件数：不明", 1, false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto lines = fixture::headerLines(Period::Range);
+        lines[6] = c.countLine;
+        const auto records = fixture::threeRecords();
+        lines.insert(lines.end(), records.begin(), records.begin() + std::ptrdiff_t(c.records));
+        const std::string text = fixture::joinLines(lines);
+
+        const LoadResult table = load(text);
+        ASSERT_TRUE(table.ok());
+        EXPECT_EQ(table.records, c.records);
+        EXPECT_EQ(table.incomplete(), c.incomplete);
+        EXPECT_EQ(u8(statement::incompleteWarning(table)), c.warning);
+
+        std::size_t consumed = 0;
+        statement::StatementParser parser(
+            0, [&](std::span<const std::u16string_view>) { ++consumed; });
+        parser.feed(u16(text));
+        const LoadResult streamed = parser.finish();
+        EXPECT_EQ(consumed, c.records);
+        EXPECT_EQ(streamed.records, c.records);
+        EXPECT_EQ(streamed.incomplete(), c.incomplete);
+    }
+    // A file that fails is not called incomplete: its failure is what the user is told.
+    auto lines = fixture::headerLines(Period::Range);
+    lines.push_back("20240401,202404010000001,x,,振込,,1");
+    EXPECT_FALSE(load(fixture::joinLines(lines)).incomplete());
+}
+
+} // namespace

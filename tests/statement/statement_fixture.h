@@ -58,10 +58,12 @@ inline std::string joinLines(const std::vector<std::string>& lines, std::string_
     return text;
 }
 
-// A statement file's text: header block, record header, then the record lines.
+// A statement file's text: header block, record header, then the record lines; its 明細件数
+// counts them, as the bank's does.
 inline std::string statementText(const std::vector<std::string>& records,
                                  Period period = Period::Range, std::string_view eol = "\r\n") {
     auto lines = headerLines(period);
+    lines[lines.size() - 2] = "明細件数：" + std::to_string(records.size()) + "件";
     lines.insert(lines.end(), records.begin(), records.end());
     return joinLines(lines, eol);
 }

@@ -154,6 +154,37 @@ private slots:
         QVERIFY(lines[rows].startsWith(rows == 2 ? "2024/05/03,50000" : "2024/05/15,50000"));
     }
 
+    // The OFX of a statement cut short states the balance its last row reaches, as of that
+    // row's day, not 現在高; a whole statement's states 現在高 at its output time.
+    void theOfxLedgerBalanceIsWhatTheRowsReach_data() {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QByteArray>("ledger");
+        QTest::newRow("three of five")
+            << 3 << QByteArray("<LEDGERBAL><BALAMT>146200<DTASOF>20240420</LEDGERBAL>");
+        QTest::newRow("five of five")
+            << 5
+            << QByteArray("<LEDGERBAL><BALAMT>123456<DTASOF>20240601100000[+9:JST]</LEDGERBAL>");
+    }
+    void theOfxLedgerBalanceIsWhatTheRowsReach() {
+        QFETCH(int, rows);
+        QFETCH(QByteArray, ledger);
+        std::string text = fiveRecordStatement();
+        std::size_t end = text.find(RecordHeaderLine);
+        for (int r = 0; r <= rows; ++r)
+            end = text.find("\r\n", end) + 2;
+        m_window->LoadCsvFile(writeStatement(*m_dir, "cut.csv", text.substr(0, end)));
+        // The chain's last row, whatever the table's order.
+        m_window->ListView1ColumnClick(6);
+        m_prompter->saveAnswer = m_dir->filePath("cut.ofx");
+        m_prompter->saveTypeAnswer = 2;
+        QTest::mouseClick(m_window->findChild<QPushButton*>("btnExport1"), Qt::LeftButton);
+        QFile file(m_dir->filePath("cut.ofx"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QCOMPARE(bytes.count("<STMTTRN>"), rows);
+        QVERIFY2(bytes.contains(ledger), bytes.mid(bytes.indexOf("</BANKTRANLIST>")).constData());
+    }
+
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<ScriptedPrompter> m_prompter;

@@ -98,15 +98,16 @@ private slots:
                               "c.csv: 2024/04/01～2024/04/30、1件（新しい明細 1件）",
                               "2024/02/10（残高 292,000円）と 2024/04/05（残高 280,000円）の間に明細の抜けがあります（差額 -7,000円）",
                               "2024/03/01～2024/03/31 はどのファイルの期間にも入っていません",
-                              "つないだ明細: 5件、2024/01/01～2024/04/30（重複 2件）"}));
+                              "つないだ明細: 5件、2024/01/01～2024/02/29、2024/04/01～2024/04/30（重複 2件）"}));
         QCOMPARE(caption, QStringLiteral("3 ファイル → 5 件"));
         QCOMPARE(m_prompter->lastProposedName, QStringLiteral("ゆうちょ明細_20240101-20240430.csv"));
         QCOMPARE(m_prompter->lastSaveFolder, QDir::toNativeSeparators(m_dir->path()));
         QVERIFY(m_prompter->messages().isEmpty());
         QCOMPARE(m_window->csvFileName1(), target);
         QCOMPARE(m_window->detailTable().rowCount(), std::size_t(5));
+        // The header names the periods the rows cover, March left out.
         QCOMPARE(cellText(table(*m_window.form, 0), 0, 4),
-                 QStringLiteral("2024年01月01日～2024年04月30日"));
+                 QStringLiteral("2024年01月01日～2024年02月29日、2024年04月01日～2024年04月30日"));
         // March is missing, and the balance shows it: a row of its own, left out of the average.
         QTableView* monthly = table(*m_window.form, 2);
         QStringList months;
@@ -269,6 +270,42 @@ private slots:
         QCOMPARE(m_prompter->messages(),
                  QStringList{"明細をつなげません\n2024/02/03 の明細が a.csv と b.csv で違います（a.csv 1件、b.csv 1件）"});
         QVERIFY(!QFile::exists(m_dir->filePath("joined.csv")));
+    }
+
+    // As a user meets it: a download cut short opens with its rows and a warning; joined with
+    // the full download it gives one whole statement, which opens without one.
+    void aDownloadCutShortIsCompletedByTheFullOne() {
+        const std::string range = "2024年01月01日～2024年02月10日";
+        std::string cutText = download("10000-1", range, {Rows[0], Rows[1]});
+        cutText.replace(cutText.find("明細件数：2"), std::string("明細件数：2").size(),
+                        "明細件数：4");
+        const QString cut = writeStatement(*m_dir, "cut.csv", cutText);
+        const QString full = writeStatement(
+            *m_dir, "full.csv", download("10000-1", range, {Rows[0], Rows[1], Rows[2], Rows[3]}));
+        m_window->LoadCsvFile(cut);
+        auto* warning = m_window->findChild<QWidget*>(QStringLiteral("StatementWarning"));
+        QVERIFY(warning && warning->isVisible());
+        QCOMPARE(m_window->detailTable().rowCount(), std::size_t(2));
+
+        m_prompter->openManyAnswer = {cut, full};
+        m_prompter->saveAnswer = m_dir->filePath("joined.csv");
+        QString report;
+        whenShown(m_report, [&] {
+            report = m_report->Memo1->toPlainText();
+            m_report->reject();
+        });
+        QTest::mouseClick(m_window->findChild<QPushButton*>("btnJoinCsv1"), Qt::LeftButton);
+        QVERIFY2(report.contains(
+                     QStringLiteral("cut.csv: 明細が 2 件しかありません（明細件数は 4 件）。")),
+                 qPrintable(report));
+        QVERIFY2(report.endsWith(
+                     QStringLiteral("つないだ明細: 4件、2024/01/01～2024/02/10（重複 2件）")),
+                 qPrintable(report));
+        QVERIFY(m_prompter->messages().isEmpty());
+        QCOMPARE(m_window->csvFileName1(), m_dir->filePath("joined.csv"));
+        QCOMPARE(m_window->detailTable().rowCount(), std::size_t(4));
+        QVERIFY(!warning->isVisible());
+        QCOMPARE(cellText(table(*m_window.form, 0), 0, 0), QStringLiteral("292,000円"));
     }
 
     void cancellingTheSaveKeepsTheStatementShown() {

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStyleFactory>
@@ -408,6 +409,54 @@ private slots:
         QVERIFY2(sum <= detail->viewport()->width(),
                  qPrintable(QStringLiteral("%1 > %2").arg(sum).arg(detail->viewport()->width())));
         QVERIFY(!detail->horizontalScrollBar()->isVisible());
+    }
+
+    // A statement with fewer rows than its 明細件数 shows them under a warning line, which goes
+    // when a whole statement is loaded; more rows than counted, or a count that does not read,
+    // is nothing to warn of.
+    void aDownloadCutShortShowsItsRowsUnderAWarningLine_data() {
+        QTest::addColumn<QString>("countLine");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("three of five")
+            << QStringLiteral("明細件数：5") << 3
+            << QStringLiteral("明細が 3 件しかありません（明細件数は 5 件）。ダウンロードが"
+                              "途中で切れたかもしれません。もう一度ダウンロードしてください。");
+        QTest::newRow("none of 1,200")
+            << QStringLiteral("明細件数：1,200 件") << 0
+            << QStringLiteral("明細が 0 件しかありません（明細件数は 1,200 件）。ダウンロードが"
+                              "途中で切れたかもしれません。もう一度ダウンロードしてください。");
+        QTest::newRow("five of three") << QStringLiteral("明細件数：3") << 5 << QString();
+        QTest::newRow("a count that does not read")
+            << QStringLiteral("明細件数：-") << 4 << QString();
+    }
+    void aDownloadCutShortShowsItsRowsUnderAWarningLine() {
+        QFETCH(QString, countLine);
+        QFETCH(int, rows);
+        QFETCH(QString, warning);
+        std::string text = fiveRecordStatement();
+        text.replace(text.find("明細件数：5"), std::string("明細件数：5").size(),
+                     countLine.toStdString());
+        std::size_t end = text.find(RecordHeaderLine);
+        for (int r = 0; r <= rows; ++r)
+            end = text.find("\r\n", end) + 2;
+        form().LoadCsvFile(writeStatement(*m_dir, "cut.csv", text.substr(0, end)));
+        QCOMPARE(form().detailTable().rowCount(), std::size_t(rows));
+        auto* line = form().findChild<QWidget*>(QStringLiteral("StatementWarning"));
+        QVERIFY(line);
+        const auto* lineText = line->findChild<QLabel*>(QStringLiteral("StatementWarningText"));
+        QCOMPARE(line->isVisible(), !warning.isEmpty());
+        QCOMPARE(lineText->text(), warning);
+        if (!warning.isEmpty()) {
+            // Above the tables, not over them.
+            QTableView* detail = table(form(), 1);
+            QVERIFY(line->mapTo(&form(), QPoint(0, line->height())).y() <=
+                    detail->mapTo(&form(), QPoint(0, 0)).y());
+        }
+
+        form().LoadCsvFile(writeStatement(*m_dir, "five.csv", fiveRecordStatement()));
+        QVERIFY(!line->isVisible());
+        QCOMPARE(form().detailTable().rowCount(), std::size_t(5));
     }
 
 private:
