@@ -14,13 +14,12 @@ char16_t foldCase(char16_t c) {
     return c;
 }
 
-bool sameName(std::u16string_view a, std::u16string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (foldCase(a[i]) != foldCase(b[i]))
-            return false;
-    return true;
+// The form under which a name is indexed: names that differ only in letter case share it.
+std::u16string folded(std::u16string_view name) {
+    std::u16string f(name);
+    for (char16_t& c : f)
+        c = foldCase(c);
+    return f;
 }
 
 } // namespace
@@ -95,32 +94,29 @@ IniFile IniFile::parse(std::u16string_view text) {
                                             : statement::trim(line.substr(eq + 1));
         if (key.empty())
             continue;
-        bool replaced = false;
-        for (Entry& e : current->entries)
-            if (sameName(e.key, key)) {
-                e.value = value;
-                replaced = true;
-                break;
-            }
-        if (!replaced)
-            current->entries.push_back({std::u16string(key), std::u16string(value)});
+        setEntry(*current, key, value);
     }
     return ini;
 }
 
 const IniFile::Section* IniFile::findSection(std::u16string_view name) const {
-    for (const Section& s : m_sections)
-        if (sameName(s.name, name))
-            return &s;
-    return nullptr;
+    const auto found = m_sectionIndex.find(folded(name));
+    return found == m_sectionIndex.end() ? nullptr : &m_sections[found->second];
 }
 
 IniFile::Section& IniFile::sectionFor(std::u16string_view name) {
-    for (Section& s : m_sections)
-        if (sameName(s.name, name))
-            return s;
-    m_sections.push_back({std::u16string(name), {}});
-    return m_sections.back();
+    const auto [found, added] = m_sectionIndex.try_emplace(folded(name), m_sections.size());
+    if (added)
+        m_sections.push_back({std::u16string(name), {}, {}});
+    return m_sections[found->second];
+}
+
+void IniFile::setEntry(Section& section, std::u16string_view key, std::u16string_view value) {
+    const auto [found, added] = section.keyIndex.try_emplace(folded(key), section.entries.size());
+    if (added)
+        section.entries.push_back({std::u16string(key), std::u16string(value)});
+    else
+        section.entries[found->second].value = value;
 }
 
 bool IniFile::hasSection(std::u16string_view section) const { return findSection(section); }
@@ -134,11 +130,13 @@ std::vector<std::u16string> IniFile::sectionNames() const {
 
 std::optional<std::u16string> IniFile::value(std::u16string_view section,
                                              std::u16string_view key) const {
-    if (const Section* s = findSection(section))
-        for (const Entry& e : s->entries)
-            if (sameName(e.key, key))
-                return e.value;
-    return std::nullopt;
+    const Section* s = findSection(section);
+    if (!s)
+        return std::nullopt;
+    const auto found = s->keyIndex.find(folded(key));
+    if (found == s->keyIndex.end())
+        return std::nullopt;
+    return s->entries[found->second].value;
 }
 
 std::u16string IniFile::readString(std::u16string_view section, std::u16string_view key,
@@ -165,13 +163,7 @@ void IniFile::writeString(std::u16string_view section, std::u16string_view key,
     // sections; such a value is not kept, and the reader's default applies to its key.
     if (value.find_first_of(u"\r\n") != std::u16string_view::npos)
         value = {};
-    Section& s = sectionFor(section);
-    for (Entry& e : s.entries)
-        if (sameName(e.key, key)) {
-            e.value = value;
-            return;
-        }
-    s.entries.push_back({std::u16string(key), std::u16string(value)});
+    setEntry(sectionFor(section), key, value);
 }
 
 void IniFile::writeInteger(std::u16string_view section, std::u16string_view key,

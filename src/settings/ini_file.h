@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace settings {
@@ -22,11 +23,16 @@ class IniFile {
 public:
     IniFile() = default;
     // Reads INI text: "[name]" opens a section, "key=value" lines follow; blank lines and
-    // lines starting with ";" are skipped; lines before the first section are ignored.
+    // lines starting with ";" are skipped; lines before the first section are ignored. A name
+    // given again (in any letter case) continues its section, or replaces its key's value.
+    // Time in proportion to the text's length, however many keys it holds.
     static IniFile parse(std::u16string_view text);
 
     // Discards every section.
-    void clear() { m_sections.clear(); }
+    void clear() {
+        m_sections.clear();
+        m_sectionIndex.clear();
+    }
     bool hasSection(std::u16string_view section) const;
     std::vector<std::u16string> sectionNames() const;
 
@@ -52,14 +58,20 @@ private:
     struct Entry {
         std::u16string key, value;
     };
+    // Names are looked up by their case-folded form: a file edited by hand may hold any number
+    // of keys, and a search through all of them for each would take time in their square.
+    using NameIndex = std::unordered_map<std::u16string, std::size_t>;
     struct Section {
         std::u16string name;
         std::vector<Entry> entries;
+        NameIndex keyIndex;
     };
     const Section* findSection(std::u16string_view name) const;
     Section& sectionFor(std::u16string_view name);
+    static void setEntry(Section& section, std::u16string_view key, std::u16string_view value);
 
     std::vector<Section> m_sections;
+    NameIndex m_sectionIndex;
 };
 
 // Parses a decimal or "0x" hexadecimal integer as the settings file writes and reads them.

@@ -52,28 +52,84 @@ std::optional<int> readPixelDpi(const IniFile& ini) {
     return dpi;
 }
 
-Placement scalePlacement(const Placement& placement, int fromDpi, int toDpi, int workAreaWidth,
-                         int workAreaHeight) {
-    if (fromDpi <= 0 || toDpi <= 0)
+namespace {
+
+// Values written by hand may be anything: kept within the integers the record holds.
+int toInt(std::int64_t v) {
+    return int(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
+std::int64_t overlap(std::int64_t low1, std::int64_t high1, std::int64_t low2, std::int64_t high2) {
+    return std::max<std::int64_t>(0, std::min(high1, high2) - std::max(low1, low2));
+}
+
+// One side of the rectangle within [low, high): its length between the minimum (as far as the
+// room allows) and the room, then moved in as far as needed.
+std::pair<int, int> fitSide(std::int64_t start, std::int64_t end, int low, int high, int minimum) {
+    const std::int64_t room = std::int64_t(high) - low;
+    const std::int64_t length =
+        std::min(room, std::max(end - start, std::min<std::int64_t>(minimum, room)));
+    start = std::clamp<std::int64_t>(start, low, high - length);
+    return {toInt(start), toInt(start + length)};
+}
+
+} // namespace
+
+Placement rescalePlacement(const Placement& placement, int writtenDpi, int dpi, PixelKind kind) {
+    if (kind == PixelKind::Device || writtenDpi <= 0 || dpi <= 0 || writtenDpi == dpi)
         return placement;
-    // One side of the rectangle: its length and its middle scaled; then within the work area,
-    // a window larger than it as large as it.
-    auto side = [&](int low, int high, int room) {
-        std::int64_t length = (std::int64_t(high) - low) * toDpi / fromDpi;
-        const std::int64_t middle = (std::int64_t(low) + high) / 2 * toDpi / fromDpi;
-        if (room > 0)
-            length = std::min<std::int64_t>(length, room);
-        std::int64_t start = middle - length / 2;
-        if (room > 0)
-            start = std::clamp<std::int64_t>(start, 0, room - length);
-        // Values written by hand may be anything.
-        auto toInt = [](std::int64_t v) { return int(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX)); };
-        return std::pair<int, int>(toInt(start), toInt(start + length));
-    };
+    auto scaled = [&](int v) { return toInt(std::int64_t(v) * writtenDpi / dpi); };
     Placement p = placement;
-    std::tie(p.left, p.right) = side(placement.left, placement.right, workAreaWidth);
-    std::tie(p.top, p.bottom) = side(placement.top, placement.bottom, workAreaHeight);
+    p.left = scaled(placement.left);
+    p.top = scaled(placement.top);
+    p.right = scaled(placement.right);
+    p.bottom = scaled(placement.bottom);
     return p;
+}
+
+Placement fitPlacement(const Placement& placement, const std::vector<Area>& workAreas,
+                       int minimumWidth, int minimumHeight) {
+    std::vector<const Area*> areas;
+    for (const Area& area : workAreas)
+        if (area.width() > 0 && area.height() > 0)
+            areas.push_back(&area);
+    if (areas.empty())
+        return placement;
+    std::int64_t left = placement.left, top = placement.top;
+    std::int64_t right = std::max<std::int64_t>(left, placement.right);
+    std::int64_t bottom = std::max<std::int64_t>(top, placement.bottom);
+    // The area holding most of the rectangle; an empty rectangle counts as the point it is.
+    const Area* best = nullptr;
+    std::int64_t bestShare = 0;
+    for (const Area* area : areas) {
+        const std::int64_t share =
+            overlap(left, std::max(right, left + 1), area->left, area->right) *
+            overlap(top, std::max(bottom, top + 1), area->top, area->bottom);
+        if (share > bestShare) {
+            best = area;
+            bestShare = share;
+        }
+    }
+    if (!best) {
+        // Out of reach: the size kept as far as it fits, at the first window's place.
+        best = areas.front();
+        const std::int64_t width = right - left, height = bottom - top;
+        left = best->left + best->width() / 5;
+        top = best->top + best->height() / 5;
+        right = left + width;
+        bottom = top + height;
+    }
+    Placement p = placement;
+    std::tie(p.left, p.right) = fitSide(left, right, best->left, best->right, minimumWidth);
+    std::tie(p.top, p.bottom) = fitSide(top, bottom, best->top, best->bottom, minimumHeight);
+    return p;
+}
+
+std::optional<int> columnWidthAt(int stored, int dpi, int maximum) {
+    if (stored < 0)
+        return std::nullopt;
+    const std::int64_t width = (std::int64_t(stored) * StandardDpi + dpi / 2) / std::max(dpi, 1);
+    return int(std::clamp<std::int64_t>(width, 0, std::max(maximum, 0)));
 }
 
 Options readOptions(const IniFile& ini) {

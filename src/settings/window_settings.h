@@ -58,12 +58,42 @@ int readWindowState(const IniFile& ini, int current);
 // says what no display has.
 inline constexpr int StandardDpi = 96;
 std::optional<int> readPixelDpi(const IniFile& ini);
-// A placement written at `fromDpi` for a display at `toDpi`, in the same workspace coordinates:
-// the restored rectangle keeps its size against the text and its place in proportion, and stays
-// within a work area `workAreaWidth` × `workAreaHeight`. For pixels that do not change with the
-// scaling (Qt's), the same dpi twice: the rectangle then only moves or shrinks into the area.
-Placement scalePlacement(const Placement& placement, int fromDpi, int toDpi, int workAreaWidth,
-                         int workAreaHeight);
+
+// How the placement's pixels relate to the display scaling: the display's own (Windows), the
+// same share of the screen at every scaling, or Qt's logical ones, which grow with it.
+enum class PixelKind { Device, Logical };
+
+// A placement written at `writtenDpi`, for a display at `dpi`: the restored rectangle keeps
+// its share of the screen. Device pixels are that share already; logical ones are scaled from
+// the workspace's origin (800 wide at 200 % are 1600 at 100 %).
+Placement rescalePlacement(const Placement& placement, int writtenDpi, int dpi, PixelKind kind);
+
+// A rectangle in the placement's workspace coordinates: left and top inside, right and bottom
+// just outside, as the restored rectangle is kept.
+struct Area {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    int width() const { return right - left; }
+    int height() const { return bottom - top; }
+    bool operator==(const Area&) const = default;
+};
+
+// The restored rectangle, frame included, moved and sized into the work area it lies most on
+// (of `workAreas`, the primary screen's first; onto the primary's middle three fifths when it
+// lies on none): at least `minimumWidth` × `minimumHeight` (the smallest window the system
+// lets it be) where the area is as large, never larger than the area. Without a work area the
+// placement is kept.
+Placement fitPlacement(const Placement& placement, const std::vector<Area>& workAreas,
+                       int minimumWidth, int minimumHeight);
+
+// A column width from the file, in device pixels, as Qt's pixels at `dpi` (the column keeps
+// its share of the screen, as the window does, whatever scaling wrote it), at most `maximum`
+// (the work area's width): nothing when none is stored (negative). Zero stays zero: a column
+// the user closed up.
+std::optional<int> columnWidthAt(int stored, int dpi, int maximum);
+
 Options readOptions(const IniFile& ini);
 // A column's stored width, or `fallback`.
 int readColumnWidth(const IniFile& ini, int table, int column, int fallback);

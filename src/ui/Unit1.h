@@ -314,6 +314,8 @@ private:
 
     // Settings: the file as read at start-up (for the column widths), and the window's placement.
     settings::IniFile m_startupSettings;
+    // The file's encoding as read then: the close keeps it without reading the file again.
+    settings::IniEncoding m_settingsEncoding = settings::IniEncoding::Ansi;
     // The display scaling the stored placement and widths were written at, and now (dpi).
     int m_storedDpi = settings::StandardDpi;
     int currentDpi() const;

@@ -24,6 +24,7 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSessionManager>
 #include <QSignalBlocker>
 
@@ -68,6 +69,15 @@ QString lastCloseText(const QDateTime& now) {
     // Qt's long time format for Japanese carries kanji and the time zone; Windows' is H:mm:ss.
     return japanese.toString(now, japanese.dateFormat(QLocale::ShortFormat) +
                                       QStringLiteral(" H:mm:ss"));
+}
+
+QString oversizedSettingsText(const shell::NativePath& path, bool setAside) {
+    const QString text = QStringLiteral("設定ファイルが大きすぎるので読み込みませんでした（%1 MiB "
+                                        "まで）。設定は初期値で始めます。\n")
+                             .arg(shell::SettingsFileLimit / (1024 * 1024));
+    return setAside ? text + QStringLiteral("元のファイルは次の名前で残しました\n") +
+                          toQString(shell::setAsidePath(path))
+                    : text + toQString(path);
 }
 
 QString pageNotWipedText(const QString& page, bool removed) {
@@ -124,21 +134,23 @@ void TCsvViewerForm::readSettingsStep() {
 
     const QRect workArea = m_windowPlacement->workArea();
     const settings::Placement current = m_windowPlacement->placement();
-    m_startupSettings =
-        shell::readIniFile(shell::SettingsFilePath(settings::SettingsFolderName)).ini;
+    const shell::NativePath path = shell::SettingsFilePath(settings::SettingsFolderName);
+    shell::StoredIni stored = shell::readIniFile(path);
+    if (stored.oversized)
+        showMessage(oversizedSettingsText(path, stored.setAside));
+    m_startupSettings = std::move(stored.ini);
+    m_settingsEncoding = stored.encoding;
     const settings::IniFile& ini = m_startupSettings;
 
-    // A file written at another display scaling: the system's pixels are not the same size.
+    // A file written at another display scaling: the rectangle keeps its share of the screen.
     m_storedDpi = settings::readPixelDpi(ini).value_or(currentDpi());
     settings::Placement placement =
         settings::readPlacement(ini, current, workArea.width(), workArea.height());
-    // Its size against the text kept, it may not fit the work area as it did.
-    if (m_storedDpi != currentDpi()) {
-        const bool scaled = m_windowPlacement->inDevicePixels();
-        placement = settings::scalePlacement(placement, m_storedDpi,
-                                             scaled ? currentDpi() : m_storedDpi,
-                                             workArea.width(), workArea.height());
-    }
+    placement = settings::rescalePlacement(placement, m_storedDpi, currentDpi(),
+                                           m_windowPlacement->pixelKind());
+    // Whatever the file says (a hand's edit, another screen), the window opens on the screen
+    // and no larger than it: a huge one would take the display server's memory with it.
+    placement = m_windowPlacement->fitted(placement);
     const int state = settings::readWindowState(ini, m_windowPlacement->state());
     // Qt takes the window's geometry at the moment its state is set as the geometry that
     // un-maximising returns to, so the rectangle comes first.
@@ -186,8 +198,10 @@ int TCsvViewerForm::currentDpi() const {
 
 int TCsvViewerForm::storedColumnWidth(int table, int column) const {
     const int stored = settings::readColumnWidth(m_startupSettings, table, column, -1);
-    // Device pixels in the file, at the scaling it was written at; Qt's scaled ones on screen.
-    return stored < 0 ? stored : int(std::lround(double(stored) * settings::StandardDpi / m_storedDpi));
+    // Device pixels in the file; Qt's scaled ones on screen. No column wider than the screen.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int widest = screen ? screen->availableGeometry().width() : 0;
+    return settings::columnWidthAt(stored, currentDpi(), widest).value_or(-1);
 }
 
 shell::NativePath TCsvViewerForm::fallbackPageFileName() {
@@ -278,8 +292,12 @@ bool TCsvViewerForm::writeSettingsFile() {
     shell::NativePath path = shell::SettingsFilePath(settings::SettingsFolderName);
     if (!shell::createFolderOf(path))
         path = shell::fallbackSettingsFilePath();
-    // An existing file keeps its encoding.
-    shell::StoredIni file = shell::readIniFile(path);
+    // An existing file keeps its encoding: the one read at start-up, or the byte-order mark of
+    // the file beside the program, which start-up does not read.
+    shell::StoredIni file;
+    file.encoding = path == shell::SettingsFilePath(settings::SettingsFolderName)
+                        ? m_settingsEncoding
+                        : shell::readIniEncoding(path);
 
     const shell::NativePath executable = shell::executablePath();
     const settings::ProgramInfo program{

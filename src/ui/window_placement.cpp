@@ -76,7 +76,7 @@ public:
             clampCoordinate(std::max<std::int64_t>(1, std::int64_t(p.right) - p.left));
         const int height =
             clampCoordinate(std::max<std::int64_t>(1, std::int64_t(p.bottom) - p.top));
-        m_normalFrame = reachable(QRect(left, top, width, height));
+        m_normalFrame = QRect(left, top, width, height);
         if (!m_window.isVisible()) {
             placeFrame();
             return;
@@ -100,7 +100,26 @@ public:
             placeFrame();
     }
 
-    bool inDevicePixels() const override { return false; }
+    settings::PixelKind pixelKind() const override { return settings::PixelKind::Logical; }
+
+    std::vector<settings::Area> workAreas() const override {
+        const QPoint origin = workArea().topLeft();
+        std::vector<settings::Area> areas;
+        const QScreen* primary = QGuiApplication::primaryScreen();
+        if (primary)
+            areas.push_back(workspaceArea(primary->availableGeometry(), origin));
+        for (const QScreen* screen : QGuiApplication::screens())
+            if (screen != primary)
+                areas.push_back(workspaceArea(screen->availableGeometry(), origin));
+        return areas;
+    }
+
+    QSize minimumFrame() const override {
+        // A top-level window's layout makes its minimum size that of its contents once it is
+        // laid out; before that the contents' own hint tells it.
+        const QSize inner = m_window.minimumSize().expandedTo(m_window.minimumSizeHint());
+        return inner.grownBy(frameMargins());
+    }
 
     int state() const override { return windowStateOf(m_window); }
 
@@ -113,6 +132,13 @@ protected:
         if (watched == &m_window) {
             switch (event->type()) {
             case QEvent::Show:
+                if (!m_shownOnce) {
+                    m_shownOnce = true;
+                    // After the window's own handling of its first showing, which may size it.
+                    QTimer::singleShot(0, this, [this] { fitShownWindow(); });
+                }
+                followNormalFrame();
+                break;
             case QEvent::Move:
             case QEvent::Resize:
             case QEvent::WindowStateChange:
@@ -140,22 +166,12 @@ private:
         return m_normalFrame.isValid() ? m_normalFrame : frameRect();
     }
 
-    // A rectangle that lies wholly off every screen would open the window out of reach: it
-    // goes onto the primary screen's work area instead, keeping its size where it fits.
-    QRect reachable(const QRect& frame) const {
-        for (const QScreen* screen : QGuiApplication::screens())
-            if (frame.intersects(screen->geometry()))
-                return frame;
-        const QRect area = workArea();
-        if (area.isEmpty())
-            return frame;
-        QRect moved(QPoint(area.x() + area.width() / 5, area.y() + area.height() / 5),
-                    frame.size().boundedTo(area.size()));
-        if (moved.right() > area.right())
-            moved.moveRight(area.right());
-        if (moved.bottom() > area.bottom())
-            moved.moveBottom(area.bottom());
-        return moved;
+    // The window as first shown in the normal state, frame included, within the work area;
+    // from then on its frame is the restored one that the settling keeps it at.
+    void fitShownWindow() {
+        if (!m_window.isVisible() || state() != settings::StateNormal)
+            return;
+        setPlacement(fitted(placement()));
     }
 
     // A window's position is its frame's, but its size is the inner one: the frame's
@@ -224,6 +240,7 @@ private:
     QMargins m_assumedMargins;
     bool m_fitPending = false;
     bool m_settling = false;
+    bool m_shownOnce = false;
     QTimer m_keepFrame;
 };
 

@@ -4,6 +4,16 @@
 
 namespace ui {
 
+settings::Placement WindowPlacement::fitted(const settings::Placement& placement) const {
+    const QSize minimum = minimumFrame();
+    return settings::fitPlacement(placement, workAreas(), minimum.width(), minimum.height());
+}
+
+settings::Area workspaceArea(const QRect& rect, const QPoint& origin) {
+    const QRect r = rect.translated(-origin);
+    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
 int windowStateOf(const QWidget& window) {
     const Qt::WindowStates s = window.windowState();
     if (s & Qt::WindowMinimized)

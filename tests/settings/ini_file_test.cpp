@@ -1,4 +1,5 @@
 #include "settings/ini_file.h"
+#include "statement/text.h"
 
 #include <gtest/gtest.h>
 
@@ -123,4 +124,42 @@ TEST(IniFile, AValueWithALineBreakIsWrittenEmptySoItCannotAddKeysOrSections) {
         EXPECT_TRUE(again.readBool(u"OPTION", u"SaveStatus", false));
         EXPECT_EQ(again.toText(), u"[OPTION]\r\nLastOpenFileName=\r\nSaveStatus=1\r\n\r\n");
     }
+}
+
+TEST(IniFile, ANameGivenAgainInAnyCaseMeetsTheFirstOne) {
+    // Keys and sections found by an index: the same name in another case (ASCII or full-width
+    // letters) is the same entry, in the place and spelling it was first given.
+    const IniFile ini =
+        IniFile::parse(u"[Option]\r\nKey=1\r\nOther=2\r\n[LISTVIEW0]\r\nＷidth0=5\r\n"
+                       u"[OPTION]\r\nkey=3\r\nNew=4\r\n[listview0]\r\nｗIDTH0=6\r\n");
+    EXPECT_EQ(ini.sectionNames(), (std::vector<std::u16string>{u"Option", u"LISTVIEW0"}));
+    EXPECT_EQ(ini.readInteger(u"option", u"KEY", 0), 3);
+    EXPECT_EQ(ini.readInteger(u"ListView0", u"ｗidth0", 0), 6);
+    EXPECT_EQ(ini.toText(),
+              u"[Option]\r\nKey=3\r\nOther=2\r\nNew=4\r\n\r\n[LISTVIEW0]\r\nＷidth0=6\r\n\r\n");
+    // Names that only look alike stay apart.
+    const IniFile apart = IniFile::parse(u"[A]\r\nkey=1\r\nkey2=2\r\nke=3\r\n[A ]\r\n[AA]\r\n");
+    EXPECT_EQ(apart.readInteger(u"A", u"key", 0), 1);
+    EXPECT_EQ(apart.readInteger(u"A", u"key2", 0), 2);
+    EXPECT_EQ(apart.readInteger(u"A", u"ke", 0), 3);
+    EXPECT_EQ(apart.sectionNames(), (std::vector<std::u16string>{u"A", u"AA"})); // "[A ]" is A
+}
+
+TEST(IniFile, ManyKeysAndSectionsAreEachKept) {
+    // A file filled by hand or by accident: every key found again, each once, in order.
+    std::u16string text;
+    for (int s = 0; s < 50; ++s) {
+        text += u"[S" + statement::toDecimal(s) + u"]\r\n";
+        for (int k = 0; k < 400; ++k)
+            text += u"k" + statement::toDecimal(k) + u'=' + statement::toDecimal(s * 1000 + k) +
+                    u"\r\n";
+    }
+    text += u"[s7]\r\nK399=-1\r\n";
+    const IniFile ini = IniFile::parse(text);
+    EXPECT_EQ(ini.sectionNames().size(), 50u);
+    EXPECT_EQ(ini.readInteger(u"S0", u"k0", 9), 0);
+    EXPECT_EQ(ini.readInteger(u"S49", u"k399", 9), 49399);
+    EXPECT_EQ(ini.readInteger(u"S7", u"k399", 9), -1);
+    EXPECT_EQ(ini.readInteger(u"S7", u"k400", 9), 9);
+    EXPECT_EQ(IniFile::parse(ini.toText()).toText(), ini.toText());
 }

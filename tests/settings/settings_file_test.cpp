@@ -196,3 +196,51 @@ TEST(PathPieces, JoinAndBaseName) {
     EXPECT_EQ(shell::baseNameWithoutExtension(shell::NativePath::fromText(u"/x/hoshizora")), u"hoshizora");
     EXPECT_EQ(shell::baseNameWithoutExtension(shell::NativePath::fromText(u"/x/my.app.exe")), u"my.app");
 }
+
+TEST_F(SettingsFileTest, AFileTooLargeToBeOursIsSetAsideUnread) {
+    const std::string keys = "[OPTION]\r\nCaption1=0\r\n";
+    struct Case {
+        const char* what;
+        std::size_t size;
+        bool oversized;
+    } cases[] = {
+        {"at the limit", std::size_t(shell::SettingsFileLimit), false},
+        {"one byte more", std::size_t(shell::SettingsFileLimit) + 1, true},
+        {"junk of ten times the limit", std::size_t(shell::SettingsFileLimit) * 10, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Keys first, then comment lines up to the size.
+        std::string bytes = keys;
+        while (bytes.size() < c.size)
+            bytes += std::string(std::min<std::size_t>(c.size - bytes.size(), 80), ';') + "\r\n";
+        bytes.resize(c.size);
+        put(path("s.ini"), bytes);
+        put(path("s.ini.bad"), "an older one");
+        const shell::StoredIni stored = shell::readIniFile(path("s.ini"));
+        EXPECT_TRUE(stored.existed);
+        EXPECT_EQ(stored.oversized, c.oversized);
+        EXPECT_EQ(stored.setAside, c.oversized);
+        EXPECT_EQ(stored.ini.hasSection(u"OPTION"), !c.oversized);
+        EXPECT_EQ(fs::exists(m_dir / "s.ini"), !c.oversized);
+        EXPECT_EQ(bytesOf(path("s.ini.bad")), c.oversized ? bytes : "an older one");
+        EXPECT_EQ(shell::setAsidePath(path("s.ini")), path("s.ini.bad"));
+        fs::remove(m_dir / "s.ini");
+        fs::remove(m_dir / "s.ini.bad");
+    }
+}
+
+TEST_F(SettingsFileTest, TheEncodingAloneIsReadFromTheByteOrderMark) {
+    for (const auto& [bytes, encoding] :
+         {std::pair{std::string("\xEF\xBB\xBF[A]\r\n"), settings::IniEncoding::Utf8},
+          std::pair{std::string("\xFF\xFE[\0", 4), settings::IniEncoding::Utf16LE},
+          std::pair{std::string("\xFE\xFF"), settings::IniEncoding::Utf16BE},
+          std::pair{std::string("[A]\r\n") + std::string(3 * 1024 * 1024, ';'),
+                    settings::IniEncoding::Ansi},
+          std::pair{std::string(), settings::IniEncoding::Ansi}}) {
+        put(path("e.ini"), bytes);
+        EXPECT_EQ(shell::readIniEncoding(path("e.ini")), encoding) << bytes.substr(0, 8);
+        EXPECT_EQ(bytesOf(path("e.ini")), bytes) << "only read";
+    }
+    EXPECT_EQ(shell::readIniEncoding(path("none.ini")), settings::IniEncoding::Ansi);
+}

@@ -134,26 +134,260 @@ TEST(WindowSettings, PixelDpiOnlyWhenADisplayCouldHaveWrittenIt) {
     EXPECT_EQ(readPixelDpi(IniFile::parse(u"[POSITION]\r\nDpi=192")), 192);
 }
 
-TEST(WindowSettings, PlacementFromAnotherDisplayScaling) {
-    // Work area 1920 x 1040; the rectangle keeps its size against the text, its middle in
-    // proportion, and stays within the work area.
+TEST(WindowSettings, APlacementKeepsItsShareOfTheScreenAtAnotherScaling) {
     const struct {
-        int fromDpi, toDpi;
+        PixelKind kind;
+        int writtenDpi, dpi;
         Placement stored, expected;
     } cases[] = {
-        // Pixels that do not change with the scaling: the size kept, within the work area.
-        {96, 96, {0, 1, -1, -1, -50, 10, 900, 700}, {0, 1, -1, -1, 0, 10, 950, 700}},
-        {96, 96, {0, 1, -1, -1, 0, 0, 2400, 1300}, {0, 1, -1, -1, 0, 0, 1920, 1040}},
-        // 100 % to 200 %: twice the size is more than the work area, which it then fills.
-        {96, 192, {0, 1, -1, -1, 384, 208, 1536, 832}, {0, 1, -1, -1, 0, 0, 1920, 1040}},
-        // And back: half the size, its middle at half the distance.
-        {192, 96, {0, 1, -1, -1, 0, 0, 1920, 1040}, {0, 1, -1, -1, 0, 0, 960, 520}},
-        // 100 % to 150 %: 1200 x 900 around (750, 600), moved up to end at the work area's foot.
-        {96, 144, {2, 3, 5, 6, 100, 100, 900, 700}, {2, 3, 5, 6, 150, 140, 1350, 1040}},
-        // 200 % to 125 %: a window at the work area's right edge keeps its middle in proportion.
-        {192, 120, {0, 1, -1, -1, 1120, 240, 1920, 1040}, {0, 1, -1, -1, 700, 150, 1200, 650}},
+        // Qt's pixels: 800 x 500 at 200 % are 1600 x 1000 at 100 %, the middle as far out.
+        {PixelKind::Logical, 192, 96, {2, 3, 5, 6, 0, 0, 800, 500}, {2, 3, 5, 6, 0, 0, 1600, 1000}},
+        {PixelKind::Logical,
+         96,
+         192,
+         {0, 1, -1, -1, 320, 200, 1280, 800},
+         {0, 1, -1, -1, 160, 100, 640, 400}},
+        {PixelKind::Logical,
+         144,
+         96,
+         {0, 1, -1, -1, 100, 100, 900, 700},
+         {0, 1, -1, -1, 150, 150, 1350, 1050}},
+        {PixelKind::Logical,
+         96,
+         96,
+         {0, 1, -1, -1, -50, 10, 900, 700},
+         {0, 1, -1, -1, -50, 10, 900, 700}},
+        // The display's pixels are its share already.
+        {PixelKind::Device,
+         96,
+         192,
+         {0, 1, -1, -1, 320, 200, 1280, 800},
+         {0, 1, -1, -1, 320, 200, 1280, 800}},
+        {PixelKind::Device,
+         192,
+         144,
+         {0, 1, -1, -1, 0, 0, 1600, 952},
+         {0, 1, -1, -1, 0, 0, 1600, 952}},
+        // Values no display wrote stay within the integers.
+        {PixelKind::Logical,
+         960,
+         48,
+         {0, 1, -1, -1, INT32_MIN, 0, INT32_MAX, 1},
+         {0, 1, -1, -1, INT32_MIN, 0, INT32_MAX, 20}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(scalePlacement(c.stored, c.fromDpi, c.toDpi, 1920, 1040), c.expected)
-            << c.fromDpi << " to " << c.toDpi;
+        EXPECT_EQ(rescalePlacement(c.stored, c.writtenDpi, c.dpi, c.kind), c.expected)
+            << c.writtenDpi << " to " << c.dpi
+            << (c.kind == PixelKind::Device ? " device" : " logical");
+}
+
+// What a start makes of the file, screen by screen and scaling by scaling: the restored
+// rectangle, frame included, lies within a work area, no smaller than the window can be.
+TEST(WindowSettings, TheStartPlacementFitsTheWorkArea) {
+    const Area full{0, 0, 1600, 1000};
+    const Area taskbar{0, 0, 1600, 952};     // 1600 x 1000 less a task bar
+    const Area right{1600, -100, 3520, 980}; // a second screen to the right, higher
+    const struct {
+        const char* what;
+        std::vector<Area> areas; // the primary's first, in the placement's pixels
+        PixelKind kind;
+        int dpi;
+        std::u16string file; // [POSITION] keys
+        int minimumWidth, minimumHeight;
+        Area expected;
+    } cases[] = {
+        {"first start at 100 %",
+         {taskbar},
+         PixelKind::Device,
+         96,
+         u"",
+         640,
+         400,
+         {320, 190, 1280, 760}},
+        // The window's contents at 150 % ask for more than three fifths: it grows within the area.
+        {"first start at 150 %",
+         {taskbar},
+         PixelKind::Device,
+         144,
+         u"",
+         1442,
+         902,
+         {158, 50, 1600, 952}},
+        // At 200 % they ask for more than the screen: the work area, not beyond it.
+        {"first start at 200 %",
+         {taskbar},
+         PixelKind::Device,
+         192,
+         u"",
+         1922,
+         1202,
+         {0, 0, 1600, 952}},
+        {"Linux, 200 % back to 100 %",
+         {full},
+         PixelKind::Logical,
+         96,
+         u"Left=0\r\nTop=0\r\nRight=800\r\nBottom=500\r\nDpi=192",
+         500,
+         300,
+         {0, 0, 1600, 1000}},
+        {"Linux, 100 % to 200 %",
+         {{0, 0, 800, 500}},
+         PixelKind::Logical,
+         192,
+         u"Left=0\r\nTop=0\r\nRight=1600\r\nBottom=1000\r\nDpi=96",
+         500,
+         300,
+         {0, 0, 800, 500}},
+        {"Linux, 100 % to 150 %, in the middle",
+         {{0, 0, 1067, 667}},
+         PixelKind::Logical,
+         144,
+         u"Left=320\r\nTop=200\r\nRight=1280\r\nBottom=800\r\nDpi=96",
+         500,
+         300,
+         {213, 133, 853, 533}},
+        {"Windows, 100 % to 200 %: the same pixels",
+         {taskbar},
+         PixelKind::Device,
+         192,
+         u"Left=320\r\nTop=190\r\nRight=1280\r\nBottom=760\r\nDpi=96",
+         400,
+         300,
+         {320, 190, 1280, 760}},
+        {"Windows, 200 % to 100 %, across the task bar",
+         {taskbar},
+         PixelKind::Device,
+         96,
+         u"Left=100\r\nTop=100\r\nRight=1500\r\nBottom=1000\r\nDpi=192",
+         400,
+         300,
+         {100, 52, 1500, 952}},
+        {"a huge window",
+         {full},
+         PixelKind::Logical,
+         96,
+         u"Left=0\r\nTop=0\r\nRight=1000000000\r\nBottom=1000000000",
+         500,
+         300,
+         {0, 0, 1600, 1000}},
+        {"20000 x 12000",
+         {full},
+         PixelKind::Logical,
+         96,
+         u"Left=10\r\nTop=20\r\nRight=20010\r\nBottom=12020",
+         500,
+         300,
+         {0, 0, 1600, 1000}},
+        {"a huge window at 200 %, written at 100 %",
+         {{0, 0, 800, 500}},
+         PixelKind::Logical,
+         192,
+         u"Left=0\r\nTop=0\r\nRight=2147483647\r\nBottom=2147483647\r\nDpi=96",
+         500,
+         300,
+         {0, 0, 800, 500}},
+        {"the extremes",
+         {full},
+         PixelKind::Logical,
+         96,
+         u"Left=-2147483648\r\nTop=2147483647\r\nRight=2147483647\r\nBottom=-2147483648",
+         500,
+         300,
+         {0, 200, 1600, 500}},
+        {"smaller than the window can be",
+         {full},
+         PixelKind::Logical,
+         96,
+         u"Left=1500\r\nTop=900\r\nRight=1510\r\nBottom=905",
+         500,
+         300,
+         {1100, 700, 1600, 1000}},
+        {"half off the right edge",
+         {full},
+         PixelKind::Logical,
+         96,
+         u"Left=1200\r\nTop=100\r\nRight=2000\r\nBottom=600",
+         500,
+         300,
+         {800, 100, 1600, 600}},
+        {"above the top",
+         {taskbar},
+         PixelKind::Device,
+         96,
+         u"Left=100\r\nTop=-40\r\nRight=900\r\nBottom=560",
+         500,
+         300,
+         {100, 0, 900, 600}},
+        {"off every screen: the size kept, at the first window's place",
+         {taskbar, right},
+         PixelKind::Device,
+         96,
+         u"Left=-30000\r\nTop=-20000\r\nRight=-29400\r\nBottom=-19600",
+         500,
+         300,
+         {320, 190, 920, 590}},
+        {"on the second screen, it stays there",
+         {taskbar, right},
+         PixelKind::Device,
+         96,
+         u"Left=1700\r\nTop=0\r\nRight=2700\r\nBottom=700",
+         500,
+         300,
+         {1700, 0, 2700, 700}},
+        {"mostly on the second screen, into it",
+         {taskbar, right},
+         PixelKind::Device,
+         96,
+         u"Left=1400\r\nTop=-200\r\nRight=2400\r\nBottom=500",
+         500,
+         300,
+         {1600, -100, 2600, 600}},
+        {"larger than the second screen",
+         {taskbar, right},
+         PixelKind::Device,
+         96,
+         u"Left=1700\r\nTop=0\r\nRight=5000\r\nBottom=3000",
+         500,
+         300,
+         {1600, -100, 3520, 980}},
+    };
+    const Placement current{0, 1, -1, -1, 0, 0, 0, 0};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const IniFile ini = IniFile::parse(u"[POSITION]\r\n" + c.file);
+        const Area& primary = c.areas.front();
+        Placement p = readPlacement(ini, current, primary.width(), primary.height());
+        p = rescalePlacement(p, readPixelDpi(ini).value_or(c.dpi), c.dpi, c.kind);
+        p = fitPlacement(p, c.areas, c.minimumWidth, c.minimumHeight);
+        EXPECT_EQ((Area{p.left, p.top, p.right, p.bottom}), c.expected)
+            << p.left << ',' << p.top << ',' << p.right << ',' << p.bottom;
+        // The other fields are the file's or the window's, untouched.
+        EXPECT_EQ(p.showCmd, 1);
+        EXPECT_EQ(p.maxX, -1);
+    }
+}
+
+TEST(WindowSettings, WithoutAWorkAreaThePlacementIsKept) {
+    const Placement p{0, 1, -1, -1, 10, 20, 30, 40};
+    EXPECT_EQ(fitPlacement(p, {}, 500, 300), p);
+    EXPECT_EQ(fitPlacement(p, {Area{0, 0, 0, 0}}, 500, 300), p) << "a screen without room";
+}
+
+TEST(WindowSettings, AColumnWidthKeepsItsShareWithinTheScreen) {
+    const struct {
+        int stored, dpi, widest;
+        std::optional<int> expected;
+    } cases[] = {
+        {-1, 96, 1600, std::nullopt}, // nothing stored
+        {-5, 96, 1600, std::nullopt},
+        {120, 96, 1600, 120},
+        {240, 192, 800, 120},         // device pixels as Qt's at 200 %
+        {181, 144, 1067, 121},        // rounded
+        {0, 96, 1600, 0},             // a column the user closed up stays closed
+        {1000000000, 96, 1600, 1600}, // no wider than the screen
+        {2147483647, 192, 800, 800},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(columnWidthAt(c.stored, c.dpi, c.widest), c.expected)
+            << c.stored << " at " << c.dpi;
 }

@@ -1,6 +1,7 @@
 // The settings file through the main window: what a close writes, what the next start makes
 // of it, the exit question, the session's end and the print view's temporary files.
 #include "shell/codec.h"
+#include "shell/settings_file.h"
 #include "ui/Unit1.h"
 #include "ui/application.h"
 #include "ui/column_widths.h"
@@ -446,6 +447,19 @@ private slots:
             << QStringLiteral("Left=-2147483648\r\nTop=2147483647\r\nRight=2147483647\r\n"
                               "Bottom=-2147483648")
             << QRect(-1, -1, -1, -1); // somewhere on the primary screen
+        // Larger than the screen: as large as its work area, whose memory a window can hold.
+        const QRect whole(QPoint(), workArea().size());
+        QTest::newRow("a thousand million pixels")
+            << QStringLiteral("Left=0\r\nTop=0\r\nRight=1000000000\r\nBottom=1000000000") << whole;
+        QTest::newRow("20000 x 12000")
+            << QStringLiteral("Left=30\r\nTop=40\r\nRight=20030\r\nBottom=12040") << whole;
+        QTest::newRow("past the right and bottom edges")
+            << QStringLiteral("Left=%1\r\nTop=%2\r\nRight=%3\r\nBottom=%4")
+                   .arg(whole.width() - 200)
+                   .arg(whole.height() - 100)
+                   .arg(whole.width() + 400)
+                   .arg(whole.height() + 400)
+            << QRect(whole.width() - 600, whole.height() - 500, 600, 500);
     }
     void placementAsTheUserMayHaveEditedIt() {
         QFETCH(QString, position);
@@ -461,7 +475,7 @@ private slots:
             QCOMPARE(shown, QRect(QPoint(area.width() / 5, area.height() / 5),
                                   QPoint(4 * (area.width() / 5) - 1, 4 * (area.height() / 5) - 1)));
         } else if (frame.topLeft() == QPoint(-1, -1)) {
-            QVERIFY2(QRect(QPoint(), area.size()).intersects(shown),
+            QVERIFY2(QRect(QPoint(), area.size()).contains(shown),
                      qPrintable(QDebug::toString(shown)));
             if (!frame.size().isEmpty())
                 QCOMPARE(shown.size(), frame.size());
@@ -480,6 +494,68 @@ private slots:
         QCOMPARE(storedValue(text, "POSITION", "ShowCmd"), QStringLiteral("1"));
         QCOMPARE(storedValue(text, "POSITION", "Left"), QString::number(shown.left()));
         QCOMPARE(storedValue(text, "POSITION", "Bottom"), QString::number(shown.bottom() + 1));
+    }
+
+    // A placement written at another display scaling keeps its share of the screen: half the
+    // work area at twice this scaling is all of it here, all of it at three quarters of this
+    // scaling three quarters here.
+    void placementFromAnotherScalingKeepsItsShare_data() {
+        QTest::addColumn<int>("writtenDpi");
+        QTest::addColumn<QRect>("stored"); // in workspace coordinates
+        QTest::addColumn<QRect>("expected");
+        const int here =
+            int(std::lround(96 * QGuiApplication::primaryScreen()->devicePixelRatio()));
+        const QSize area = workArea().size();
+        const QRect whole(QPoint(), area);
+        QTest::newRow("twice this scaling") << 2 * here << QRect(QPoint(), area / 2) << whole;
+        QTest::newRow("three quarters of this scaling")
+            << here * 3 / 4 << whole << QRect(QPoint(), area * 3 / 4);
+        QTest::newRow("this scaling")
+            << here << QRect(QPoint(40, 30), area * 3 / 4) << QRect(QPoint(40, 30), area * 3 / 4);
+    }
+    void placementFromAnotherScalingKeepsItsShare() {
+        QFETCH(int, writtenDpi);
+        QFETCH(QRect, stored);
+        QFETCH(QRect, expected);
+        AnsweringPrompter prompter;
+        writeSettings(QStringLiteral("[POSITION]\r\nLeft=%1\r\nTop=%2\r\nRight=%3\r\nBottom=%4\r\n"
+                                     "Dpi=%5\r\n")
+                          .arg(stored.left())
+                          .arg(stored.top())
+                          .arg(stored.left() + stored.width())
+                          .arg(stored.top() + stored.height())
+                          .arg(writtenDpi));
+        Window w = openWindow();
+        QCOMPARE(frameInWorkspace(w->frameGeometry()), expected);
+    }
+
+    // A file larger than the program ever writes is not read (it would hold up the start and
+    // the memory): it is set aside beside the new one, the user hears of it once, and the
+    // window starts as on a first start.
+    void aSettingsFileTooLargeIsSetAsideAndTheUserToldOnce() {
+        QByteArray bytes = "[OPTION]\r\nCaption1=0\r\n[POSITION]\r\nLeft=0\r\nRight=1000000000\r\n";
+        while (bytes.size() <= qsizetype(shell::SettingsFileLimit))
+            bytes += "junk" + QByteArray::number(bytes.size()) + "=x\r\n";
+        writeBytes(settingsPath(), bytes);
+        const QString setAside = settingsPath() + QStringLiteral(".bad");
+        writeBytes(setAside, "an older one");
+        {
+            AnsweringPrompter prompter;
+            Window w = openWindow();
+            QCOMPARE(prompter.messages().size(), 1);
+            QVERIFY2(prompter.messages().front().startsWith(
+                         QStringLiteral("設定ファイルが大きすぎるので")) &&
+                         prompter.messages().front().endsWith(u'\n' + setAside),
+                     qPrintable(prompter.messages().front()));
+            QVERIFY(control<QRadioButton>(*w.form, "rbCaption1")->isChecked());
+            QVERIFY(w->frameGeometry().width() <= workArea().width());
+            QVERIFY(w->close());
+        }
+        QCOMPARE(readBytes(setAside), bytes);
+        QVERIFY(readBytes(settingsPath()).size() < 4096);
+        AnsweringPrompter prompter;
+        Window w = openWindow();
+        QCOMPARE(prompter.messages(), QStringList());
     }
 
     void optionsAsTheUserMayHaveEditedThem() {
@@ -556,7 +632,11 @@ private slots:
         Window w = openWindow();
         QCOMPARE(w->csvFileName1(), name);
         QCOMPARE(w->openDialogFolder(), QStringLiteral("/home/利用者"));
+        // The encoding is the one read at the start: the close does not read the file again,
+        // whatever it has become meanwhile.
+        writeBytes(settingsPath(), QByteArray(int(shell::SettingsFileLimit) * 2, 'x'));
         QVERIFY(w->close());
+        QVERIFY(!QFile::exists(settingsPath() + QStringLiteral(".bad")));
 
         const QByteArray bytes = readBytes(settingsPath());
         QVERIFY(bytes.startsWith(mark));

@@ -2,7 +2,12 @@
 // SetWindowPlacement, and the primary screen's work area from the system.
 #include "ui/window_placement.h"
 
+#include <QEvent>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
+
+#include <cmath>
 
 #include <windows.h>
 
@@ -12,13 +17,52 @@ namespace {
 
 class Win32WindowPlacement : public QObject, public WindowPlacement {
 public:
-    explicit Win32WindowPlacement(QWidget& window) : QObject(&window), m_window(window) {}
+    explicit Win32WindowPlacement(QWidget& window) : QObject(&window), m_window(window) {
+        m_window.installEventFilter(this);
+    }
 
     QRect workArea() const override {
         RECT area{};
         if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0))
             return {};
-        return QRect(QPoint(area.left, area.top), QPoint(area.right - 1, area.bottom - 1));
+        return toQRect(area);
+    }
+
+    std::vector<settings::Area> workAreas() const override {
+        // Workspace coordinates count from the primary screen's work area.
+        const QPoint origin = workArea().topLeft();
+        struct Found {
+            QPoint origin;
+            std::vector<settings::Area> areas;
+        } found{origin, {}};
+        EnumDisplayMonitors(
+            nullptr, nullptr,
+            [](HMONITOR monitor, HDC, LPRECT, LPARAM data) -> BOOL {
+                auto& found = *reinterpret_cast<Found*>(data);
+                MONITORINFO info{};
+                info.cbSize = sizeof info;
+                if (GetMonitorInfoW(monitor, &info)) {
+                    const settings::Area area = workspaceArea(toQRect(info.rcWork), found.origin);
+                    if (info.dwFlags & MONITORINFOF_PRIMARY)
+                        found.areas.insert(found.areas.begin(), area);
+                    else
+                        found.areas.push_back(area);
+                }
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&found));
+        if (found.areas.empty())
+            found.areas.push_back(workspaceArea(workArea(), origin));
+        return found.areas;
+    }
+
+    QSize minimumFrame() const override {
+        // Qt's sizes are logical; the record's are the display's.
+        const QSize inner = m_window.minimumSize().expandedTo(m_window.minimumSizeHint());
+        const QWindow* window = m_window.windowHandle();
+        const QSize frame = inner.grownBy(window ? window->frameMargins() : QMargins());
+        const qreal ratio = m_window.devicePixelRatioF();
+        return QSize(int(std::ceil(frame.width() * ratio)), int(std::ceil(frame.height() * ratio)));
     }
 
     settings::Placement placement() const override {
@@ -46,7 +90,7 @@ public:
         SetWindowPlacement(handle(), &wp);
     }
 
-    bool inDevicePixels() const override { return true; }
+    settings::PixelKind pixelKind() const override { return settings::PixelKind::Device; }
 
     int state() const override { return windowStateOf(m_window); }
 
@@ -54,7 +98,31 @@ public:
     // un-maximising returns to.
     void setState(int value) override { setWindowStateOf(m_window, value); }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &m_window && event->type() == QEvent::Show && !m_shownOnce) {
+            m_shownOnce = true;
+            // After the window's own handling of its first showing, which may size it.
+            QTimer::singleShot(0, this, [this] { fitShownWindow(); });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
 private:
+    static QRect toQRect(const RECT& r) {
+        return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
+    }
+
+    // The window as first shown in the normal state, frame included, within the work area.
+    void fitShownWindow() {
+        if (!m_window.isVisible() || state() != settings::StateNormal)
+            return;
+        const settings::Placement shown = placement();
+        const settings::Placement fit = fitted(shown);
+        if (fit != shown)
+            setPlacement(fit);
+    }
+
     // The window's handle; asking for it makes the native window if it is not there yet.
     HWND handle() const { return reinterpret_cast<HWND>(m_window.winId()); }
 
@@ -66,6 +134,7 @@ private:
     }
 
     QWidget& m_window;
+    bool m_shownOnce = false;
 };
 
 } // namespace
