@@ -1,4 +1,5 @@
 #include "cli/export_command.h"
+#include "cli/rules_option.h"
 
 #include "cli/cli.h"
 #include "cli/text_chunks.h"
@@ -32,6 +33,8 @@ constexpr const char* Usage =
     "  --account NAME  弥生: 口座の勘定科目 (既定は 普通預金)\n"
     "  --split N       弥生: N 行ごとのファイルに分ける (OUT_1.txt, OUT_2.txt, …; -o が要ります)\n"
     "  --filter TEXT  詳細１・詳細２・ID にその文字を含む明細だけ\n"
+    "  --rules FILE|none  費目ルール (既定: 設定フォルダーの categories.csv があればそれ):\n"
+    "                 会計ソフト用 CSV に 費目 の列、弥生の相手科目、HomeBank の category\n"
     "  -o OUT         書き込むファイル (既定は標準出力)\n"
     "明細が明細件数より少ない (ダウンロードが途中で切れた) ときは書き出して警告し、終了コード 3。\n"
     "OFX の残高 (LEDGERBAL) はそのとき現在高ではなく最後の明細の残高です\n";
@@ -47,6 +50,7 @@ struct ExportOptions {
     std::optional<std::u16string> filter;
     std::optional<std::u16string> account;
     std::optional<std::size_t> split;
+    std::optional<std::u16string> rules;
     std::optional<shell::NativePath> output;
 };
 
@@ -76,7 +80,7 @@ ExportOptions parseOptions(const std::vector<std::u16string>& args) {
     for (std::size_t i = 2; i < args.size(); ++i) {
         const std::u16string& name = args[i];
         if (name != u"--to" && name != u"--encoding" && name != u"--filter" && name != u"-o" &&
-            name != u"--account" && name != u"--split")
+            name != u"--account" && name != u"--split" && name != u"--rules")
             throw UsageError{"知らないオプションです: " + toUtf8(name)};
         if (!noteOption(given, name))
             throw UsageError{"同じオプションが二度あります: " + toUtf8(name)};
@@ -109,6 +113,8 @@ ExportOptions parseOptions(const std::vector<std::u16string>& args) {
             o.encoding = value == u"utf-8" ? shell::TextEncoding::Utf8 : shell::TextEncoding::Ansi;
         } else if (name == u"--filter") {
             o.filter = value;
+        } else if (name == u"--rules") {
+            o.rules = value;
         } else {
             o.output = shell::NativePath::fromText(value);
         }
@@ -159,9 +165,15 @@ int runExport(const std::vector<std::u16string>& args, std::ostream& out, std::o
     const statement::RowMatcher matcher(filter);
     shell::TextEncoder encoder(encoding);
     std::vector<TextChunks> parts(1); // the rows of each file to write
+    statement::Categorizer rules;
+    if (!loadRulesOption(o.rules, rules, err))
+        return 2;
     statement::JournalOptions journal;
     if (o.account)
         journal.bankAccount = *o.account;
+    // The OFX is the bank's own account of the rows: the user's 費目 are no part of it.
+    if (rules.active() && format != statement::BookFormat::Ofx)
+        journal.booking = statement::bookingOf(rules);
     statement::BookWriter writer(
         format, [&](std::u16string_view text) { return encoder.encode(text); },
         [&](std::string_view bytes) { parts.back().append(bytes); }, journal);
@@ -186,7 +198,8 @@ int runExport(const std::vector<std::u16string>& args, std::ostream& out, std::o
         statement::reachLastRow(header, lastDate, lastBalance);
     const statement::UtcTime now = shell::utcNow();
     std::string opening(shell::bookByteOrderMark(format, encoding));
-    opening += encoder.encode(statement::bookOpening(format, header, now, writer.firstDay()));
+    opening += encoder.encode(
+        statement::bookOpening(format, header, now, writer.firstDay(), bool(journal.booking)));
     const std::string closing(encoder.encode(statement::bookClosing(format, header, now)));
 
     if (o.output) {

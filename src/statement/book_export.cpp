@@ -426,6 +426,11 @@ void BookWriter::accountingRow(std::span<const std::u16string_view> cells) {
         m_text += u',';
         appendCsvField(m_text, text);
     }
+    if (m_journal.booking) {
+        const Booking booking = m_journal.booking(cells);
+        m_text += u',';
+        appendCsvField(m_text, booking.category.empty() ? std::u16string(Uncategorized) : booking.category);
+    }
     m_text += u"\r\n";
 }
 
@@ -517,10 +522,21 @@ void BookWriter::ofxRow(std::span<const std::u16string_view> cells, std::u16stri
     m_used = std::size_t(o - m_bytes.data());
 }
 
+BookingOf bookingOf(const Categorizer& rules) {
+    return [&rules](std::span<const std::u16string_view> cells) {
+        const int index = rules.ruleOf(cells);
+        if (index < 0)
+            return Booking{};
+        const CategoryRule& rule = rules.rules().rules[std::size_t(index)];
+        return Booking{rule.category, rule.account};
+    };
+}
+
 std::u16string bookOpening(BookFormat format, const BookHeader& header, const UtcTime& now,
-                           std::u16string_view firstDay) {
+                           std::u16string_view firstDay, bool categories) {
     if (format == BookFormat::Accounting)
-        return u"日付,入金,出金,残高,摘要,詳細１,詳細２,入出金明細ID\r\n";
+        return categories ? u"日付,入金,出金,残高,摘要,詳細１,詳細２,入出金明細ID,費目\r\n"
+                          : u"日付,入金,出金,残高,摘要,詳細１,詳細２,入出金明細ID\r\n";
     if (format == BookFormat::HomeBank)
         return u"date;payment;number;payee;memo;amount;category;tags\r\n";
     if (format == BookFormat::Yayoi)
@@ -585,7 +601,7 @@ std::size_t writeBook(const Table& detail, const std::vector<bool>& included, Bo
             break;
         }
     }
-    sink(encode(bookOpening(format, withLastDay, now, firstDay)));
+    sink(encode(bookOpening(format, withLastDay, now, firstDay, bool(journal.booking))));
     BookWriter writer(format, encode, sink, journal);
     RowTexts texts;
     for (std::size_t id = 0; id < positionOf.size(); ++id)

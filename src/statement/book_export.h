@@ -4,6 +4,7 @@
 // importer skips what it has already seen.
 #pragma once
 
+#include "statement/categories.h"
 #include "statement/table.h"
 
 #include <cstdint>
@@ -32,13 +33,17 @@ struct Booking {
 // The booking of a row, given its seven detail cells.
 using BookingOf = std::function<Booking(std::span<const std::u16string_view> cells)>;
 
+// What the user's 費目 rules say of each row: the rule's 費目 and 勘定科目, both empty for a
+// row no rule claims. `rules` must outlive the function.
+BookingOf bookingOf(const Categorizer& rules);
+
 inline constexpr std::u16string_view UnsettledAccount = u"未確定勘定";
 inline constexpr std::u16string_view DefaultBankAccount = u"普通預金";
 
 // What the journal forms need beyond the rows.
 struct JournalOptions {
     std::u16string bankAccount{DefaultBankAccount}; // the statement's own side of each entry
-    BookingOf booking;                              // none: every row unsettled, no 費目
+    BookingOf booking; // none: every row unsettled, no 費目; given: the accounting CSV's 費目 too
 };
 
 // The header row's facts the exports need: 現在高 and its time, and the account.
@@ -157,8 +162,10 @@ private:
 // The text before the rows: the CSV's header row, or the OFX headers, the signon (at `now`),
 // the account and the period (`firstDay`, "yyyymmdd" or empty, to the header's output time);
 // nothing for 弥生, whose form has no caption line.
+// `categories`: the user's 費目 rules are in force (JournalOptions::booking), and the accounting
+// CSV gains a last column 費目.
 std::u16string bookOpening(BookFormat format, const BookHeader& header, const UtcTime& now,
-                           std::u16string_view firstDay);
+                           std::u16string_view firstDay, bool categories = false);
 // The text after the rows: for the OFX, the ledger balance (現在高 at the output time).
 std::u16string bookClosing(BookFormat format, const BookHeader& header, const UtcTime& now);
 

@@ -109,6 +109,9 @@ void TCsvViewerForm::btnExport1Click() {
         m_yayoiAccount = account.trimmed();
         journal.bankAccount = toU16(m_yayoiAccount);
     }
+    // The user's 費目 go with the rows, but not into the OFX: that is the bank's own account.
+    if (m_document->categories().active() && type.format != statement::BookFormat::Ofx)
+        journal.booking = statement::bookingOf(m_document->categories());
 
     // The header table: 現在高, then one column per header line.
     const statement::Table& headerTable = m_document->header();

@@ -885,4 +885,41 @@ TEST_F(CliJoinTest, ADownloadCutShortJoinsAsTheBeginningOfItsLastDayAndTheFullOn
               bytesOf(fs::path(u16(out("reference.csv")))));
 }
 
+// The rules book each row: the accounting CSV gains 費目, 弥生 books the other side to the
+// rule's 勘定科目, HomeBank's category is the 費目; the OFX stays the bank's own account.
+TEST_F(CliTest, ExportsCarryTheRulesCategoriesAndAccounts) {
+    const std::string rules = writeBytes("rules.csv", Rules);
+    const Result accounting = run({"export", m_statement, "--to", "accounting", "--encoding", "utf-8",
+                                   "--rules", rules});
+    ASSERT_EQ(accounting.code, 0) << accounting.err;
+    std::vector<std::string> lastCells;
+    std::istringstream lines(accounting.out);
+    for (std::string line; std::getline(lines, line);)
+        lastCells.push_back(line.substr(line.rfind(',') + 1));
+    EXPECT_EQ(lastCells, (std::vector<std::string>{"費目\r", "給与\r", "食費\r", "未分類\r"}));
+
+    const Result yayoi = run({"export", m_statement, "--to", "yayoi", "--rules", rules});
+    ASSERT_EQ(yayoi.code, 0) << yayoi.err;
+    EXPECT_EQ(yayoi.out, shell::encodeAnsi(
+                             u"2000,,,2024/04/01,普通預金,,,,50000,,売上高,,,,50000,,ヤマダ タロウ 振込,,,0,,,0,0,no\r\n"
+                             u"2000,,,2024/04/15,消耗品費,,,,1500,,普通預金,,,,1500,,スーパー ミナモ カード,,,0,,,0,0,no\r\n"
+                             u"2000,,,2024/05/01,普通預金,,,,1000,,未確定勘定,,,,1000,,利息,,,0,,,0,0,no\r\n"));
+
+    const Result homeBank = run({"export", m_statement, "--to", "homebank", "--rules", rules});
+    EXPECT_EQ(homeBank.out, "date;payment;number;payee;memo;amount;category;tags\r\n"
+                            "2024-04-01;0;;ヤマダ タロウ;振込 ヤマダ タロウ;50000;給与;\r\n"
+                            "2024-04-15;0;;スーパー ミナモ;カード スーパー ミナモ;-1500;食費;\r\n"
+                            "2024-05-01;0;;利息;利息;1000;;\r\n");
+
+    const auto withoutServerTime = [](std::string text) {
+        const std::size_t at = text.find("<DTSERVER>");
+        return text.erase(at, text.find('<', at + 1) - at);
+    };
+    EXPECT_EQ(withoutServerTime(run({"export", m_statement, "--to", "ofx", "--rules", rules}).out),
+              withoutServerTime(run({"export", m_statement, "--to", "ofx", "--rules", "none"}).out));
+    // Without rules the accounting CSV is as it always was.
+    EXPECT_EQ(run({"export", m_statement, "--to", "accounting", "--rules", "none"}).out.find("費目"),
+              std::string::npos);
+}
+
 } // namespace
