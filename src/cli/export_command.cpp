@@ -27,10 +27,6 @@ constexpr const char* Usage =
     "  --filter TEXT  詳細１・詳細２・ID にその文字を含む明細だけ\n"
     "  -o OUT         書き込むファイル (既定は標準出力)\n";
 
-struct UsageError {
-    std::string message;
-};
-
 struct ExportOptions {
     shell::NativePath file;
     std::optional<statement::BookFormat> format;
@@ -40,15 +36,16 @@ struct ExportOptions {
 };
 
 ExportOptions parseOptions(const std::vector<std::u16string>& args) {
-    if (args.size() < 2 || args[1].starts_with(u"-"))
-        throw UsageError{"ファイルを指定してください"};
+    std::size_t first = 0;
     ExportOptions o;
-    o.file = shell::NativePath::fromText(args[1]);
+    o.file = fileArgument(args, first, "ファイルを指定してください");
     std::vector<std::u16string> given;
-    for (std::size_t i = 2; i < args.size(); ++i) {
+    for (std::size_t i = first; i < args.size(); ++i) {
+        if (endOfOptions(args, i))
+            break;
         const std::u16string& name = args[i];
         if (name != u"--to" && name != u"--encoding" && name != u"--filter" && name != u"-o")
-            throw UsageError{"知らないオプションです: " + toUtf8(name)};
+            throw UsageError{unknownOptionMessage(name)};
         if (!noteOption(given, name))
             throw UsageError{"同じオプションが二度あります: " + toUtf8(name)};
         if (i + 1 >= args.size())
@@ -90,11 +87,8 @@ int runExport(const std::vector<std::u16string>& args, std::ostream& out, std::o
     const shell::TextEncoding encoding =
         format == statement::BookFormat::Ofx ? shell::TextEncoding::Utf8
                                              : o.encoding.value_or(shell::TextEncoding::Ansi);
-    if (o.output && shell::sameFile(*o.output, o.file)) {
-        err << "hoshizora-cli: 読み込む明細のファイルには書き込めません\n"
-            << toUtf8(o.output->display()) << "\n";
+    if (o.output && refuseOutputOverInput(*o.output, o.file, err))
         return 2;
-    }
 
     // The rows are written as they are read, into memory until the whole file has passed its
     // checks; what goes before them needs the header, which is known only then.
@@ -126,7 +120,7 @@ int runExport(const std::vector<std::u16string>& args, std::ostream& out, std::o
         rows.forEach([&](std::string_view bytes) { return file.write(bytes); });
         file.write(closing);
         if (!file.commit()) {
-            err << "ファイルに書き込めません\n" << toUtf8(o.output->display()) << "\n";
+            reportWriteFailure(err, "ファイルに書き込めません", *o.output, file.failure());
             return 2;
         }
         return 0;
