@@ -49,12 +49,10 @@ constexpr const char* Usage =
     "  --month yyyy/mm, --year yyyy  その月・その年の明細だけ\n"
     "  --rules FILE|none  費目ルールのファイル (既定: 設定フォルダーの categories.csv があればそれ)\n"
     "  --format tsv|csv  tsv = UTF-8・タブ区切り (既定), csv = BOM つき UTF-8・CRLF\n"
+    "  -- FILE        - で始まる名前のファイル (./-x.csv と書いても同じ)。join では -- "
+    "の後はすべてファイル\n"
     "終了コード: 0 できた、1 明細の形式が違う、2 使い方・読み書きの誤り、\n"
     "  3 できたが、明細が明細件数より少ない (ダウンロードが途中で切れたかもしれない)\n";
-
-struct UsageError {
-    std::string message;
-};
 
 struct Options {
     std::u16string command;
@@ -78,26 +76,27 @@ bool isYearMonth(std::u16string_view text) {
 }
 
 Options parseOptions(const std::vector<std::u16string>& args) {
-    if (args.size() < 2)
-        throw UsageError{"コマンドとファイルを指定してください"};
+    std::size_t first = 0;
     Options o;
+    o.file = fileArgument(args, first, "コマンドとファイルを指定してください");
     o.command = args[0];
-    o.file = shell::NativePath::fromText(args[1]);
     const bool sortable = o.command == u"detail" || o.command == u"summary";
     std::vector<std::u16string> given;
-    for (std::size_t i = 2; i < args.size(); ++i) {
+    for (std::size_t i = first; i < args.size(); ++i) {
+        if (endOfOptions(args, i))
+            break;
         const std::u16string& name = args[i];
+        static const std::u16string_view Names[] = {u"--sort", u"--wording", u"--month", u"--year",
+                                                    u"--filter", u"--by", u"--format", u"--rules"};
+        if (std::find(std::begin(Names), std::end(Names), name) == std::end(Names))
+            throw UsageError{unknownOptionMessage(name)};
         if (!noteOption(given, name))
             throw UsageError{"同じオプションが二度あります: " + toUtf8(name)};
         if (i + 1 >= args.size())
             throw UsageError{"オプションに値がありません: " + toUtf8(name)};
         const std::u16string& value = args[++i];
         if (name == u"--sort" && sortable) {
-            const auto k = statement::parseInt32(value);
-            // Not std::abs: it overflows on the most negative value.
-            if (!k || *k < -statement::RecordFieldCount || *k > statement::RecordFieldCount)
-                throw UsageError{"--sort は -7 から 7 の整数です"};
-            o.sort = *k;
+            o.sort = sortOption(value);
         } else if (name == u"--wording") {
             if (value != u"1" && value != u"2")
                 throw UsageError{"--wording は 1 か 2 です"};
@@ -133,6 +132,12 @@ Options parseOptions(const std::vector<std::u16string>& args) {
     return o;
 }
 
+// Whether a word that looks like an option is meant as a file.
+bool namesAFile(const std::u16string& word) {
+    const shell::NativePath path = shell::NativePath::fromText(word);
+    return path.hasCsvExtension() || shell::pathExists(path);
+}
+
 void writeTable(std::ostream& out, const statement::Table& table,
                 std::span<const std::u16string> captions, statement::TableFormat format) {
     statement::writeTable(table, captions, format,
@@ -157,8 +162,11 @@ int readStatement(const shell::NativePath& path, std::ostream& err, statement::L
     }
     load = std::move(file.load);
     if (!load.ok()) {
+        // First, as the window says it, that the file is not in the bank's encoding at all.
+        const std::u16string note = shell::encodingNoteOfFile(path);
         err << "CSVファイルの形式・内容が違います\n"
             << name << "\n"
+            << (note.empty() ? std::string() : toUtf8(note) + "\n")
             << toUtf8(statement::describeFailure(*load.failure)) << "\n";
         return 1;
     }
@@ -171,6 +179,81 @@ int finishCommand(std::ostream& out, std::ostream& err, const statement::LoadRes
     if (load.incomplete())
         err << "hoshizora-cli: " << toUtf8(statement::incompleteWarning(load)) << "\n";
     return !written ? 2 : load.incomplete() ? 3 : 0;
+}
+
+shell::NativePath fileArgument(const std::vector<std::u16string>& args, std::size_t& next,
+                               const std::string& missing) {
+    std::size_t at = 1;
+    const bool marked = at < args.size() && args[at] == u"--";
+    if (marked)
+        ++at;
+    next = at + 1;
+    if (at >= args.size())
+        throw UsageError{missing};
+    const std::u16string& word = args[at];
+    // An option where the file belongs says only that the file is missing.
+    if (!marked && word.size() > 1 && word[0] == u'-')
+        throw UsageError{namesAFile(word) ? unknownOptionMessage(word) : missing};
+    return shell::NativePath::fromText(word);
+}
+
+bool endOfOptions(const std::vector<std::u16string>& args, std::size_t i) {
+    if (args[i] != u"--")
+        return false;
+    if (i + 1 < args.size())
+        throw UsageError{"ファイルは一つだけ指定してください: " + toUtf8(args[i + 1])};
+    return true;
+}
+
+std::string unknownOptionMessage(const std::u16string& word) {
+    std::string message = "知らないオプションです: " + toUtf8(word);
+    if (namesAFile(word))
+        message += "\nファイルなら ./" + toUtf8(word) + " と書くか、その前に -- を置いてください";
+    return message;
+}
+
+int sortOption(std::u16string_view value) {
+    std::string wrong;
+    const auto k =
+        integerInRange(value, -statement::RecordFieldCount, statement::RecordFieldCount, wrong);
+    if (!k)
+        throw UsageError{"--sort は -7 から 7 の整数です" +
+                         (wrong.empty() ? std::string() : ": " + wrong)};
+    return *k;
+}
+
+std::optional<int> integerInRange(std::u16string_view text, int low, int high, std::string& wrong) {
+    wrong.clear();
+    std::u16string_view digits = text;
+    const bool negative = !digits.empty() && digits[0] == u'-';
+    if (!digits.empty() && (digits[0] == u'-' || digits[0] == u'+'))
+        digits.remove_prefix(1);
+    if (digits.empty() || !std::all_of(digits.begin(), digits.end(),
+                                       [](char16_t c) { return c >= u'0' && c <= u'9'; }))
+        return std::nullopt;
+    // Beyond 64 bits the value is not read, only its sign.
+    const auto value = statement::parseInteger(text);
+    if (value && *value >= low && *value <= high)
+        return int(*value);
+    const bool tooSmall = value ? *value < low : negative;
+    wrong = toUtf8(text) + (tooSmall ? " は小さすぎます" : " は大きすぎます");
+    return std::nullopt;
+}
+
+bool refuseOutputOverInput(const shell::NativePath& output, const shell::NativePath& input,
+                           std::ostream& err) {
+    if (!shell::writesOverInput(output, {&input, 1}))
+        return false;
+    err << "hoshizora-cli: 読み込む明細のファイルには書き込めません\n"
+        << toUtf8(output.display()) << "\n";
+    return true;
+}
+
+void reportWriteFailure(std::ostream& err, std::string_view what, const shell::NativePath& path,
+                        shell::WriteFailure failure) {
+    err << "hoshizora-cli: " << what << ": " << toUtf8(path.display()) << "\n";
+    if (const std::u16string reason = shell::writeFailureText(failure); !reason.empty())
+        err << toUtf8(reason) << "\n";
 }
 
 bool noteOption(std::vector<std::u16string>& given, const std::u16string& name) {

@@ -39,10 +39,6 @@ constexpr const char* Usage =
     "明細が明細件数より少ない (ダウンロードが途中で切れた) ときは書き出して警告し、終了コード 3。\n"
     "OFX の残高 (LEDGERBAL) はそのとき現在高ではなく最後の明細の残高です\n";
 
-struct UsageError {
-    std::string message;
-};
-
 struct ExportOptions {
     shell::NativePath file;
     std::optional<statement::BookFormat> format;
@@ -72,16 +68,17 @@ shell::NativePath partPath(const shell::NativePath& output, std::size_t n) {
 }
 
 ExportOptions parseOptions(const std::vector<std::u16string>& args) {
-    if (args.size() < 2 || args[1].starts_with(u"-"))
-        throw UsageError{"ファイルを指定してください"};
+    std::size_t first = 0;
     ExportOptions o;
-    o.file = shell::NativePath::fromText(args[1]);
+    o.file = fileArgument(args, first, "ファイルを指定してください");
     std::vector<std::u16string> given;
-    for (std::size_t i = 2; i < args.size(); ++i) {
+    for (std::size_t i = first; i < args.size(); ++i) {
+        if (endOfOptions(args, i))
+            break;
         const std::u16string& name = args[i];
         if (name != u"--to" && name != u"--encoding" && name != u"--filter" && name != u"-o" &&
             name != u"--account" && name != u"--split" && name != u"--rules")
-            throw UsageError{"知らないオプションです: " + toUtf8(name)};
+            throw UsageError{unknownOptionMessage(name)};
         if (!noteOption(given, name))
             throw UsageError{"同じオプションが二度あります: " + toUtf8(name)};
         if (i + 1 >= args.size())
@@ -152,11 +149,8 @@ int runExport(const std::vector<std::u16string>& args, std::ostream& out, std::o
         format == statement::BookFormat::Ofx || format == statement::BookFormat::HomeBank
             ? shell::TextEncoding::Utf8
             : o.encoding.value_or(shell::TextEncoding::Ansi);
-    if (o.output && shell::sameFile(*o.output, o.file)) {
-        err << "hoshizora-cli: 読み込む明細のファイルには書き込めません\n"
-            << toUtf8(o.output->display()) << "\n";
+    if (o.output && refuseOutputOverInput(*o.output, o.file, err))
         return 2;
-    }
 
     // The rows are written as they are read, into memory until the whole file has passed its
     // checks; what goes before them needs the header, which is known only then.
@@ -207,17 +201,14 @@ int runExport(const std::vector<std::u16string>& args, std::ostream& out, std::o
         for (std::size_t n = 0; n < parts.size(); ++n) {
             const shell::NativePath path =
                 parts.size() == 1 ? *o.output : partPath(*o.output, n + 1);
-            if (parts.size() > 1 && shell::sameFile(path, o.file)) {
-                err << "hoshizora-cli: 読み込む明細のファイルには書き込めません\n"
-                    << toUtf8(path.display()) << "\n";
+            if (parts.size() > 1 && refuseOutputOverInput(path, o.file, err))
                 return 2;
-            }
             shell::AtomicFileWriter file(path);
             file.write(opening);
             parts[n].forEach([&](std::string_view bytes) { return file.write(bytes); });
             file.write(closing);
             if (!file.commit()) {
-                err << "ファイルに書き込めません\n" << toUtf8(path.display()) << "\n";
+                reportWriteFailure(err, "ファイルに書き込めません", path, file.failure());
                 return 2;
             }
         }

@@ -11,7 +11,6 @@
 #include "statement/text.h"
 #include "statement/wording.h"
 
-#include <cstdlib>
 #include <ctime>
 #include <optional>
 
@@ -32,10 +31,6 @@ constexpr const char* Usage =
     "  --wording 1|2  1 = 受入・払出 (既定), 2 = 入金・出金\n"
     "  -o OUT         書き込むファイル (既定は標準出力)\n";
 
-struct UsageError {
-    std::string message;
-};
-
 struct HtmlOptions {
     shell::NativePath file;
     bool summary = false;
@@ -47,20 +42,27 @@ struct HtmlOptions {
 };
 
 int columnPosition(std::u16string_view text) {
-    const auto k = statement::parseInt32(text);
-    if (!k || *k < 1 || *k > statement::RecordFieldCount)
-        throw UsageError{"--omit の列番号は 1 から 7 です: " + toUtf8(text)};
+    std::string wrong;
+    const auto k = integerInRange(text, 1, statement::RecordFieldCount, wrong);
+    if (!k)
+        throw UsageError{"--omit の列番号は 1 から 7 です: " +
+                         (wrong.empty() ? toUtf8(text) : wrong)};
     return *k;
 }
 
 HtmlOptions parseOptions(const std::vector<std::u16string>& args) {
-    if (args.size() < 2)
-        throw UsageError{"ファイルを指定してください"};
+    std::size_t first = 0;
     HtmlOptions o;
-    o.file = shell::NativePath::fromText(args[1]);
+    o.file = fileArgument(args, first, "ファイルを指定してください");
     std::vector<std::u16string> given;
-    for (std::size_t i = 2; i < args.size(); ++i) {
+    for (std::size_t i = first; i < args.size(); ++i) {
+        if (endOfOptions(args, i))
+            break;
         const std::u16string& name = args[i];
+        const bool takesValue =
+            name == u"--sort" || name == u"--omit" || name == u"--wording" || name == u"-o";
+        if (!takesValue && name != u"--summary" && name != u"--halfwidth")
+            throw UsageError{unknownOptionMessage(name)};
         if (!noteOption(given, name))
             throw UsageError{"同じオプションが二度あります: " + toUtf8(name)};
         if (name == u"--summary") {
@@ -71,18 +73,11 @@ HtmlOptions parseOptions(const std::vector<std::u16string>& args) {
             o.halfWidth = true;
             continue;
         }
-        const bool takesValue =
-            name == u"--sort" || name == u"--omit" || name == u"--wording" || name == u"-o";
-        if (!takesValue)
-            throw UsageError{"知らないオプションです: " + toUtf8(name)};
         if (i + 1 >= args.size())
             throw UsageError{"オプションに値がありません: " + toUtf8(name)};
         const std::u16string& value = args[++i];
         if (name == u"--sort") {
-            const auto k = statement::parseInt32(value);
-            if (!k || std::abs(*k) > statement::RecordFieldCount)
-                throw UsageError{"--sort は -7 から 7 の整数です"};
-            o.sort = *k;
+            o.sort = sortOption(value);
         } else if (name == u"--omit") {
             for (const std::u16string& part : statement::splitFields(value, u','))
                 o.omit.push_back(columnPosition(part));
@@ -165,6 +160,9 @@ int runHtml(const std::vector<std::u16string>& args, std::ostream& out, std::ost
         return 2;
     }
 
+    if (o.output && refuseOutputOverInput(*o.output, o.file, err))
+        return 2;
+
     statement::LoadResult load;
     if (const int failed = readStatement(o.file, err, load))
         return failed;
@@ -202,8 +200,9 @@ int runHtml(const std::vector<std::u16string>& args, std::ostream& out, std::ost
     const std::string bytes = printview::pageBytes(header, chosen, page);
 
     if (o.output) {
-        if (!shell::writeFileAtomically(*o.output, bytes)) {
-            err << "ページを書き込めません\n" << toUtf8(o.output->display()) << "\n";
+        shell::WriteFailure failure = shell::WriteFailure::None;
+        if (!shell::writeFileAtomically(*o.output, bytes, failure)) {
+            reportWriteFailure(err, "ページを書き込めません", *o.output, failure);
             return 2;
         }
         return finishCommand(out, err, load);

@@ -26,8 +26,13 @@ int runJoin(const std::vector<std::u16string>& args, std::ostream& out, std::ost
     std::optional<shell::NativePath> output;
     std::string usageError;
     std::vector<std::u16string> given;
+    bool optionsEnded = false;
     for (std::size_t i = 1; i < args.size() && usageError.empty(); ++i) {
-        if (args[i] == u"-o") {
+        if (optionsEnded) {
+            paths.push_back(shell::NativePath::fromText(args[i]));
+        } else if (args[i] == u"--") {
+            optionsEnded = true;
+        } else if (args[i] == u"-o") {
             if (!noteOption(given, args[i]))
                 usageError = "同じオプションが二度あります: -o";
             else if (i + 1 >= args.size())
@@ -35,7 +40,7 @@ int runJoin(const std::vector<std::u16string>& args, std::ostream& out, std::ost
             else
                 output = shell::NativePath::fromText(args[++i]);
         } else if (args[i].starts_with(u"-") && args[i].size() > 1) {
-            usageError = "知らないオプションです: " + toUtf8(args[i]);
+            usageError = unknownOptionMessage(args[i]);
         } else {
             paths.push_back(shell::NativePath::fromText(args[i]));
         }

@@ -3,8 +3,6 @@
 #include "shell/files.h"
 
 #include <ctime>
-#include <filesystem>
-#include <system_error>
 
 namespace shell {
 
@@ -21,11 +19,6 @@ statement::UtcTime utcNow() {
     return {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec};
 }
 
-bool sameFile(const NativePath& path, const NativePath& other) {
-    std::error_code ec;
-    return std::filesystem::equivalent(path.filesystem(), other.filesystem(), ec) && !ec;
-}
-
 std::string_view bookByteOrderMark(statement::BookFormat format, TextEncoding encoding) {
     return format == statement::BookFormat::Accounting && encoding == TextEncoding::Utf8
                ? std::string_view("\xEF\xBB\xBF")
@@ -36,7 +29,7 @@ bool writeBookFile(const NativePath& path, const NativePath& input, const statem
                    const std::vector<bool>& included, statement::BookFormat format,
                    TextEncoding encoding, const statement::BookHeader& header, std::size_t& rows,
                    std::u16string& error, const statement::JournalOptions& journal) {
-    if (sameFile(path, input)) {
+    if (writesOverInput(path, {&input, 1})) {
         error = u"表示中の明細のファイルには書き込めません";
         return false;
     }
@@ -48,7 +41,7 @@ bool writeBookFile(const NativePath& path, const NativePath& input, const statem
         [&](std::u16string_view text) { return encoder.encode(text); },
         [&](std::string_view bytes) { file.write(bytes); }, journal);
     if (!file.commit()) {
-        error = u"ファイルに書き込めません";
+        error = writeFailureMessage(file.failure());
         return false;
     }
     return true;

@@ -1,6 +1,7 @@
 // Writing an export for bookkeeping programs to a file.
 #pragma once
 
+#include "shell/files.h"
 #include "shell/native_path.h"
 #include "shell/text_encoder.h"
 #include "statement/book_export.h"
@@ -12,9 +13,6 @@ namespace shell {
 
 // The time now, in UTC.
 statement::UtcTime utcNow();
-
-// Whether `path` names the file `other` names (false when either does not exist).
-bool sameFile(const NativePath& path, const NativePath& other);
 
 // The byte-order mark an export in `encoding` begins with: UTF-8 CSV files carry one, so that
 // spreadsheet and accounting programs take them for UTF-8; the OFX header names its encoding.

@@ -14,6 +14,44 @@ bool writeFileAtomically(const NativePath& path, std::string_view bytes,
     return file.write(bytes) && file.commit(beforeRename);
 }
 
+bool writeFileAtomically(const NativePath& path, std::string_view bytes, WriteFailure& failure) {
+    AtomicFileWriter file(path);
+    const bool written = file.write(bytes) && file.commit();
+    failure = file.failure();
+    return written;
+}
+
+std::u16string writeFailureText(WriteFailure failure) {
+    switch (failure) {
+    case WriteFailure::DiskFull:
+        return u"ディスクがいっぱいで書き込めません";
+    case WriteFailure::ReadOnly:
+        return u"読み取り専用の場所なので書き込めません";
+    case WriteFailure::NoFolder:
+        return u"書き込み先のフォルダーがありません";
+    case WriteFailure::FolderInTheWay:
+        return u"同じ名前のフォルダーがあるので書き込めません";
+    case WriteFailure::NoPermission:
+        return u"書き込む権限がありません";
+    case WriteFailure::None:
+    case WriteFailure::Other:
+        break;
+    }
+    return {};
+}
+
+std::u16string writeFailureMessage(WriteFailure failure) {
+    const std::u16string reason = writeFailureText(failure);
+    return reason.empty() ? u"ファイルに書き込めません" : u"ファイルに書き込めません\n" + reason;
+}
+
+bool writesOverInput(const NativePath& output, std::span<const NativePath> inputs) {
+    for (const NativePath& input : inputs)
+        if (sameFile(output, input))
+            return true;
+    return false;
+}
+
 std::u16string baseNameWithoutExtension(const NativePath& path) {
     const std::u16string name = path.fileName().text();
     const std::size_t dot = name.rfind(u'.');
@@ -32,6 +70,11 @@ NativePath fallbackSettingsFilePath() {
     if (dot == std::u16string::npos || dot == 0)
         return exe.folder() / (name + u".ini");
     return exe.withExtension(u".ini");
+}
+
+bool pathExists(const NativePath& path) {
+    std::error_code ec;
+    return std::filesystem::exists(path.filesystem(), ec);
 }
 
 bool createFolderOf(const NativePath& filePath) {

@@ -49,7 +49,7 @@ bool expandJoinInputs(const std::vector<NativePath>& paths, std::vector<NativePa
 
 statement::JoinSource readJoinSource(const NativePath& path) {
     statement::JoinSource source;
-    source.name = path.fileName().display();
+    source.name = statement::oneLine(path.fileName().display());
     if (!path.hasCsvExtension()) {
         source.readOk = false;
         source.readError = u"CSVファイルではありません";
@@ -69,7 +69,7 @@ statement::JoinSource readJoinSource(const NativePath& path) {
             &leadBytes);
     } catch (const std::bad_alloc&) {
         source = statement::JoinSource{};
-        source.name = path.fileName().display();
+        source.name = statement::oneLine(path.fileName().display());
         source.readOk = false;
         source.readError = OutOfMemoryText;
         return source;
@@ -93,15 +93,10 @@ std::vector<statement::JoinSource> readJoinSources(const std::vector<NativePath>
 bool writeJoinedStatementFile(const statement::JoinResult& result, const NativePath& path,
                               const std::vector<NativePath>& inputs, std::u16string& error,
                               JoinProgress* progress) {
-    std::error_code ec;
-    if (fs::exists(path.filesystem(), ec)) {
-        for (const NativePath& input : inputs) {
-            std::error_code same;
-            if (fs::equivalent(path.filesystem(), input.filesystem(), same)) {
-                error = u"つなぐ明細のファイルには書き込めません: " + path.fileName().display();
-                return false;
-            }
-        }
+    if (writesOverInput(path, inputs)) {
+        error = u"つなぐ明細のファイルには書き込めません: " +
+                statement::oneLine(path.fileName().display());
+        return false;
     }
     // Written piece by piece as it is made: the file is never held whole. A writer dropped
     // before its commit takes its unfinished file with it.
@@ -122,6 +117,8 @@ bool writeJoinedStatementFile(const statement::JoinResult& result, const NativeP
     }
     if (!file.commit()) {
         error = u"ファイルに書き込めません: " + path.display();
+        if (const std::u16string reason = writeFailureText(file.failure()); !reason.empty())
+            error += u"\n" + reason;
         return false;
     }
     return true;

@@ -83,12 +83,16 @@ settings::IniEncoding readIniEncoding(const NativePath& path) {
 }
 
 bool saveIniFile(const NativePath& path, const settings::IniFile& ini,
-                 settings::IniEncoding encoding) {
+                 settings::IniEncoding encoding, WriteFailure* failure) {
     const std::u16string text = ini.toText();
     const std::string bytes = encoding == settings::IniEncoding::Ansi
                                   ? encodeAnsi(text)
                                   : settings::encodeUnicode(text, encoding);
-    return writeFileAtomically(path, bytes);
+    WriteFailure why = WriteFailure::None;
+    const bool written = writeFileAtomically(path, bytes, why);
+    if (failure)
+        *failure = why;
+    return written;
 }
 
 } // namespace shell

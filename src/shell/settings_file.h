@@ -2,6 +2,7 @@
 #pragma once
 
 #include "settings/ini_file.h"
+#include "shell/files.h"
 #include "shell/native_path.h"
 
 #include <cstdint>
@@ -35,8 +36,8 @@ StoredIni readIniFile(const NativePath& path);
 settings::IniEncoding readIniEncoding(const NativePath& path);
 
 // Encodes in `encoding` (the ANSI code page without a byte-order mark, or Unicode with one)
-// and writes atomically.
+// and writes atomically; `failure`, when given, says why it could not be written.
 bool saveIniFile(const NativePath& path, const settings::IniFile& ini,
-                 settings::IniEncoding encoding);
+                 settings::IniEncoding encoding, WriteFailure* failure = nullptr);
 
 } // namespace shell

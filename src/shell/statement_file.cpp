@@ -263,4 +263,13 @@ bool readFileBytes(const NativePath& path, std::string& bytes, std::u16string& e
     }
 }
 
+std::u16string encodingNoteOfFile(const NativePath& path) {
+    constexpr std::size_t HeadSize = 64 * 1024;
+    std::string head(HeadSize, '\0');
+    std::ifstream in(path.filesystem(), std::ios::binary);
+    in.read(head.data(), std::streamsize(head.size()));
+    head.resize(std::size_t(in.gcount()));
+    return statement::encodingNote(head, head.size() < HeadSize);
+}
+
 } // namespace shell

@@ -53,6 +53,10 @@ private:
     statement::SummaryScanner m_scanner;
 };
 
+// The line that says a file is not in the bank's encoding but was saved again as UTF-8 or
+// UTF-16 (statement::encodingNote of its first bytes); empty when it does not show that.
+std::u16string encodingNoteOfFile(const NativePath& path);
+
 // Reads a whole text file in the ANSI code page, as the statement loader decodes it. False,
 // with `error` saying why, when the file cannot be read or is larger than MaxTextFileSize.
 bool readAnsiTextFile(const NativePath& path, std::u16string& text, std::u16string& error);

@@ -46,6 +46,23 @@ bool appendMoney(std::u16string& out, std::u16string_view text) {
     return true;
 }
 
+// Whether a money field that does not read as a 32-bit amount is a whole number all the same,
+// only beyond the range: too large, not "not a number".
+bool beyondAmountRange(std::u16string_view field) {
+    std::u16string_view text = trim(field);
+    if (!text.empty() && (text[0] == u'-' || text[0] == u'+'))
+        text.remove_prefix(1);
+    bool digits = false;
+    for (const char16_t c : text) {
+        if (c == u',')
+            continue;
+        if (c < u'0' || c > u'9')
+            return false;
+        digits = true;
+    }
+    return digits;
+}
+
 bool allDigits(std::u16string_view text) {
     for (const char16_t c : text)
         if (c < u'0' || c > u'9')
@@ -300,13 +317,18 @@ void StatementParser::readRecord(std::u16string_view line, std::size_t fileLine)
     m_rowText.append(id);
     ends[1] = m_rowText.size();
 
+    auto failAmount = [&](std::u16string_view field, FailureKind notNumber,
+                          std::u16string_view what) {
+        if (beyondAmountRange(field))
+            return fail(FailureKind::AmountTooLarge,
+                        u"レコード行の" + std::u16string(what) + u"が大きすぎます", fileLine);
+        fail(notNumber, u"レコード行の" + std::u16string(what) + u"が数値ではありません", fileLine);
+    };
     if (!appendMoney(m_rowText, m_fields[2]))
-        return fail(FailureKind::AmountNotNumber, u"レコード行の受入金額が数値ではありません",
-                    fileLine);
+        return failAmount(m_fields[2], FailureKind::AmountNotNumber, u"受入金額");
     ends[2] = m_rowText.size();
     if (!appendMoney(m_rowText, m_fields[3]))
-        return fail(FailureKind::AmountNotNumber, u"レコード行の払出金額が数値ではありません",
-                    fileLine);
+        return failAmount(m_fields[3], FailureKind::AmountNotNumber, u"払出金額");
     ends[3] = m_rowText.size();
     if (ends[2] == ends[1] && ends[3] == ends[2])
         return fail(FailureKind::AmountsEmpty, u"104.レコード行が出金額・入金額とも空白です",
@@ -317,8 +339,7 @@ void StatementParser::readRecord(std::u16string_view line, std::size_t fileLine)
     ends[5] = m_rowText.size();
 
     if (!appendMoney(m_rowText, m_fields[6]))
-        return fail(FailureKind::BalanceNotNumber, u"レコード行の残高が数値ではありません",
-                    fileLine);
+        return failAmount(m_fields[6], FailureKind::BalanceNotNumber, u"残高");
     if (m_rowText.size() == ends[5])
         return fail(FailureKind::BalanceEmpty, u"レコード行の残高が有りません", fileLine);
     ends[6] = m_rowText.size();

@@ -26,6 +26,7 @@ enum class FailureKind {
     IdLength,         // 103
     IdFormat,         // 102
     AmountNotNumber,
+    AmountTooLarge,   // a whole number beyond the signed 32-bit range (an amount, the balance)
     AmountsEmpty,     // 104
     BalanceNotNumber,
     BalanceEmpty,

@@ -57,6 +57,23 @@ std::optional<std::int64_t> parseInteger(std::u16string_view text) {
     return value;
 }
 
+std::u16string oneLine(std::u16string_view text) {
+    std::u16string line;
+    line.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c == u'\r' || c == u'\n' || c == u'\v' || c == u'\f' || c == u'\u0085' ||
+            c == u'\u2028' || c == u'\u2029') {
+            line += u'\u21B5';
+            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+        } else {
+            line += c;
+        }
+    }
+    return line;
+}
+
 std::optional<std::int32_t> parseInt32(std::u16string_view text) {
     const auto value = parseInteger(text);
     if (!value || *value < std::numeric_limits<std::int32_t>::min() ||

@@ -34,6 +34,10 @@ std::vector<std::u16string> splitFields(std::u16string_view text, char16_t delim
 std::size_t splitFieldViews(std::u16string_view text, char16_t delimiter,
                             std::vector<std::u16string_view>& fields, std::u16string& scratch);
 
+// A name shown on one line of a report: each line break in it (CR, LF, CR LF, and the other
+// characters that end a line: VT, FF, NEL, U+2028, U+2029) becomes "↵".
+std::u16string oneLine(std::u16string_view text);
+
 // Text conversions at the program's edges.
 std::string toUtf8(std::u16string_view text);
 // Appends the UTF-8 form of `text` to `out`, as toUtf8 gives it (but see writeUtf8).

@@ -25,7 +25,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -67,27 +66,22 @@ bool writeIconFileOnce(const QString& path, QString& reason) {
 }
 
 // The page replaces the earlier one only once it is complete, so the browser never reads half
-// a page; the statement's data stays readable by the user alone.
+// a page; the statement's data stays readable by the user alone (the page's file is made
+// private at start-up, and a replaced file keeps its permissions).
 bool writePageFile(const QString& path, const statement::Table& header,
-                   const statement::Table& table, const printview::PageOptions& options) {
+                   const statement::Table& table, const printview::PageOptions& options,
+                   shell::WriteFailure& failure) {
     // A link in the page's place (in a folder others may write to) is never written through.
-    if (QFileInfo(path).isSymLink())
-        return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    bool written = true;
-    printview::writePage(header, table, options, [&](std::string_view bytes) {
-        if (written && file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()))
-            written = false;
-    });
-    if (!written) {
-        file.cancelWriting();
-        file.commit();
+    if (QFileInfo(path).isSymLink()) {
+        failure = shell::WriteFailure::Other;
         return false;
     }
-    return file.commit();
+    shell::AtomicFileWriter file(ui::toNativePath(path));
+    printview::writePage(header, table, options,
+                         [&](std::string_view bytes) { file.write(bytes); });
+    const bool written = file.commit();
+    failure = file.failure();
+    return written;
 }
 
 } // namespace
@@ -152,9 +146,12 @@ void TCsvViewerForm::btnPrintView1Click() {
         options.filter = printview::FilterNote{toU16(m_filterBar->conditionsText()),
                                                std::int64_t(positions->size()),
                                                std::int64_t(detail.rowCount())};
-    if (!writePageFile(TempHtmlFileName1, header, table, options))
+    if (shell::WriteFailure failure{};
+        !writePageFile(TempHtmlFileName1, header, table, options, failure)) {
+        const std::u16string reason = shell::writeFailureText(failure);
         showMessage(QStringLiteral("Create HtmlFile Failed, Try Again a little later\n") +
-                    TempHtmlFileName1);
+                    TempHtmlFileName1 + (reason.empty() ? QString() : u'\n' + toQString(reason)));
+    }
 
     // Opened even when the write failed: the browser then shows the page of an earlier view.
     const std::u16string target = TempHtmlFileName1.toStdU16String();

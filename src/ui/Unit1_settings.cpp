@@ -329,10 +329,13 @@ bool TCsvViewerForm::writeSettingsFile() {
         settings::writeSettings(file.ini, program, nullptr);
     }
 
-    if (shell::saveIniFile(path, file.ini, file.encoding))
+    shell::WriteFailure failure{};
+    if (shell::saveIniFile(path, file.ini, file.encoding, &failure))
         return true;
+    const std::u16string reason = shell::writeFailureText(failure);
     m_settingsSaveError =
-        ui::exceptionBoxText(QStringLiteral("ファイル %1 を作成できません").arg(toQString(path)));
+        ui::exceptionBoxText(QStringLiteral("ファイル %1 を作成できません").arg(toQString(path)) +
+                             (reason.empty() ? QString() : u'\n' + toQString(reason)));
     return false;
 }
 

@@ -12,7 +12,6 @@
 #include <QCoreApplication>
 
 #include <algorithm>
-#include <fstream>
 #include <new>
 #include <string>
 #include <vector>
@@ -25,12 +24,7 @@ namespace {
 // the bank's encoding at all, which is what the user has to mend.
 QString layoutFailureDetails(const shell::NativePath& path, const statement::LoadFailure& failure) {
     QString details = toQString(statement::describeFailure(failure));
-    constexpr std::size_t HeadSize = 64 * 1024;
-    std::string head(HeadSize, '\0');
-    std::ifstream in(path.filesystem(), std::ios::binary);
-    in.read(head.data(), std::streamsize(head.size()));
-    head.resize(std::size_t(in.gcount()));
-    const std::u16string note = statement::encodingNote(head, head.size() < HeadSize);
+    const std::u16string note = shell::encodingNoteOfFile(path);
     if (!note.empty())
         details = toQString(note) + u'\n' + details;
     return details;

@@ -51,12 +51,21 @@ protected:
     }
 
     static Result run(std::initializer_list<std::string> args) {
+        return run(std::vector<std::string>(args));
+    }
+    static Result run(const std::vector<std::string>& args) {
         std::vector<std::u16string> u16args;
         for (const auto& a : args)
             u16args.push_back(u16(a));
         std::ostringstream out, err;
         const int code = cli::run(u16args, out, err);
         return {code, out.str(), err.str()};
+    }
+    static std::string joined(const std::vector<std::string>& args) {
+        std::string line;
+        for (const auto& a : args)
+            line += a + " ";
+        return line;
     }
 
     fs::path m_dir;
@@ -920,6 +929,232 @@ TEST_F(CliTest, ExportsCarryTheRulesCategoriesAndAccounts) {
     // Without rules the accounting CSV is as it always was.
     EXPECT_EQ(run({"export", m_statement, "--to", "accounting", "--rules", "none"}).out.find("費目"),
               std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+// No command writes over the statement it reads, however the output's path spells it; the
+// statement stays as it was.
+TEST_F(CliTest, NoCommandWritesOverTheStatementItReads) {
+    const fs::path input = fs::path(u16(m_statement));
+    fs::create_directory(m_dir / "sub");
+    fs::create_hard_link(input, m_dir / "hard.csv");
+    std::vector<std::pair<std::string, std::string>> spellings = {
+        {"the same path", m_statement},
+        {"through ..", (m_dir / "sub" / ".." / input.filename()).string()},
+        {"a hard link", (m_dir / "hard.csv").string()},
+    };
+    std::error_code ec;
+    fs::create_symlink(input, m_dir / "link.csv", ec);
+    if (!ec)
+        spellings.push_back({"a symbolic link", (m_dir / "link.csv").string()});
+    const std::string before = bytesOf(input);
+    for (const auto& [how, output] : spellings) {
+        for (const std::string command : {"html", "export", "join"}) {
+            SCOPED_TRACE(how + ", " + command);
+            std::vector<std::string> args{command, m_statement, "-o", output};
+            if (command == "export")
+                args.insert(args.end(), {"--to", "accounting"});
+            const Result r = run(args);
+            EXPECT_EQ(r.code, 2);
+            const std::string refusal =
+                command == "join" ? "つなぐ明細のファイルには書き込めません"
+                                  : "hoshizora-cli: 読み込む明細のファイルには書き込めません";
+            EXPECT_NE(r.err.find(refusal), std::string::npos) << r.err;
+            EXPECT_EQ(bytesOf(input), before);
+        }
+    }
+}
+
+// A write that fails says why, after the same first line, with the program's prefix on every
+// command.
+TEST_F(CliTest, AFailedWriteSaysWhy) {
+    fs::create_directory(m_dir / "taken.csv");
+    fs::create_directory(m_dir / "taken.html");
+    const std::string missing = (m_dir / "missing" / "out").string();
+    const std::string taken = (m_dir / "taken").string();
+    struct Case {
+        std::vector<std::string> args;
+        std::string first; // the first line, up to the path
+        std::string output;
+        std::string reason;
+    } cases[] = {
+        {{"export", m_statement, "--to", "ofx", "-o", missing + ".csv"},
+         "ファイルに書き込めません",
+         missing + ".csv",
+         "書き込み先のフォルダーがありません"},
+        {{"export", m_statement, "--to", "ofx", "-o", taken + ".csv"},
+         "ファイルに書き込めません",
+         taken + ".csv",
+         "同じ名前のフォルダーがあるので書き込めません"},
+        {{"html", m_statement, "-o", missing + ".html"},
+         "ページを書き込めません",
+         missing + ".html",
+         "書き込み先のフォルダーがありません"},
+        {{"html", m_statement, "-o", taken + ".html"},
+         "ページを書き込めません",
+         taken + ".html",
+         "同じ名前のフォルダーがあるので書き込めません"},
+        {{"join", m_statement, "-o", missing + ".csv"},
+         "ファイルに書き込めません",
+         missing + ".csv",
+         "書き込み先のフォルダーがありません"},
+        {{"join", m_statement, "-o", taken + ".csv"},
+         "ファイルに書き込めません",
+         taken + ".csv",
+         "同じ名前のフォルダーがあるので書き込めません"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(joined(c.args));
+        const Result r = run(c.args);
+        EXPECT_EQ(r.code, 2);
+        const std::string expected =
+            "hoshizora-cli: " + c.first + ": " + c.output + "\n" + c.reason + "\n";
+        EXPECT_EQ(r.err.substr(std::min(r.err.size(), r.err.find("hoshizora-cli: "))), expected)
+            << r.err;
+    }
+    EXPECT_FALSE(fs::exists(m_dir / "missing"));
+    EXPECT_TRUE(fs::is_directory(m_dir / "taken.csv"));
+}
+
+// The current folder for the life of the object.
+class ScopedCurrentFolder {
+public:
+    explicit ScopedCurrentFolder(const fs::path& folder) : m_old(fs::current_path()) {
+        fs::current_path(folder);
+    }
+    ~ScopedCurrentFolder() { fs::current_path(m_old); }
+
+private:
+    fs::path m_old;
+};
+
+// A file whose name begins with "-" is given after "--" (or as ./-x.csv); given bare it is taken
+// for an option, and the message says how to give it.
+TEST_F(CliTest, AFileNamedLikeAnOptionIsGivenAfterTwoDashes) {
+    write("-x.csv", fixture::statementText(fixture::threeRecords()));
+    const ScopedCurrentFolder here(m_dir);
+    const std::string expected = run({"detail", m_statement}).out;
+    ASSERT_FALSE(expected.empty());
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"detail", "--", "-x.csv"},
+             {"detail", "./-x.csv"},
+             {"detail", "--", "-x.csv", "--sort", "0"},
+             {"detail", "-x.csv", "--"}, // not this: "-x.csv" is an option here
+         }) {
+        SCOPED_TRACE(joined(args));
+        const Result r = run(args);
+        if (args[1] == "-x.csv") {
+            EXPECT_EQ(r.code, 2);
+            EXPECT_NE(r.err.find("./-x.csv"), std::string::npos) << r.err;
+        } else {
+            EXPECT_EQ(r.code, 0) << r.err;
+            EXPECT_EQ(r.out, expected);
+        }
+    }
+
+    // Every command: bare, the name gets the advice; an unknown option that names no file
+    // does not.
+    const std::string advice = "知らないオプションです: -x.csv\nファイルなら ./-x.csv "
+                               "と書くか、その前に -- を置いてください";
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"summary", "-x.csv"}, advice},
+        {{"html", "-x.csv"}, advice},
+        {{"export", "-x.csv", "--to", "ofx"}, advice},
+        {{"join", m_statement, "-x.csv", "-o", "j.csv"}, advice},
+        {{"detail", m_statement, "-x.csv"}, advice},
+        {{"html", m_statement, "-y.csv"}, "知らないオプションです: -y.csv\nファイルなら ./-y.csv"},
+        {{"detail", m_statement, "--colour"}, "知らないオプションです: --colour\n"},
+        {{"export", "--to", "ofx"}, "ファイルを指定してください\n"},
+        {{"detail", m_statement, "--", "-x.csv"}, "ファイルは一つだけ指定してください: -x.csv"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(joined(c.args));
+        const Result r = run(c.args);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_EQ(r.err.rfind("hoshizora-cli: " + c.message, 0), 0u) << r.err;
+    }
+    EXPECT_FALSE(fs::exists(m_dir / "j.csv"));
+
+    // For join, "--" ends the options: every word after it is an input.
+    write("-y.csv", fixture::statementText(fixture::threeRecords()));
+    const Result both = run({"join", "-o", "j.csv", "--", "-x.csv", "-y.csv"});
+    EXPECT_EQ(both.code, 0) << both.err;
+    EXPECT_NE(both.err.find("-y.csv: "), std::string::npos) << both.err;
+    EXPECT_TRUE(fs::exists(m_dir / "j.csv"));
+}
+
+// A number in an option that is a number, only too far out, says so rather than that it is
+// none.
+TEST_F(CliTest, ANumberTooLargeForAnOptionSaysSo) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"detail", m_statement, "--sort", "99999999999"},
+         "--sort は -7 から 7 の整数です: 99999999999 は大きすぎます"},
+        {{"summary", m_statement, "--sort", "-99999999999999999999999"},
+         "--sort は -7 から 7 の整数です: -99999999999999999999999 は小さすぎます"},
+        {{"html", m_statement, "--sort", "8"}, "--sort は -7 から 7 の整数です: 8 は大きすぎます"},
+        {{"detail", m_statement, "--sort", "x"}, "--sort は -7 から 7 の整数です\n"},
+        {{"html", m_statement, "--omit", "2,4294967299"},
+         "--omit の列番号は 1 から 7 です: 4294967299 は大きすぎます"},
+        {{"html", m_statement, "--omit", "0"}, "--omit の列番号は 1 から 7 です: 0 は小さすぎます"},
+        {{"html", m_statement, "--omit", "1x"}, "--omit の列番号は 1 から 7 です: 1x\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(joined(c.args));
+        const Result r = run(c.args);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_EQ(r.err.rfind("hoshizora-cli: " + c.message, 0), 0u) << r.err;
+    }
+}
+
+// A statement saved again as UTF-8 or UTF-16 is named so, as the window names it, before the
+// line that failed.
+TEST_F(CliTest, AFileSavedAgainInAnotherEncodingIsNamedSo) {
+    const std::string text = fixture::statementText(fixture::threeRecords());
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* encoding;
+    } cases[] = {
+        {"utf8.csv", text, "UTF-8"},
+        {"bom.csv", "\xEF\xBB\xBF" + text, "UTF-8"},
+        {"utf16.csv", std::string("\xFF\xFEx\0y\0", 6), "UTF-16"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(m_dir / c.name, std::ios::binary) << c.bytes;
+        const Result r = run({"summary", (m_dir / c.name).string()});
+        EXPECT_EQ(r.code, 1);
+        const std::string note =
+            std::string("文字コードがShift_JIS（銀行からダウンロードしたまま）ではありません。") +
+            c.encoding + " で保存し直されたファイルのようです\n";
+        EXPECT_EQ(r.err.rfind(
+                      "CSVファイルの形式・内容が違います\n" + std::string(c.name) + "\n" + note, 0),
+                  0u)
+            << r.err;
+        EXPECT_NE(r.err.find("行目: "), std::string::npos) << r.err;
+    }
+}
+
+// A name with a line break stays on its line of the join report.
+TEST_F(CliTest, AJoinReportShowsEachNameOnOneLine) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows names hold no line breaks";
+#else
+    write("a\nb.csv", fixture::statementText(fixture::threeRecords()));
+    const Result r = run({"join", (m_dir / "a\nb.csv").string(), "-o", (m_dir / "j.csv").string()});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err.rfind("a\u21B5b.csv: ", 0), 0u) << r.err;
+    EXPECT_EQ(r.err.find("a\nb"), std::string::npos) << r.err;
+#endif
 }
 
 } // namespace

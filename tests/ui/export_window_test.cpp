@@ -9,10 +9,11 @@
 
 #include <QAction>
 #include <QDir>
-#include <QTemporaryDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace testing_ui;
@@ -113,6 +114,17 @@ private slots:
                  QStringList{"書き出せません\n明細.csv\n表示中の明細のファイルには書き込めません"});
         QVERIFY(input.open(QIODevice::ReadOnly));
         QCOMPARE(input.readAll(), before);
+
+        // A folder in the file's place: the message says so.
+        QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("taken.csv")));
+        m_prompter->saveAnswer = m_dir->filePath(QStringLiteral("taken.csv"));
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(
+            m_prompter->messages().last(),
+            QStringLiteral(
+                "書き出せません\ntaken."
+                "csv\nファイルに書き込めません\n同じ名前のフォルダーがあるので書き込めません"));
+        QVERIFY(QFileInfo(m_dir->filePath(QStringLiteral("taken.csv"))).isDir());
     }
 
     void asksForShownOrAllRowsWhileFiltered_data() {

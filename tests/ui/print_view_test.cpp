@@ -506,8 +506,12 @@ private slots:
 
         f.btnPrintView1Click();
 
-        QCOMPARE(m_prompter->messages(),
-                 QStringList{"Create HtmlFile Failed, Try Again a little later\n" + page});
+        // A folder is named as the reason; a link is refused before any write.
+        QCOMPARE(
+            m_prompter->messages(),
+            QStringList{"Create HtmlFile Failed, Try Again a little later\n" + page +
+                        (link ? QString()
+                              : QStringLiteral("\n同じ名前のフォルダーがあるので書き込めません"))});
         QCOMPARE(m_opened, QStringList({page, page}));
         QCOMPARE(readFile(elsewhere), QByteArray("not a page"));
         QCOMPARE(readFile(f.tempIconFileName1()), icon);

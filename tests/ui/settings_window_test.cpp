@@ -1047,6 +1047,8 @@ private slots:
         QVERIFY(!w->close());
         QCOMPARE(prompter.questions().size(), 1);
         QVERIFY(prompter.questions().first().contains(settingsPath()));
+        QVERIFY(prompter.questions().first().contains(
+            QStringLiteral("\n同じ名前のフォルダーがあるので書き込めません")));
         QVERIFY(prompter.questions().first().endsWith(
             QStringLiteral("設定を保存せずに終了しますか？")));
         QVERIFY(w->isVisible());
