@@ -59,7 +59,6 @@ install_into "$prefix"
     echo ./lib/hoshizora
     echo ./lib/hoshizora/hoshizora
     echo ./share/applications/hoshizora.desktop
-    echo ./share/applications/mimeinfo.cache
     echo ./share/doc
     echo ./share/doc/hoshizora
     [ -n "$chm" ] && echo ./share/doc/hoshizora/hoshizora.chm
