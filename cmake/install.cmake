@@ -4,7 +4,8 @@
 #   lib/hoshizora/hoshizora               the program
 #   bin/hoshizora -> ../lib/hoshizora/hoshizora
 #   bin/hoshizora-cli
-#   share/applications/hoshizora.desktop  the applications menu, and "Open With" for CSV files
+#   share/applications/hoshizora.desktop  the applications menu (no file types: it must not
+#                                         become what opens every CSV file)
 #   share/icons/hicolor/NxN/apps/hoshizora.png
 #   share/metainfo/example.velmora.hoshizora.metainfo.xml
 #   share/man/man1/*.1.gz, share/man/ja/man1/*.1.gz
@@ -12,8 +13,8 @@
 #                                         looks for them, with copyright and changelog.gz
 #
 # Installing into a prefix of the user's also brings that prefix's MIME cache up to date, so
-# that GIO and KDE offer the program for CSV files; the package leaves that to Debian's
-# triggers. Uninstalling removes the files of the installs into that prefix that are still
+# that an earlier install's listing for CSV files goes away; the package leaves that to
+# Debian's triggers. Uninstalling removes the files of the installs into that prefix that are still
 # what was installed, then the folders that install created, if they are empty. The list of
 # both is kept in the build folder, one per prefix.
 

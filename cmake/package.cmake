@@ -1,6 +1,6 @@
 # The Debian package, made by CPack from the install rules with the prefix /usr:
 # hoshizora_<version>_amd64.deb in the build folder. Its dependencies are found from the
-# binaries (dpkg-shlibdeps); the desktop, icon, MIME and manual caches are updated by Debian's
+# binaries (dpkg-shlibdeps), with Qt's translations added; the desktop, icon, MIME and manual caches are updated by Debian's
 # own triggers, so the package has no maintainer scripts.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME hoshizora)
@@ -14,6 +14,9 @@ set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE amd64)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Qt's own dialogs (the open dialog, the buttons of the message boxes) speak Japanese only with
+# Qt's translations, which no library links: a dependency of its own, beside those found.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://velmora.example/hoshizora/")
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_STRIP_FILES ON)

@@ -1,7 +1,7 @@
 #!/bin/sh
 # The Debian package as a user meets it: `make package`, lintian (errors fail), the AppStream
-# data validated, then installed with apt-get on this machine, offered for CSV files by GIO, the
-# command-line tool and the window started from /usr/bin, and removed again, leaving nothing of
+# data validated, then installed with apt-get on this machine, leaving what opens CSV files as
+# it was, depending on Qt's translations, the command-line tool and the window started from /usr/bin, and removed again, leaving nothing of
 # it under /usr. Needs root (or sudo) for apt-get.
 # Usage: scripts/package-check.sh [BUILD_FOLDER]   (default build)
 set -eu
@@ -20,6 +20,9 @@ deb=$(cd "$(dirname "$deb")" && pwd)/$(basename "$deb")
 
 echo "--- dpkg-deb --info"
 dpkg-deb --field "$deb"
+
+dpkg-deb --field "$deb" Depends | grep -q "qt6-translations-l10n" ||
+    { echo "package-check: the package does not depend on Qt's translations" >&2; exit 1; }
 
 echo "--- lintian"
 # Errors fail; the warnings and notes are printed for the record.
@@ -44,13 +47,22 @@ fail() {
     failures=$((failures + 1))
 }
 
-# A user of their own: a fresh home, nothing chosen for CSV files.
+# A user of their own: a fresh home, nothing chosen for CSV files, and a spreadsheet program
+# for them as LibreOffice's entry declares it (in a folder after the system's, where the
+# package's entry would win any tie).
 export HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/home/.config" XDG_DATA_HOME="$tmp/home/.local/share"
-mkdir -p "$HOME"
-unset XDG_DATA_DIRS
+mkdir -p "$HOME" "$tmp/office/applications"
+printf '%s\n' '[Desktop Entry]' 'Type=Application' 'Name=LibreOffice Calc' 'Exec=true %U' \
+    'MimeType=text/csv;application/vnd.oasis.opendocument.spreadsheet;' \
+    > "$tmp/office/applications/libreoffice-calc.desktop"
+printf '%s\n' '[MIME Cache]' 'text/csv=libreoffice-calc.desktop;' \
+    > "$tmp/office/applications/mimeinfo.cache"
+export XDG_DATA_DIRS="/usr/local/share:/usr/share:$tmp/office"
 echo "--- gio mime text/csv"
 gio mime text/csv | tee "$tmp/mime"
-grep -q "hoshizora.desktop" "$tmp/mime" || fail "gio does not offer the program for text/csv"
+head -n 1 "$tmp/mime" | grep -q "libreoffice-calc.desktop" ||
+    fail "installing the package changed what opens CSV files"
+! grep -q "hoshizora" "$tmp/mime" || fail "gio takes the program for CSV files"
 
 echo "--- /usr/bin/hoshizora-cli summary"
 /usr/bin/hoshizora-cli summary samples/sample.csv > "$tmp/summary" || fail "hoshizora-cli failed"

@@ -11,18 +11,21 @@ scripts/windows/install-deps.sh
 
 qt=$(scripts/windows/build-qt.sh | tail -1)
 
-# The icon goes into the executables' resources; the Linux build draws it. (Its command line
-# is what test-windows.sh compares the Windows one with.)
+# The icon goes into the executables' resources, and with the installer's pictures made from
+# it into the installer; the Linux build draws them. (Its command line is what
+# test-windows.sh compares the Windows one with.)
 cmake --build "$build" --target write-program-icon hoshizora-cli -j "$jobs" >/dev/null
 mkdir -p "$winbuild"
-"$build/bin/write-program-icon" "$winbuild/hoshizora.ico"
+"$build/bin/write-program-icon" "$winbuild/hoshizora.ico" "$winbuild/installer-welcome.bmp" \
+    "$winbuild/installer-header.bmp"
 
 cmake -S . -B "$winbuild" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
     -DQT_CHAINLOAD_TOOLCHAIN_FILE="$(pwd)/scripts/windows/mingw-w64-x86_64.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DHOSHIZORA_BENCH=OFF \
     -DHOSHIZORA_ICON="$(pwd)/$winbuild/hoshizora.ico" >/dev/null
-cmake --build "$winbuild" -j "$jobs"
+# TARGETS="hoshizora hoshizora-cli": only what the download holds (the tests are left out).
+cmake --build "$winbuild" -j "$jobs" ${TARGETS:+--target $TARGETS}
 
 dist="$winbuild/dist"
 rm -rf "$dist"
@@ -36,8 +39,6 @@ scripts/windows/deploy.sh "$dist" "$qt" "$winbuild/bin/hoshizora.exe" \
 cp -r samples "$dist/"
 scripts/windows/licenses.sh "$dist/licenses"
 version=$(sed -n 's/^project(hoshizora VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
-file_version=$(sed -n 's/^#define HOSHIZORA_FILE_VERSION_TEXT "\(.*\)"$/\1/p' \
-    "$winbuild/generated/build_version.h")
 
 # The zip, with the folder "hoshizora" in it. Info-ZIP's zip leaves the Japanese entry names
 # unmarked; Python's zipfile marks a name that is not ASCII as UTF-8 (general purpose flag
@@ -67,6 +68,7 @@ files="$winbuild/installer-files.nsh"
 setup="$winbuild/hoshizora-$version-setup.exe"
 makensis -V2 -INPUTCHARSET UTF8 -DDIST="$(realpath "$dist")" -DOUTFILE="$(realpath "$winbuild")/$(basename "$setup")" \
     -DICON="$(realpath "$winbuild/hoshizora.ico")" -DVERSION="$version" \
-    -DFILE_VERSION="$file_version" -DFILES="$(realpath "$files")" \
+    -DWELCOME_BMP="$(realpath "$winbuild/installer-welcome.bmp")" \
+    -DHEADER_BMP="$(realpath "$winbuild/installer-header.bmp")" -DFILES="$(realpath "$files")" \
     resources/windows/installer.nsi >/dev/null
 echo "windows: $dist ($(du -sh "$dist" | cut -f1)), $zip ($(du -h "$zip" | cut -f1)), $setup ($(du -h "$setup" | cut -f1))"

@@ -52,12 +52,15 @@ run() {
     fi
 }
 
+# INSTALLER_ONLY=1: only the installer's checks below.
+[ -n "${INSTALLER_ONLY:-}" ] && tests=""
 for t in $tests; do
     run "$t"
 done
 
 # The command line must give the Linux build's output byte for byte.
-if HOSHIZORA_CLI_EXE="$testbed/hoshizora-cli.exe" BUILD="$build" \
+if [ -n "${INSTALLER_ONLY:-}" ]; then :
+elif HOSHIZORA_CLI_EXE="$testbed/hoshizora-cli.exe" BUILD="$build" \
         WINE_READY=1 scripts/windows/cross-check.sh; then :; else failed="$failed cross-check"; fi
 
 wineserver -w
@@ -91,15 +94,37 @@ check() {
         installer_failed="$installer_failed $1"
     fi
 }
+version=$(sed -n 's/^project(hoshizora VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+csv_before=$(regkey 'HKCU\Software\Classes\.csv')
 wine "$setup" /S >/dev/null 2>&1
 wineserver -w
 check "program files" '[ -f "$instdir/hoshizora.exe" ] && [ -f "$instdir/hoshizora-cli.exe" ] &&
     [ -f "$instdir/uninstall.exe" ] && [ -f "$instdir/licenses/LGPL-3.txt" ]'
 check "start-menu entry" '[ -f "$programs/ミナモリ.lnk" ]'
+check "no desktop link unasked" '[ ! -e "$users/Desktop/ミナモリ.lnk" ]'
+# The version resource's string, in UTF-16 after its key.
+product_version() {
+    python3 - "$1" <<'PY'
+import sys
+data = open(sys.argv[1], "rb").read()
+key = "ProductVersion".encode("utf-16-le") + b"\0\0"
+at = data.rfind(key)
+rest = data[at + len(key):] if at >= 0 else b""
+while rest[:2] == b"\0\0":
+    rest = rest[2:]
+end = rest.find(b"\0\0")
+while end % 2:
+    end = rest.find(b"\0\0", end + 1)
+print(rest[:end].decode("utf-16-le") if at >= 0 else "")
+PY
+}
+check "one version" '[ "$(basename "$setup")" = "hoshizora-$version-setup.exe" ] &&
+    [ "$(product_version "$instdir/hoshizora.exe")" = "$version" ] &&
+    [ "$(product_version "$setup")" = "$version" ]'
 entry=$(regkey "$uninstall_key")
 check "uninstall entry" 'echo "$entry" | grep -qx "\"DisplayName\"=\"ミナモリ\"" &&
     echo "$entry" | grep -qx "\"Publisher\"=\"Velmora\"" &&
-    echo "$entry" | grep -q "^\"DisplayVersion\"=\"[0-9.]*\"" &&
+    echo "$entry" | grep -qx "\"DisplayVersion\"=\"$version\"" &&
     echo "$entry" | grep -q "^\"DisplayIcon\"=.*hoshizora.exe" &&
     echo "$entry" | grep -q "^\"EstimatedSize\"=dword:" &&
     echo "$entry" | grep -q "^\"UninstallString\"=.*uninstall.exe"'
@@ -131,6 +156,7 @@ wineserver -w
 check "uninstall" '[ ! -e "$instdir" ] && [ -z "$(regkey "$uninstall_key")" ] &&
     [ -z "$(regkey "HKCU\\Software\\Classes\\Velmora.Hoshizora.csv")" ] &&
     ! regkey "HKCU\\Software\\Classes\\.csv" | grep -q Velmora &&
+    [ "$(regkey "HKCU\\Software\\Classes\\.csv")" = "$csv_before" ] &&
     [ -z "$(find "$users" -name "ミナモリ.lnk")" ]'
 check "settings kept" 'cmp -s "$settings" "$wine_root/settings.ini" &&
     [ "$(find "$users/AppData/Roaming/Velmora" -type f)" = "$settings" ]'

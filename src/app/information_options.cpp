@@ -29,7 +29,9 @@ std::optional<int> answerInformationRequest(int argc, char** argv) {
     if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)
         text = Help;
     else if (std::strcmp(argv[1], "--version") == 0)
-        text = "ミナモリ (hoshizora) " HOSHIZORA_FILE_VERSION_TEXT "\n";
+        // The product's version, as the package and the installer name it, then the build's
+        // stamp, as the version box shows it.
+        text = "ミナモリ (hoshizora) " HOSHIZORA_VERSION " (" HOSHIZORA_FILE_VERSION_TEXT ")\n";
     if (!text)
         return std::nullopt;
     const bool written = std::fputs(text, stdout) >= 0 && std::fflush(stdout) == 0;

@@ -128,6 +128,8 @@ std::optional<std::vector<std::string>> splitExecLine(std::string_view exec) {
 
 std::optional<DesktopEntryKeys> readDesktopEntry(std::string_view text) {
     DesktopEntryKeys keys;
+    // The program's users read Japanese: a Japanese name wins over the plain one.
+    bool japaneseName = false;
     bool inGroup = false;
     bool seenGroup = false;
     while (!text.empty()) {
@@ -162,6 +164,13 @@ std::optional<DesktopEntryKeys> readDesktopEntry(std::string_view text) {
             keys.mimeType = std::string(value);
         else if (key == "Hidden")
             keys.hidden = value == "true";
+        else if (key == "Icon")
+            keys.icon = unescapeDesktopValue(value);
+        else if (key == "TryExec")
+            keys.tryExec = unescapeDesktopValue(value);
+        else if (key == "Name[ja]" || (key == "Name" && !japaneseName))
+            keys.name = unescapeDesktopValue(value);
+        japaneseName = japaneseName || key == "Name[ja]";
     }
     if (!seenGroup)
         return std::nullopt;

@@ -24,10 +24,13 @@ std::optional<std::vector<std::string>> splitExecLine(std::string_view exec);
 
 // The keys of the [Desktop Entry] group that ResolveShortcut and the MIME cache read.
 struct DesktopEntryKeys {
-    std::string type; // "Application", "Link", ...
-    std::string exec; // unescaped
-    std::string url;  // unescaped
+    std::string type;     // "Application", "Link", ...
+    std::string exec;     // unescaped
+    std::string url;      // unescaped
     std::string mimeType; // as written: types separated by ";"
+    std::string name;     // Name[ja] where the entry has it, else Name; unescaped
+    std::string icon;     // unescaped
+    std::string tryExec;  // unescaped: a program that must be installed for the entry to count
     bool hidden = false;  // Hidden=true: the entry counts as deleted
 };
 // Reads `text` as a desktop entry; nothing when it has no [Desktop Entry] group.

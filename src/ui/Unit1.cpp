@@ -15,6 +15,7 @@
 #include "ui/filter_bar.h"
 #include "ui/prompter.h"
 #include "ui/report_view.h"
+#include "ui/shell_open_ui.h"
 #include "ui/statement_model.h"
 #include "ui/statement_warning.h"
 #include "ui/theme.h"
@@ -309,7 +310,7 @@ void TCsvViewerForm::loadStatement(const QString& path) {
         btnPrintView2->setEnabled(m_document->monthlyPrintable());
         rbCaption1Click();
         busy.restore();
-        showLoadFailure(outcome, name);
+        showLoadFailure(outcome, name, path);
         return;
     }
     statementLoaded();
@@ -322,12 +323,13 @@ void TCsvViewerForm::loadStatement(const QString& path) {
 }
 
 void TCsvViewerForm::showLoadFailure(const ui::StatementDocument::LoadOutcome& outcome,
-                                     const QString& name) {
+                                     const QString& name, const QString& path) {
     using Kind = ui::StatementDocument::LoadOutcome::Kind;
     if (outcome.kind == Kind::LayoutFailed)
-        // One text for every layout failure; where and why goes to the box's details.
-        ui::prompter().showDetailedMessage(
-            this, QStringLiteral("CSVファイルの形式・内容が違います\n") + name, outcome.details);
+        // One text for every layout failure; where and why goes to the box's details. The
+        // file may well be some other CSV file: it can go on to a program that opens it.
+        ui::OfferOtherPrograms(this, QStringLiteral("CSVファイルの形式・内容が違います\n") + name,
+                               outcome.details, path);
     else
         showMessage(QStringLiteral("ファイルを読み込めません\n") + name + u'\n' + outcome.message);
 }

@@ -220,7 +220,8 @@ private:
     void statementLoaded();
     // Shows the first row of each table, or the last with 最新行↓を表示.
     void showFirstOrLastRows();
-    void showLoadFailure(const ui::StatementDocument::LoadOutcome& outcome, const QString& name);
+    void showLoadFailure(const ui::StatementDocument::LoadOutcome& outcome, const QString& name,
+                         const QString& path);
 
     bool detailOnScreen() const;
     void applyTickSelection();

@@ -154,10 +154,8 @@ void TCsvViewerForm::btnPrintView1Click() {
     }
 
     // Opened even when the write failed: the browser then shows the page of an earlier view.
-    const std::u16string target = TempHtmlFileName1.toStdU16String();
-    const shell::OpenResult opened = m_pageOpener ? m_pageOpener(target) : shell::ShellOpen(target);
-    if (!opened.ok)
-        showMessage(ui::openFailedText(opened, TempHtmlFileName1));
+    // A browser that cannot start is told of too, though the opener learns it only later.
+    ui::ShellOpen(this, TempHtmlFileName1, m_pageOpener);
 }
 
 void TCsvViewerForm::pmSelectColumn1Click(QWidget* sender) {

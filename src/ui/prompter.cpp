@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QInputDialog>
+#include <QMenu>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QTreeView>
@@ -170,6 +172,32 @@ void DialogPrompter::showMessage(QWidget* parent, const QString& text) {
 void DialogPrompter::showDetailedMessage(QWidget* parent, const QString& text,
                                          const QString& details) {
     runBox(parent, QMessageBox::NoIcon, text, QMessageBox::Ok, details);
+}
+
+int DialogPrompter::showDetailedMessageOffering(QWidget* parent, const QString& text,
+                                                const QString& details, const QString& other,
+                                                const QStringList& choices) {
+    QMessageBox box(QMessageBox::NoIcon, ProductTitle, text, QMessageBox::Ok, parent);
+    QPushButton* button = box.addButton(other, QMessageBox::ActionRole);
+    int chosen = -1;
+    if (!choices.isEmpty()) {
+        // The button opens the menu instead of closing the box; a choice closes it.
+        auto* menu = new QMenu(button);
+        for (int i = 0; i < choices.size(); ++i)
+            QObject::connect(menu->addAction(choices[i]), &QAction::triggered, &box, [&, i] {
+                chosen = i;
+                box.done(QMessageBox::Ok);
+            });
+        button->setMenu(menu);
+    }
+    box.setDefaultButton(QMessageBox::Ok);
+    removeButtonPictures(&box);
+    if (!details.isEmpty())
+        box.setDetailedText(details);
+    box.exec();
+    if (choices.isEmpty() && box.clickedButton() == button)
+        return 0;
+    return chosen;
 }
 
 QMessageBox::StandardButton DialogPrompter::ask(QWidget* parent, const QString& text,

@@ -25,6 +25,17 @@ public:
     virtual void showDetailedMessage(QWidget* parent, const QString& text, const QString& details) {
         showMessage(parent, details.isEmpty() ? text : text + QStringLiteral("\n\n") + details);
     }
+    // showDetailedMessage with a second button `other` beside OK; with `choices` the button
+    // opens a menu of them. The choice taken (0 for a button without choices), or -1 for OK. A
+    // prompter without dialogs shows the message and takes OK.
+    virtual int showDetailedMessageOffering(QWidget* parent, const QString& text,
+                                            const QString& details, const QString& other,
+                                            const QStringList& choices) {
+        (void)other;
+        (void)choices;
+        showDetailedMessage(parent, text, details);
+        return -1;
+    }
     // A question with the question icon; returns the button chosen.
     virtual QMessageBox::StandardButton ask(QWidget* parent, const QString& text,
                                             QMessageBox::StandardButtons buttons) = 0;
@@ -67,6 +78,8 @@ class DialogPrompter : public Prompter {
 public:
     void showMessage(QWidget* parent, const QString& text) override;
     void showDetailedMessage(QWidget* parent, const QString& text, const QString& details) override;
+    int showDetailedMessageOffering(QWidget* parent, const QString& text, const QString& details,
+                                    const QString& other, const QStringList& choices) override;
     QMessageBox::StandardButton ask(QWidget* parent, const QString& text,
                                     QMessageBox::StandardButtons buttons) override;
     void showError(QWidget* parent, const QString& text) override;

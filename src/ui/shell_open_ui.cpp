@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QPointer>
+#include <QStringList>
+#include <QWidget>
 
 #include <functional>
 
@@ -49,9 +51,52 @@ void openReporting(QWidget* parent, const std::function<shell::OpenResult()>& op
 } // namespace
 
 void ShellOpen(QWidget* parent, const QString& target) {
+    ShellOpen(parent, target, {});
+}
+
+void ShellOpen(QWidget* parent, const QString& target,
+               const std::function<shell::OpenResult(const std::u16string&)>& opener) {
     openReporting(
-        parent, [&] { return shell::ShellOpen(target.toStdU16String()); },
+        parent,
+        [&] {
+            return opener ? opener(target.toStdU16String())
+                          : shell::ShellOpen(target.toStdU16String());
+        },
         [target](const shell::OpenResult& result) { return openFailedText(result, target); });
+}
+
+void OfferOtherPrograms(QWidget* parent, const QString& text, const QString& details,
+                        const QString& path) {
+    const std::vector<shell::OtherProgram> programs = shell::otherProgramsForCsv();
+#ifdef _WIN32
+    const bool chooser = true; // the system's own list of programs
+#else
+    const bool chooser = false;
+#endif
+    if (programs.empty() && !chooser) {
+        prompter().showDetailedMessage(parent, text, details);
+        return;
+    }
+    QStringList names;
+    for (const shell::OtherProgram& p : programs)
+        names.append(QString::fromStdU16String(p.name));
+    const int chosen = prompter().showDetailedMessageOffering(
+        parent, text, details, QStringLiteral("ほかのアプリで開く…"), names);
+    if (chosen < 0)
+        return;
+    if (programs.empty()) {
+        void* owner = parent ? reinterpret_cast<void*>(parent->window()->winId()) : nullptr;
+        if (!shell::showOpenWithChooser(toNativePath(path), owner))
+            prompter().showMessage(parent, QStringLiteral("ほかのアプリを選べませんでした\n") +
+                                               displayText(toNativePath(path)));
+        return;
+    }
+    if (chosen >= int(programs.size()))
+        return;
+    const shell::OpenResult result =
+        shell::openWithProgram(programs[std::size_t(chosen)].id, toNativePath(path));
+    if (!result.ok)
+        prompter().showMessage(parent, openFailedText(result, path));
 }
 
 void ShellOpenBy(QWidget* parent, const QString& program, const QString& parameters) {
@@ -60,8 +105,7 @@ void ShellOpenBy(QWidget* parent, const QString& program, const QString& paramet
         [&] { return shell::ShellOpenBy(program.toStdU16String(), parameters.toStdU16String()); },
         [program, parameters](const shell::OpenResult& result) {
             return QStringLiteral("OpenBy Failed ") + QString::number(result.code) + u'\n' +
-                   QString::fromStdU16String(result.text) + u'\n' + program + u'\n' +
-                   parameters;
+                   QString::fromStdU16String(result.text) + u'\n' + program + u'\n' + parameters;
         });
 }
 

@@ -6,6 +6,9 @@
 
 #include <QString>
 
+#include <functional>
+#include <string>
+
 class QWidget;
 
 namespace ui {
@@ -14,8 +17,19 @@ namespace ui {
 // system's text and the target, each on a line of its own.
 QString openFailedText(const shell::OpenResult& result, const QString& target);
 
-// Opens `target` with shell::ShellOpen; a failure is shown as a plain message over `parent`.
+// Opens `target` with shell::ShellOpen; a failure, at once or learnt a little later (a
+// browser that cannot start), is shown as a plain message over `parent`.
 void ShellOpen(QWidget* parent, const QString& target);
+// The same through `opener` (shell::ShellOpen when empty).
+void ShellOpen(QWidget* parent, const QString& target,
+               const std::function<shell::OpenResult(const std::u16string&)>& opener);
+
+// Tells that the CSV file `path` is no statement (`text`, with `details` behind the details
+// button) and offers 「ほかのアプリで開く…」: on Linux a choice of the desktop's other
+// programs for CSV files, on Windows the system's chooser. Without any other program, only the
+// message.
+void OfferOtherPrograms(QWidget* parent, const QString& text, const QString& details,
+                        const QString& path);
 
 // Starts `program` with `parameters`; a failure shows "OpenBy Failed " with the code, the
 // system's text, the program and the parameters, each on a line of its own.

@@ -1,6 +1,6 @@
 #!/bin/sh
-# `make install` into a temporary prefix puts the program, its help, its desktop entry (listed
-# in the folder's MIME cache), icons, AppStream data and manual pages where they belong, and
+# `make install` into a temporary prefix puts the program, its help, its desktop entry (which
+# takes no file type), icons, AppStream data and manual pages where they belong, and
 # `make uninstall` takes away exactly those again, with the folders the install created,
 # leaving what was there before and what the user changed since.
 # Usage: install_test.sh BUILD_FOLDER SOURCE_FOLDER
@@ -59,7 +59,6 @@ install_into "$prefix"
     echo ./lib/hoshizora
     echo ./lib/hoshizora/hoshizora
     echo ./share/applications/hoshizora.desktop
-    echo ./share/applications/mimeinfo.cache
     echo ./share/doc
     echo ./share/doc/hoshizora
     [ -n "$chm" ] && echo ./share/doc/hoshizora/hoshizora.chm
@@ -95,17 +94,19 @@ check_same "installed files" "$tmp/expected" "$tmp/after"
 "$prefix/bin/hoshizora-cli" header "$source/samples/sample.csv" >/dev/null ||
     fail "the installed command-line tool does not run"
 
-# The desktop entry: the program by its full path, quoted for the blank; CSV files.
+# The desktop entry: the program by its full path, quoted for the blank. It declares no type:
+# an entry of the user's own folder for CSV files would become what a double-click on every
+# CSV file opens (「送る」 offers the program for them, keeping the user's default).
 entry="$prefix/share/applications/hoshizora.desktop"
 grep -qx "Exec=\"$prefix/lib/hoshizora/hoshizora\" %f" "$entry" || fail "Exec line: $(grep ^Exec= "$entry")"
-grep -qx "MimeType=text/csv;" "$entry" || fail "no MimeType=text/csv;"
+! grep -q "^MimeType=" "$entry" || fail "the entry declares $(grep ^MimeType= "$entry")"
 grep -qx "Icon=hoshizora" "$entry" || fail "no Icon=hoshizora"
 grep -qx "Type=Application" "$entry" || fail "no Type=Application"
 grep -qx "Name\[ja\]=ミナモリ" "$entry" || fail "no Name[ja]=ミナモリ"
 grep -qx "Name=Minamori" "$entry" || fail "no Name=Minamori"
-# Offered for CSV files by GIO and KDE: the folder's MIME cache lists the entry; no default is set.
-grep -qx "text/csv=.*hoshizora.desktop;.*" "$prefix/share/applications/mimeinfo.cache" ||
-    fail "the MIME cache does not list the entry: $(cat "$prefix/share/applications/mimeinfo.cache")"
+# Nothing for GIO and KDE to take for the default: no MIME cache lists the entry.
+! grep -qs "hoshizora.desktop" "$prefix/share/applications/mimeinfo.cache" ||
+    fail "the MIME cache lists the entry: $(cat "$prefix/share/applications/mimeinfo.cache")"
 
 # --help and --version answer without a window; every command and option of --help is in
 # both manual pages of its program.

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <sstream>
 #include <sys/stat.h>
 #include <thread>
@@ -47,7 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ExitCase{"BadArguments", 1, false, "コマンド ラインの構文が正しくありません"},
                     ExitCase{"MissingFile", 2, false, "指定されたファイルが見つかりません"},
                     ExitCase{"NoTool", 3, false, "必要なツールが見つかりません"},
-                    ExitCase{"ActionFailed", 4, false, "操作に失敗しました"},
+                    ExitCase{"ActionFailed", 4, false,
+                             "開くアプリが見つからないか、起動してすぐに終了しました"},
                     ExitCase{"Other", 9, false, "xdg-open が終了コード 9 で終了しました"}),
     [](const testing::TestParamInfo<ExitCase>& info) { return std::string(info.param.name); });
 
@@ -99,6 +101,64 @@ TEST_F(ShellOpenTest, StillRunningCountsAsStartedAndIsCollected) {
     for (int i = 0; i < 1000 && fs::exists(proc); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_FALSE(fs::exists(proc));
+}
+
+TEST(LateOpenFailure, VerdictsAlwaysAndOtherFailuresOnlySoonAfterTheStart) {
+    struct Case {
+        int code;
+        bool soon;
+        bool reported;
+    };
+    const Case cases[] = {{0, true, false},  {0, false, false}, {1, false, true},
+                          {2, false, true},  {3, false, true},  {4, true, true},
+                          {4, false, false}, {9, true, true},   {9, false, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(shell::lateExitIsReported(c.code, c.soon), c.reported)
+            << c.code << (c.soon ? " soon" : " later");
+}
+
+TEST_F(ShellOpenTest, ABrowserThatCannotStartIsReportedLate) {
+    // xdg-open outlives the wait, then gives up: the browser it started ended at once.
+    const fs::path fifo = m_dir / "release";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    fake("xdg-open", "read line < '" + fifo.string() + "'\nexit 4");
+    std::promise<shell::OpenResult> late;
+    shell::setLateOpenFailureHandler([&late](const shell::OpenResult& r) { late.set_value(r); });
+    const shell::OpenResult result = shell::openWithDesktop(u"/tmp/page.html", 50, 3600000);
+    shell::setLateOpenFailureHandler({});
+    EXPECT_TRUE(result.ok);
+    std::ofstream(fifo) << "go\n";
+    std::future<shell::OpenResult> reported = late.get_future();
+    ASSERT_EQ(reported.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    const shell::OpenResult r = reported.get();
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.code, 4);
+    EXPECT_EQ(u8(r.text), "開くアプリが見つからないか、起動してすぐに終了しました");
+}
+
+TEST(ShellExecuteCodes, ToldInTheirOwnWords) {
+    struct Case {
+        int code;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, "メモリまたはリソースが不足しています"},
+        {2, "指定されたファイルが見つかりません"},
+        {3, "指定されたパスが見つかりません"},
+        {5, "アクセスが拒否されました"},
+        {8, "メモリが不足しています"},
+        {11, "実行ファイルの形式が正しくありません"},
+        {26, "共有違反が発生しました"},
+        {27, "ファイルの関連付けが不完全か、正しくありません"},
+        {28, "DDE の要求が時間内に終わりませんでした"},
+        {29, "DDE の処理に失敗しました"},
+        {30, "ほかの DDE の処理中のため、DDE の処理ができませんでした"},
+        {31, "この種類のファイルを開くアプリが登録されていません"},
+        {32, "指定された DLL が見つかりません"},
+        {6, ""}, // none of the shell's: the system's text is used
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(u8(shell::shellExecuteCodeText(c.code)), c.text) << c.code;
 }
 
 struct CalculatorCase {

@@ -14,6 +14,7 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -167,6 +168,54 @@ private slots:
             detailsButton = detailsButton || caption.startsWith(QStringLiteral("詳細を表示"));
         QVERIFY2(detailsButton, qPrintable(seen.buttons.join(u'|')));
         QVERIFY(!seen.anyButtonIcon);
+    }
+
+    void aRefusedFileOffersOtherProgramsBehindASecondButton_data() {
+        QTest::addColumn<QStringList>("choices");
+        QTest::addColumn<int>("taken"); // the menu entry taken; -1: the button itself, -2: OK
+        QTest::addColumn<int>("result");
+        const QStringList programs{QStringLiteral("LibreOffice Calc"), QStringLiteral("Gnumeric")};
+        QTest::newRow("the second program") << programs << 1 << 1;
+        QTest::newRow("the first program") << programs << 0 << 0;
+        QTest::newRow("OK") << programs << -2 << -1;
+        QTest::newRow("the system's chooser") << QStringList() << -1 << 0;
+        QTest::newRow("OK, no choices") << QStringList() << -2 << -1;
+    }
+
+    void aRefusedFileOffersOtherProgramsBehindASecondButton() {
+        QFETCH(QStringList, choices);
+        QFETCH(int, taken);
+        QFETCH(int, result);
+        ui::DialogPrompter dialogs;
+        QStringList buttons;
+        QStringList menu;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            QPushButton* other = nullptr;
+            for (QAbstractButton* b : box->buttons()) {
+                buttons.append(b->text());
+                if (b->text() == QStringLiteral("ほかのアプリで開く…"))
+                    other = qobject_cast<QPushButton*>(b);
+            }
+            if (other && other->menu())
+                for (QAction* a : other->menu()->actions())
+                    menu.append(a->text());
+            if (taken >= 0 && other && other->menu())
+                other->menu()->actions().at(taken)->trigger();
+            else if (taken == -1 && other)
+                other->click();
+            else
+                box->button(QMessageBox::Ok)->click();
+        });
+        const int chosen = dialogs.showDetailedMessageOffering(
+            nullptr, QStringLiteral("CSVファイルの形式・内容が違います\nexport.csv"),
+            QStringLiteral("1行目: ..."), QStringLiteral("ほかのアプリで開く…"), choices);
+        QVERIFY2(buttons.contains(QStringLiteral("ほかのアプリで開く…")),
+                 qPrintable(buttons.join(u'|')));
+        QCOMPARE(menu, choices);
+        QCOMPARE(chosen, result);
     }
 
     void theOpenDialogIsJapanese() {

@@ -303,6 +303,56 @@ private slots:
         QDir(m_home.filePath(QStringLiteral(".local/share/Trash"))).removeRecursively();
     }
 
+    // With a spreadsheet for CSV files on the system and nothing chosen by the user, 「送る」
+    // keeps it what a double-click opens; a file the window refuses can go on to it.
+    void sendToKeepsWhatOpensCsvFilesAndARefusedFileGoesToIt() {
+        QTemporaryDir system;
+        const QString apps = system.filePath(QStringLiteral("applications"));
+        writeText(apps + QStringLiteral("/calc.desktop"),
+                  "[Desktop Entry]\nType=Application\nName=Calc\nName[ja]=表計算\n"
+                  "Exec=fake-calc --view %f\nMimeType=text/csv;\n");
+        writeText(apps + QStringLiteral("/mimeinfo.cache"),
+                  "[MIME Cache]\ntext/csv=calc.desktop;\n");
+        const QString bin = m_home.filePath(QStringLiteral("bin"));
+        writeText(bin + QStringLiteral("/fake-calc"),
+                  "#!/bin/sh\nprintf '%s|%s\\n' \"$1\" \"$2\" >> \"$HOME/calc.txt\"\n");
+        QFile::setPermissions(bin + QStringLiteral("/fake-calc"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("XDG_DATA_DIRS", QFile::encodeName(system.path()));
+        const QString list =
+            QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")) + QStringLiteral("/mimeapps.list");
+        QFile::remove(list);
+        const auto restore = qScopeGuard([&] {
+            qunsetenv("XDG_DATA_DIRS");
+            QFile::remove(list);
+            QFile::remove(folder(shell::FolderSendTo) + QStringLiteral("ミナモリ.desktop"));
+            QFile::remove(QDir::cleanPath(folder(shell::FolderPrograms)) +
+                          QStringLiteral("/mimeinfo.cache"));
+        });
+
+        Window w = makeWindow();
+        {
+            ScriptedPrompter p;
+            p.answers = {QMessageBox::No};
+            QTest::mouseClick(button(*w.form, 0), Qt::LeftButton);
+        }
+        QCOMPARE(readText(list),
+                 QStringLiteral("[Default Applications]\ntext/csv=calc.desktop;\n"));
+
+        const QString bad = m_home.filePath(QStringLiteral("export 1.csv"));
+        writeText(bad, "date,amount\n2024-05-01,100\n");
+        ScriptedPrompter p;
+        p.offerAnswer = 0;
+        w.form->LoadCsvFile(bad);
+        QCOMPARE(p.messages(),
+                 QStringList{QStringLiteral("CSVファイルの形式・内容が違います\nexport 1.csv")});
+        // Our own Send To entry is not offered.
+        QCOMPARE(p.offered,
+                 (QStringList{QStringLiteral("ほかのアプリで開く…"), QStringLiteral("表計算")}));
+        QTRY_COMPARE(readText(m_home.filePath(QStringLiteral("calc.txt"))),
+                     QStringLiteral("--view|") + bad + u'\n');
+    }
+
     // No file manager and no program for folders: xdg-open ends with 3, at once or after the
     // wait for its verdict, and the folder question's はい is answered with the failure.
     void openingTheFolderWithoutAFileManagerIsReported_data() {

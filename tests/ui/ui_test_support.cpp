@@ -30,6 +30,14 @@ void ScriptedPrompter::showDetailedMessage(QWidget*, const QString& text, const 
     prompts.push_back({Prompt::Message, text, details});
 }
 
+int ScriptedPrompter::showDetailedMessageOffering(QWidget*, const QString& text,
+                                                  const QString& details, const QString& other,
+                                                  const QStringList& choices) {
+    prompts.push_back({Prompt::Message, text, details});
+    offered = QStringList{other} + choices;
+    return offerAnswer;
+}
+
 QMessageBox::StandardButton ScriptedPrompter::ask(QWidget*, const QString& text,
                                                   QMessageBox::StandardButtons) {
     prompts.push_back({Prompt::Question, text, {}});

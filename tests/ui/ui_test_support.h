@@ -33,6 +33,9 @@ public:
 
     void showMessage(QWidget* parent, const QString& text) override;
     void showDetailedMessage(QWidget* parent, const QString& text, const QString& details) override;
+    // Recorded as a message; its button and choices go to `offered`, answered with `offerAnswer`.
+    int showDetailedMessageOffering(QWidget* parent, const QString& text, const QString& details,
+                                    const QString& other, const QStringList& choices) override;
     QMessageBox::StandardButton ask(QWidget* parent, const QString& text,
                                     QMessageBox::StandardButtons buttons) override;
     void showError(QWidget* parent, const QString& text) override;
@@ -53,6 +56,8 @@ public:
     QString getText(QWidget* parent, const QString& label, const QString& text) override;
 
     std::vector<Prompt> prompts;
+    QStringList offered; // the second button's caption, then its choices
+    int offerAnswer = -1;
     QList<QMessageBox::StandardButton> answers;
     QList<bool> reportAnswers;
     QStringList openAnswers;

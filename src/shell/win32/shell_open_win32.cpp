@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <shellapi.h> // after windows.h, which it needs
+#include <shlobj.h>
 
 namespace shell {
 
@@ -19,7 +20,10 @@ OpenResult execute(const std::u16string& file, const wchar_t* parameters) {
     const auto code = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(result));
     if (code > 32)
         return {};
-    return {false, int(code), systemText(code)};
+    // The shell's own codes share their numbers with unrelated system errors (31 is "a device
+    // attached to the system is not functioning"): they are told in their own words.
+    std::u16string text = shellExecuteCodeText(int(code));
+    return {false, int(code), text.empty() ? systemText(code) : std::move(text)};
 }
 
 } // namespace
@@ -30,6 +34,24 @@ OpenResult ShellOpen(const std::u16string& target) {
 
 OpenResult ShellOpenBy(const std::u16string& program, const std::u16string& parameters) {
     return execute(program, wide(parameters));
+}
+
+std::vector<OtherProgram> otherProgramsForCsv() {
+    return {}; // the system's chooser lists them
+}
+
+OpenResult openWithProgram(const std::string&, const NativePath&) {
+    return {false, 31, shellExecuteCodeText(31)};
+}
+
+bool showOpenWithChooser(const NativePath& file, void* owner) {
+    const std::u16string path = file.text();
+    OPENASINFO info{};
+    info.pcszFile = wide(path);
+    info.oaifInFlags = OAIF_ALLOW_REGISTRATION | OAIF_EXEC;
+    const HRESULT hr = SHOpenWithDialog(static_cast<HWND>(owner), &info);
+    // Closing the chooser without a choice is no failure.
+    return SUCCEEDED(hr) || hr == HRESULT_FROM_WIN32(ERROR_CANCELLED);
 }
 
 } // namespace shell

@@ -3,6 +3,7 @@
 
 #include "shell/desktop_entry.h"
 #include "shell/special_folders.h"
+#include "shell/xdg/mime_apps.h"
 #include "shell/xdg/mime_cache.h"
 #include "shell/xdg/open_posix.h"
 #include "shell/xdg/posix_io.h"
@@ -180,6 +181,10 @@ long ShellLink::Save(const NativePath& fileName) {
     }
 
     if (!makeFolders(folder.substr(0, folder.size() - 1)))
+        return hresultFromErrno(errno);
+    // An entry for CSV files in the user's own folder comes before every program of the
+    // system: what opened a CSV file until now is kept as the user's default first.
+    if (sendTo && !keepDefaultHandler(XdgFolders::fromEnvironment(), "text/csv", OwnSendToPrefix))
         return hresultFromErrno(errno);
     std::string temp = folder + ".hoshizora-XXXXXX";
     const int fd = ::mkstemp(temp.data());

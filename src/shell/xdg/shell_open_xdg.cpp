@@ -1,9 +1,12 @@
 // Opening with the desktop through xdg-open; "Calc.exe" becomes the desktop's calculator.
 #include "shell/xdg/open_posix.h"
 
+#include "shell/xdg/mime_apps.h"
+
 #include "statement/text.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <spawn.h>
@@ -40,7 +43,7 @@ OpenResult fromExitCode(int code) {
     case 3:
         return failure(3, u"必要なツールが見つかりません");
     case 4:
-        return failure(4, u"操作に失敗しました");
+        return failure(4, u"開くアプリが見つからないか、起動してすぐに終了しました");
     default:
         return failure(code,
                        u"xdg-open が終了コード " + statement::toDecimal(code) + u" で終了しました");
@@ -96,26 +99,27 @@ void reapWhenDone(pid_t pid) {
 }
 
 // An opener that outlives the wait is watched to its end: when it then fails, the late-failure
-// handler of the call that started it hears of it. Only xdg-open's own verdicts on the request
-// count (bad syntax, not found, no tool): a later "failed" may be the opened program's own exit
-// status long after the user worked with it.
-void reportWhenFailed(pid_t pid, LateOpenFailureHandler handler) {
+// handler of the call that started it hears of it.
+void reportWhenFailed(pid_t pid, int watchMs, LateOpenFailureHandler handler) {
     if (!handler) {
         reapWhenDone(pid);
         return;
     }
-    std::thread([pid, handler = std::move(handler)] {
+    const auto started = std::chrono::steady_clock::now();
+    std::thread([pid, watchMs, started, handler = std::move(handler)] {
         int status = 0;
         pid_t r;
         while ((r = ::waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
         }
         if (r != pid)
             return; // collected elsewhere: nothing known
-        if (!WIFEXITED(status))
-            return;
-        const int code = WEXITSTATUS(status);
-        if (code >= 1 && code <= 3)
-            handler(fromExitCode(code));
+        const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - started);
+        const bool soon = elapsed.count() <= watchMs;
+        if (WIFEXITED(status) && lateExitIsReported(WEXITSTATUS(status), soon))
+            handler(fromExitCode(WEXITSTATUS(status)));
+        else if (WIFSIGNALED(status) && soon)
+            handler(fromExitCode(4));
     }).detach();
 }
 
@@ -162,7 +166,15 @@ OpenResult startCalculator() {
 
 } // namespace
 
-OpenResult openWithDesktop(const std::u16string& target, int waitMs) {
+bool lateExitIsReported(int code, bool soon) {
+    // xdg-open's own verdicts on the request (bad syntax, not found, no tool) count whenever
+    // they come. Any other failure counts only soon after the start: a browser that refuses to
+    // start makes xdg-open try the others and give up; later, the code may be the browser's own
+    // exit status after the user worked with it.
+    return (code >= 1 && code <= 3) || (code != 0 && soon);
+}
+
+OpenResult openWithDesktop(const std::u16string& target, int waitMs, int watchMs) {
     if (sameIgnoringAsciiCase(target, u"Calc.exe"))
         return startCalculator();
     int error = 0;
@@ -171,7 +183,7 @@ OpenResult openWithDesktop(const std::u16string& target, int waitMs) {
         return error == ENOENT ? fromExitCode(3) : fromExitCode(4);
     int status = 0;
     if (!waitFor(pid, waitMs, status)) {
-        reportWhenFailed(pid, lateOpenFailureHandler());
+        reportWhenFailed(pid, watchMs, lateOpenFailureHandler());
         return {};
     }
     if (WIFEXITED(status))
@@ -203,6 +215,31 @@ OpenResult startProgram(const std::vector<std::string>& args) {
 
 OpenResult ShellOpen(const std::u16string& target) {
     return openWithDesktop(target, VerdictWaitMs);
+}
+
+bool isOwnDesktopId(const std::string& id) {
+    return id == "hoshizora.desktop" || id.rfind(OwnSendToPrefix, 0) == 0;
+}
+
+std::vector<OtherProgram> otherProgramsForCsv() {
+    std::vector<OtherProgram> programs;
+    for (const MimeHandler& h : handlersOf(XdgFolders::fromEnvironment(), "text/csv"))
+        if (!isOwnDesktopId(h.desktopId))
+            programs.push_back({h.desktopId, statement::fromUtf8(h.name)});
+    return programs;
+}
+
+OpenResult openWithProgram(const std::string& id, const NativePath& file) {
+    for (const MimeHandler& h : handlersOf(XdgFolders::fromEnvironment(), "text/csv"))
+        if (h.desktopId == id) {
+            const std::vector<std::string> args = handlerArguments(h, file.native());
+            return args.empty() ? fromExitCode(1) : startProgram(args);
+        }
+    return fromExitCode(3);
+}
+
+bool showOpenWithChooser(const NativePath&, void*) {
+    return false;
 }
 
 } // namespace shell
