@@ -269,7 +269,7 @@ std::u16string categoryRulesText(const CategoryRules& rules) {
         out.push_back(u',');
         appendCsvCell(out, extra, false);
     }
-    out.append(u"\r\n");
+    out += u"\r\n";
     for (const CategoryRule& rule : rules.rules) {
         appendCsvCell(out, rule.category, true);
         for (std::u16string_view cell :
@@ -283,7 +283,7 @@ std::u16string categoryRulesText(const CategoryRules& rules) {
             appendCsvCell(out, e < rule.extra.size() ? std::u16string_view(rule.extra[e]) : u"",
                           false);
         }
-        out.append(u"\r\n");
+        out += u"\r\n";
     }
     return out;
 }
@@ -298,7 +298,7 @@ std::u16string categoryAccounts(const CategoryRules& rules, std::u16string_view 
             std::find(seen.begin(), seen.end(), rule.account) != seen.end())
             continue;
         if (!seen.empty())
-            out.append(u"・");
+            out += u"・";
         out.append(rule.account);
         seen.push_back(rule.account);
     }

@@ -188,7 +188,7 @@ private slots:
         // The chain's last row, whatever the table's order.
         m_window->ListView1ColumnClick(6);
         m_prompter->saveAnswer = m_dir->filePath("cut.ofx");
-        m_prompter->saveTypeAnswer = 2;
+        m_prompter->saveTypeAnswer = 4; // OFX
         QTest::mouseClick(m_window->findChild<QPushButton*>("btnExport1"), Qt::LeftButton);
         QFile file(m_dir->filePath("cut.ofx"));
         QVERIFY(file.open(QIODevice::ReadOnly));

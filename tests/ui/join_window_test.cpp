@@ -289,16 +289,15 @@ private slots:
 
         m_prompter->openManyAnswer = {cut, full};
         m_prompter->saveAnswer = m_dir->filePath("joined.csv");
-        QString report;
-        whenShown(m_report, [&] {
-            report = m_report->Memo1->toPlainText();
-            m_report->reject();
-        });
         QTest::mouseClick(m_window->findChild<QPushButton*>("btnJoinCsv1"), Qt::LeftButton);
+        QString report;
+        for (const Prompt& prompt : m_prompter->prompts)
+            if (prompt.kind == Prompt::Report)
+                report = prompt.text + u'\n' + prompt.details;
         QVERIFY2(report.contains(
                      QStringLiteral("cut.csv: 明細が 2 件しかありません（明細件数は 4 件）。")),
                  qPrintable(report));
-        QVERIFY2(report.endsWith(
+        QVERIFY2(report.contains(
                      QStringLiteral("つないだ明細: 4件、2024/01/01～2024/02/10（重複 2件）")),
                  qPrintable(report));
         QVERIFY(m_prompter->messages().isEmpty());

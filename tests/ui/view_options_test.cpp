@@ -458,7 +458,8 @@ private slots:
         auto* menu = child<QMenu>(form(), "PopupMenu1");
         QCOMPARE(entryNames(menu),
                  (QStringList{"pmLoadCsv1", "pmJoinCsv1", "pmExport1", "pmWidthAdjust1", "-", "pmToTop1", "pmToBottom1", "-",
-                              "pmPrintView1", "pmSelectColumn1", "-", "pmCalc1", "pmCsv1"}));
+                              "pmPrintView1", "pmSelectColumn1", "-", "pmCalc1", "pmCsv1", "-",
+                              "pmCategorize1", "pmCategoryRules1"}));
         QStringList texts;
         for (const QAction* action : menu->actions()) {
             if (action->isSeparator())
@@ -469,7 +470,7 @@ private slots:
             QCOMPARE(action->icon().isNull(), !withImage);
         }
         QCOMPARE(texts, (QStringList{"CSV読込み", "明細をつなぐ…", "書き出し…", "⇔列幅調整", "↑ 先頭へ", "↓ 末尾へ", "印刷用表示",
-                                     "印刷列選択", "電卓を起動", "元CSV表示"}));
+                                     "印刷列選択", "電卓を起動", "元CSV表示", "費目を付ける…", "費目ルール…"}));
         const auto image = [menu](const char* name) {
             return menu->findChild<QAction*>(name)->icon().pixmap(16).toImage().convertToFormat(
                 QImage::Format_ARGB32);
@@ -527,8 +528,11 @@ private slots:
             if (action->isSeparator())
                 continue;
             const QString name = action->objectName();
-            if (name == QLatin1String("pmLoadCsv1") || name == QLatin1String("pmJoinCsv1"))
+            if (name == QLatin1String("pmLoadCsv1") || name == QLatin1String("pmJoinCsv1") ||
+                name == QLatin1String("pmCategoryRules1"))
                 QVERIFY(action->isEnabled());
+            else if (name == QLatin1String("pmCategorize1")) // about the row under the click
+                QCOMPARE(action->isEnabled(), openedOn == QLatin1String("ListView1") && allEnabled);
             else if (name == QLatin1String("pmPrintView1") || name == QLatin1String("pmSelectColumn1"))
                 QCOMPARE(action->isEnabled(), allEnabled); // what is shown can be printed
             else if (name == QLatin1String("pmExport1")) // about the statement, not the table
