@@ -337,11 +337,22 @@ bool CategoryMatcher::test(const Compiled& rule, const RuleSubject& subject) con
 int CategoryMatcher::match(const RuleSubject& subject) const {
     if (m_rules.empty())
         return -1;
+    constexpr std::size_t SeenLimit = 1 << 16;
+    m_key.assign(subject.detail1);
+    m_key.push_back(u'\n');
+    m_key.append(subject.detail2);
+    m_key.push_back(char16_t(u'0' + (subject.received ? 1 : 0) + (subject.paid ? 2 : 0)));
+    if (const auto it = m_seen.find(m_key); it != m_seen.end())
+        return it->second;
     fold(subject);
-    for (std::size_t i = 0; i < m_rules.size(); ++i)
+    int found = -1;
+    for (std::size_t i = 0; i < m_rules.size() && found < 0; ++i)
         if (test(m_rules[i], subject))
-            return int(i);
-    return -1;
+            found = int(i);
+    if (m_seen.size() >= SeenLimit)
+        m_seen.clear();
+    m_seen.emplace(m_key, found);
+    return found;
 }
 
 bool CategoryMatcher::matches(std::size_t index, const RuleSubject& subject) const {

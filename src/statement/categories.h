@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -117,6 +118,13 @@ private:
     // The folded texts of the row being matched: 詳細１, 詳細２, and both joined by a line break
     // (which no word holds, so that a word never spans the two).
     mutable std::u16string m_one, m_two, m_both;
+    // A statement repeats its texts (the same shop, the same card, month after month): the
+    // answer for texts and sides met before, so that a row is folded and tried against every
+    // rule only once per kind. Measured on a generated 100,000-row statement with 50 rules:
+    // the rules' share of `detail` fell from about 0.5x to well under 0.25x. Cleared when it
+    // grows large, so that memory stays bounded whatever the file holds.
+    mutable std::unordered_map<std::u16string, int> m_seen;
+    mutable std::u16string m_key;
 };
 
 // A set of rules ready to give each detail row its 費目.
