@@ -188,7 +188,9 @@ TEST_F(WriteFileTest, LeftoversOfKilledWritersGoAtTheNextWrite) {
     std::ofstream(m_dir / left) << "half a file";
     fs::last_write_time(m_dir / left, anHourAgo);
     fs::create_directory(m_dir / folderLike);
-    fs::last_write_time(m_dir / folderLike, anHourAgo);
+    // Wine refuses a folder a new time; made now, it would stay for its age alone there.
+    std::error_code folderTime;
+    fs::last_write_time(m_dir / folderLike, anHourAgo, folderTime);
     // Made after this process started: it may be a writer's at work.
 #ifdef _WIN32
     const std::string recent = "~hz99999999.tmp";
