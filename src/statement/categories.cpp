@@ -145,16 +145,8 @@ std::u16string describeRulesError(const RulesError& error) {
 }
 
 std::vector<std::u16string> ruleWords(std::u16string_view words) {
-    std::vector<std::u16string> result;
-    const std::u16string folded = foldForSearch(words);
-    std::size_t i = 0;
-    while (i < folded.size()) {
-        const std::size_t end = std::min(folded.find(u' ', i), folded.size());
-        if (end > i)
-            result.emplace_back(folded.substr(i, end - i));
-        i = end + 1;
-    }
-    return result;
+    // A rule's words have no limit: the file is the user's own, read once.
+    return foldedWords(words);
 }
 
 std::u16string_view ruleFieldText(RuleField field) {

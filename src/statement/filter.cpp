@@ -188,22 +188,29 @@ void appendSearchText(std::u16string& out, std::u16string_view cell) {
     appendFoldedText(out, cell, true);
 }
 
-SearchWords searchWords(std::u16string_view text) {
-    SearchWords result;
+std::vector<std::u16string> foldedWords(std::u16string_view text) {
+    std::vector<std::u16string> words;
     const std::u16string folded = foldForSearch(text);
     std::size_t i = 0;
     while (i < folded.size()) {
         const std::size_t end = std::min(folded.find(u' ', i), folded.size());
-        if (end > i) {
-            if (result.words.size() == SearchWordLimit) {
-                ++result.ignoredWords;
-            } else {
-                const std::size_t length = std::min(end - i, SearchWordLengthLimit);
-                result.shortened = result.shortened || length < end - i;
-                result.words.emplace_back(folded.substr(i, length));
-            }
-        }
+        if (end > i)
+            words.emplace_back(folded.substr(i, end - i));
         i = end + 1;
+    }
+    return words;
+}
+
+SearchWords searchWords(std::u16string_view text) {
+    SearchWords result;
+    for (std::u16string& word : foldedWords(text)) {
+        if (result.words.size() == SearchWordLimit) {
+            ++result.ignoredWords;
+            continue;
+        }
+        result.shortened = result.shortened || word.size() > SearchWordLengthLimit;
+        word.resize(std::min(word.size(), SearchWordLengthLimit));
+        result.words.push_back(std::move(word));
     }
     return result;
 }

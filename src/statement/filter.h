@@ -36,7 +36,9 @@ struct SearchWords {
     std::size_t ignoredWords = 0;      // words past SearchWordLimit
     bool shortened = false;            // a word was cut to SearchWordLengthLimit
 };
-// The words of a search text, separated by spaces of either width.
+// The words of a text, separated by spaces of either width, each folded; none empty.
+std::vector<std::u16string> foldedWords(std::u16string_view text);
+// The words of a search text, within the limits above.
 SearchWords searchWords(std::u16string_view text);
 
 // The amount a folded word stands for when it is made of digits, with or without grouping
