@@ -342,4 +342,66 @@ std::optional<std::size_t> checkCategoryMonth(Table& detail, const GroupText& gr
     return first;
 }
 
+MonthlyGroupPayments monthlyGroupPayments(const Table& detail, const GroupText& groupOf,
+                                          std::size_t shown) {
+    struct Group {
+        std::u16string_view caption;
+        std::int64_t total = 0;
+        std::vector<std::pair<int, std::int64_t>> byMonth; // (month, paid), months as met
+    };
+    std::vector<Group> groups;
+    std::unordered_map<std::u16string, std::size_t> byKey;
+    std::vector<int> months;
+    std::u16string key;
+    RowTexts texts;
+    for (std::size_t r = 0; r < detail.rowCount(); ++r) {
+        const auto cells = texts.read(detail, r);
+        const auto [y, m] = yearMonthOf(cells[0]);
+        if (y == 0)
+            continue;
+        const int month = y * 100 + m;
+        months.push_back(month);
+        if (cells[3].empty())
+            continue;
+        const std::u16string_view text = groupOf(detail.rowId(r));
+        key.clear();
+        appendSearchText(key, text);
+        auto [it, added] = byKey.try_emplace(key, groups.size());
+        if (added)
+            groups.push_back({text, 0, {}});
+        Group& g = groups[it->second];
+        const std::int64_t paid = MoneyStrToInt(cells[3]);
+        g.total += paid;
+        if (g.byMonth.empty() || g.byMonth.back().first != month)
+            g.byMonth.emplace_back(month, paid);
+        else
+            g.byMonth.back().second += paid;
+    }
+    MonthlyGroupPayments out;
+    std::sort(months.begin(), months.end());
+    months.erase(std::unique(months.begin(), months.end()), months.end());
+    out.months = months;
+    std::vector<std::size_t> order(groups.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return groups[a].total > groups[b].total; });
+    const std::size_t named = std::min(order.size(), shown);
+    const auto add = [&](const Group& g, std::vector<std::int64_t>& into) {
+        for (const auto& [month, paid] : g.byMonth)
+            into[std::size_t(std::lower_bound(months.begin(), months.end(), month) - months.begin())] += paid;
+    };
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (i < named) {
+            out.names.emplace_back(groups[order[i]].caption);
+            out.amounts.emplace_back(months.size(), 0);
+        } else if (i == named) {
+            out.names.emplace_back(OtherCategories);
+            out.amounts.emplace_back(months.size(), 0);
+        }
+        add(groups[order[i]], out.amounts.back());
+    }
+    return out;
+}
+
 } // namespace statement

@@ -96,4 +96,16 @@ void BuildCategoryMonths(const Table& detail, const GroupText& groupOf, int year
 std::optional<std::size_t> checkCategoryMonth(Table& detail, const GroupText& groupOf, std::u16string_view key,
                                               int year, int month);
 
+// Each month's payments by group (費目), for a chart of stacked bars: the `shown` groups that
+// paid the most over all the rows, the largest first, then "その他" for the rest when they paid
+// anything. Groups that only received are left out.
+inline constexpr std::u16string_view OtherCategories = u"その他";
+struct MonthlyGroupPayments {
+    std::vector<int> months;           // yyyy * 100 + mm, in order: the months with rows
+    std::vector<std::u16string> names; // the groups' captions (first spelling met)
+    std::vector<std::vector<std::int64_t>> amounts; // [group][month]
+};
+MonthlyGroupPayments monthlyGroupPayments(const Table& detail, const GroupText& groupOf,
+                                          std::size_t shown = 7);
+
 } // namespace statement

@@ -23,20 +23,41 @@ void TCsvViewerForm::createCategoryEditor() {
     m_rulesNotice->setVisible(false);
     auto* layout = qobject_cast<QBoxLayout*>(TabSheet1->layout());
     layout->insertWidget(layout->indexOf(ListView1), m_rulesNotice);
+    // The notice offers the file, so that the faulty line can be mended where it is.
+    m_rulesNotice->setTextFormat(Qt::RichText);
+    connect(m_rulesNotice, &QLabel::linkActivated, m_categoryEditor,
+            &ui::CategoryEditor::openRulesFile);
     connect(m_categoryEditor, &ui::CategoryEditor::errorChanged, this,
             [this](const QString& error) {
-                m_rulesNotice->setText(error);
+                m_rulesNotice->setText(
+                    error.isEmpty() ? QString()
+                                    : error.toHtmlEscaped() +
+                                          QStringLiteral("　<a href=\"open\">ファイルを開く</a>"));
                 m_rulesNotice->setVisible(!error.isEmpty());
             });
-    // The 費目 column comes with the first rule: wide enough for the longest 費目, and the
-    // columns fitted again so that it is in view, not past the table's right edge.
-    connect(m_document->detailModel(), &QAbstractItemModel::columnsInserted, this, [this](const QModelIndex&, int first) {
+    // The 費目 column comes with the first rule, wide enough for the longest 費目, and the
+    // columns are fitted again so that it is in view, not past the table's right edge. A
+    // longer 費目 added later widens it.
+    const auto categoryWidth = [this] {
         int width = ListView1->fontMetrics().horizontalAdvance(QStringLiteral("未分類"));
         for (const statement::CategoryRule& rule : m_document->categories().rules().rules)
-            width = std::max(width, ListView1->fontMetrics().horizontalAdvance(ui::toQString(rule.category)));
-        ListView1->setColumnWidthNow(first, width + 3 * ListView1->fontMetrics().averageCharWidth());
-        ListView1->fitColumnsToClientOnce();
-        ListView1->viewport()->update();
+            width = std::max(
+                width, ListView1->fontMetrics().horizontalAdvance(ui::toQString(rule.category)));
+        return width + 3 * ListView1->fontMetrics().averageCharWidth();
+    };
+    connect(m_document->detailModel(), &QAbstractItemModel::columnsInserted, this,
+            [this, categoryWidth](const QModelIndex&, int first) {
+                ListView1->setColumnWidthNow(first, categoryWidth());
+                ListView1->fitColumnsToClientOnce();
+                ListView1->viewport()->update();
+            });
+    connect(m_document, &ui::StatementDocument::categoriesChanged, this, [this, categoryWidth] {
+        const ui::StatementModel* model = m_document->detailModel();
+        if (!model->extraColumn())
+            return;
+        const int column = model->columnCount() - 1;
+        if (ListView1->columnWidth(column) < categoryWidth())
+            ListView1->setColumnWidthNow(column, categoryWidth());
     });
     m_categoryEditor->load();
 }

@@ -99,20 +99,9 @@ void TCsvViewerForm::btnPrintView1Click() {
     // While the filter hides rows, the page holds the rows on screen.
     statement::Table shown;
     const std::vector<std::uint32_t>* positions = m_document->detailModel()->shownPositions();
-    if (!monthly && !breakdown && positions) {
-        shown.setCellCount(detail.cellCount());
-        shown.columns() = detail.columns();
-        std::vector<statement::CellText> cells(detail.cellCount());
-        for (const std::uint32_t position : *positions) {
-            for (std::size_t c = 0; c < cells.size(); ++c)
-                cells[c] = detail.cell(position, c);
-            shown.appendRow(cells);
-        }
-    }
     const statement::Table& table = monthly     ? m_document->monthly()
                                     : breakdown ? m_breakdownPage->table()
-                                    : positions ? shown
-                                                : detail;
+                                                : m_document->printedDetail(positions, shown);
 
     // Without a name from start-up the page goes where start-up falls back to.
     if (TempHtmlFileName1.isEmpty()) {
@@ -182,6 +171,10 @@ void TCsvViewerForm::pmSelectColumn1Click(QWidget* sender) {
     m_form3->clearEntries();
     for (const statement::Column& column : columns)
         m_form3->addEntry(toQString(column.caption), column.printTag == 0);
+    // The 費目 column is the document's, not the table's.
+    const bool category = model->extraColumn() != nullptr;
+    if (category)
+        m_form3->addEntry(model->extraColumn()->caption, m_document->categoryPrinted());
     m_form3->setWindowTitle(m_document->rowsName());
     if (m_form3->exec() != QDialog::Accepted)
         return;
@@ -190,5 +183,7 @@ void TCsvViewerForm::pmSelectColumn1Click(QWidget* sender) {
         for (std::size_t j = 0; j < cs.size(); ++j)
             cs[j].printTag = m_form3->isTicked(int(j)) ? 0 : -1;
     });
+    if (category)
+        m_document->setCategoryPrinted(m_form3->isTicked(int(columns.size())));
     btnPrintView1Click();
 }

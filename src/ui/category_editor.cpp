@@ -9,14 +9,19 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -171,6 +176,8 @@ CategoryRulesDialog::CategoryRulesDialog(
                                         QStringLiteral("勘定科目"), QStringLiteral("件数")});
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    // The words take the room the other columns leave; those fit what they hold.
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_table->horizontalHeader()->setSectionResizeMode(ColWords, QHeaderView::Stretch);
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("rulesStatus"));
@@ -188,6 +195,10 @@ CategoryRulesDialog::CategoryRulesDialog(
     QPushButton* import = button(QStringLiteral("読み込む…"), "importButton");
     QPushButton* exportButton = button(QStringLiteral("書き出す…"), "exportButton");
     QPushButton* close = button(QStringLiteral("閉じる"), "closeButton");
+    m_openFile = button(QStringLiteral("ファイルを開く"), "openFileButton");
+    m_openFolder = button(QStringLiteral("フォルダーを開く"), "openFolderButton");
+    m_openFile->setToolTip(
+        QStringLiteral("categories.csv を表計算ソフトなどで開きます（保存すると読み直します）"));
     connect(up, &QPushButton::clicked, this, [this] { moveCurrent(-1); });
     connect(down, &QPushButton::clicked, this, [this] { moveCurrent(1); });
     connect(remove, &QPushButton::clicked, this, &CategoryRulesDialog::removeCurrent);
@@ -217,7 +228,7 @@ CategoryRulesDialog::CategoryRulesDialog(
     for (QPushButton* b : {up, down, remove})
         side->addWidget(b);
     side->addStretch();
-    for (QPushButton* b : {import, exportButton})
+    for (QPushButton* b : {import, exportButton, m_openFile, m_openFolder})
         side->addWidget(b);
     auto* row = new QHBoxLayout;
     row->addWidget(m_table, 1);
@@ -235,6 +246,14 @@ CategoryRulesDialog::CategoryRulesDialog(
     });
     m_kept = document.categories().rules();
     fill(m_kept);
+    // Rules read again while the table is open (the file saved by a spreadsheet) replace the
+    // table, so that an edit here does not write the old rules back over them.
+    connect(&document, &StatementDocument::categoriesChanged, this, [this] {
+        if (m_applying)
+            return;
+        m_kept = m_document.categories().rules();
+        fill(m_kept);
+    });
     resize(fontMetrics().horizontalAdvance(QLatin1Char('0')) * 100, fontMetrics().height() * 30);
 }
 
@@ -291,7 +310,7 @@ void CategoryRulesDialog::commit() {
             rule.extra = m_kept.rules[std::size_t(r)].extra;
         edited.rules.push_back(std::move(rule));
     }
-    const QString error = m_apply(edited);
+    const QString error = applyRules(edited);
     if (!error.isEmpty()) {
         m_status->setText(error);
         return;
@@ -329,8 +348,13 @@ void CategoryRulesDialog::removeCurrent() {
     commit();
 }
 
+QString CategoryRulesDialog::applyRules(const statement::CategoryRules& rules) {
+    const QScopedValueRollback applying(m_applying, true);
+    return m_apply(rules);
+}
+
 void CategoryRulesDialog::replaceRules(const statement::CategoryRules& rules) {
-    const QString error = m_apply(rules);
+    const QString error = applyRules(rules);
     if (!error.isEmpty()) {
         m_status->setText(error);
         return;
@@ -342,9 +366,58 @@ void CategoryRulesDialog::replaceRules(const statement::CategoryRules& rules) {
 CategoryEditor::CategoryEditor(StatementDocument* document, QWidget* window,
                                shell::NativePath rulesPath)
     : QObject(window), m_document(document), m_window(window), m_path(std::move(rulesPath)),
-      m_run([](QDialog& dialog) { return dialog.exec(); }) {}
+      m_run([](QDialog& dialog) { return dialog.exec(); }), m_watcher(new QFileSystemWatcher(this)),
+      m_reload(new QTimer(this)) {
+    // An editor's save comes as several changes (write, rename): read once they have settled.
+    m_reload->setSingleShot(true);
+    m_reload->setInterval(300);
+    connect(m_reload, &QTimer::timeout, this, &CategoryEditor::reloadIfChanged);
+    connect(m_watcher, &QFileSystemWatcher::fileChanged, m_reload, qOverload<>(&QTimer::start));
+    connect(m_watcher, &QFileSystemWatcher::directoryChanged, m_reload,
+            qOverload<>(&QTimer::start));
+}
+
+void CategoryEditor::watch() {
+    const QString file = displayText(m_path);
+    const QString folder = QFileInfo(file).absolutePath();
+    if (!m_watcher->directories().contains(folder) && QFileInfo::exists(folder))
+        m_watcher->addPath(folder);
+    // A replaced file is a new file: watched anew.
+    if (QFileInfo::exists(file)) {
+        m_watcher->removePath(file);
+        m_watcher->addPath(file);
+    }
+}
+
+void CategoryEditor::reloadIfChanged() {
+    watch();
+    const shell::LoadedRules loaded = shell::loadCategoryRules(m_path);
+    if (loaded.error.empty() && m_error.isEmpty() &&
+        statement::categoryRulesText(loaded.rules) ==
+            statement::categoryRulesText(m_document->categories().rules()))
+        return;
+    load();
+}
+
+void CategoryEditor::openRulesFile() {
+    if (!QFileInfo::exists(displayText(m_path))) {
+        QDir().mkpath(QFileInfo(displayText(m_path)).absolutePath());
+        if (const QString error = apply(m_document->categories().rules()); !error.isEmpty()) {
+            prompter().showMessage(m_window, error);
+            return;
+        }
+    }
+    ShellOpen(m_window, displayText(m_path));
+}
+
+void CategoryEditor::openRulesFolder() {
+    const QString folder = QFileInfo(displayText(m_path)).absolutePath();
+    QDir().mkpath(folder);
+    ShellOpen(m_window, folder);
+}
 
 void CategoryEditor::load() {
+    watch();
     shell::LoadedRules loaded = shell::loadCategoryRules(m_path);
     if (!loaded.error.empty()) {
         // A broken file never stops the window: every row is 未分類 until it is mended.
@@ -403,6 +476,9 @@ void CategoryEditor::editRules() {
     CategoryRulesDialog dialog(
         *m_document, [this](const statement::CategoryRules& rules) { return apply(rules); },
         m_window);
+    connect(dialog.openFileButton(), &QPushButton::clicked, this, &CategoryEditor::openRulesFile);
+    connect(dialog.openFolderButton(), &QPushButton::clicked, this,
+            &CategoryEditor::openRulesFolder);
     m_run(dialog);
 }
 

@@ -14,6 +14,8 @@
 #include <optional>
 
 class QComboBox;
+class QFileSystemWatcher;
+class QTimer;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -70,6 +72,10 @@ public:
 
     QTableWidget* table() const { return m_table; }
     QLabel* statusLabel() const { return m_status; }
+    // 「ファイルを開く」 and 「フォルダーを開く」: the rules file in the program the system gives
+    // CSV files (a spreadsheet, an editor), and its folder.
+    QPushButton* openFileButton() const { return m_openFile; }
+    QPushButton* openFolderButton() const { return m_openFolder; }
     // Moves the current rule up (-1) or down (1); removes it.
     void moveCurrent(int step);
     void removeCurrent();
@@ -81,13 +87,17 @@ private:
     void refreshCounts();
     // Reads the table into rules and applies them; a faulty row is named instead.
     void commit();
+    QString applyRules(const statement::CategoryRules& rules);
 
     const StatementDocument& m_document;
     std::function<QString(const statement::CategoryRules&)> m_apply;
     statement::CategoryRules m_kept; // the extra columns, kept as they came
     QTableWidget* m_table;
     QLabel* m_status;
+    QPushButton* m_openFile;
+    QPushButton* m_openFolder;
     bool m_filling = false;
+    bool m_applying = false;
 };
 
 class CategoryEditor : public QObject {
@@ -113,18 +123,30 @@ public:
     // Saves `rules` and applies them to the statement; the error text, empty when saved.
     QString apply(const statement::CategoryRules& rules);
 
+    // Opens the rules file (written first, with its caption line, when there is none yet) and
+    // its folder with the system's programs.
+    void openRulesFile();
+    void openRulesFolder();
+    // Reads the file again when it changed outside the program (a spreadsheet saved it); rules
+    // read as they are in force change nothing.
+    void reloadIfChanged();
+
 signals:
     // The error line changed (empty: the rules are fine).
     void errorChanged(const QString& error);
 
 private:
     void setError(const QString& error);
+    // Follows the file and its folder (an editor may replace the file rather than write it).
+    void watch();
 
     StatementDocument* m_document;
     QWidget* m_window;
     shell::NativePath m_path;
     QString m_error;
     DialogRunner m_run;
+    QFileSystemWatcher* m_watcher;
+    QTimer* m_reload;
 };
 
 } // namespace ui

@@ -2,6 +2,7 @@
 #include "ui/qt_path.h"
 #include "ui/qt_text.h"
 
+#include "statement/breakdown.h"
 #include "statement/loader.h"
 #include "statement/summary.h"
 #include "statement/text.h"
@@ -127,15 +128,21 @@ ChartPage::ChartPage(const StatementDocument* document, QWidget* parent)
     layout->setSpacing(2);
     m_balanceChart = new BalanceChart(this);
     m_monthlyChart = new MonthlyChart(this);
+    m_categoryChart = new CategoryChart(this);
+    m_categoryChart->setVisible(false);
     layout->addWidget(m_balanceChart, 1);
     layout->addWidget(m_monthlyChart, 1);
+    layout->addWidget(m_categoryChart, 1);
     connect(m_monthlyChart, &MonthlyChart::monthClicked, this,
+            [this](int bar) { emit monthClicked(m_data.months[m_firstBarMonth + bar]); });
+    connect(m_categoryChart, &CategoryChart::monthClicked, this,
             [this](int bar) { emit monthClicked(m_data.months[m_firstBarMonth + bar]); });
     // The charts leave their right-clicks to the page.
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { showMenu(mapToGlobal(pos)); });
     connect(document, &StatementDocument::tablesChanged, this, &ChartPage::markStale);
+    connect(document, &StatementDocument::categoriesChanged, this, &ChartPage::markStale);
 }
 
 bool ChartPage::darkTheme() const {
@@ -195,6 +202,46 @@ void ChartPage::rebuild() {
     bars.inAverageLabel = in + QStringLiteral("平均");
     bars.outAverageLabel = out + QStringLiteral("平均");
     m_monthlyChart->setBars(std::move(bars), title);
+    rebuildCategories(out);
+}
+
+void ChartPage::rebuildCategories(const QString& out) {
+    const bool shown = m_document->hasStatement() && m_document->categories().active();
+    m_categoryChart->setVisible(shown);
+    CategoryChart::Stacks stacks;
+    if (!shown) {
+        m_categoryChart->setStacks(std::move(stacks), {});
+        return;
+    }
+    constexpr std::size_t Named = 7;
+    const statement::MonthlyGroupPayments payments = statement::monthlyGroupPayments(
+        m_document->detail(), [this](std::uint32_t id) { return m_document->categoryOfRow(id); },
+        Named);
+    for (const std::u16string& name : payments.names) {
+        if (name == statement::Uncategorized && stacks.names.size() < qsizetype(Named))
+            stacks.uncategorized = int(stacks.names.size());
+        stacks.names.append(toQString(name));
+    }
+    stacks.rest = payments.names.size() > Named;
+    // The bars of the chart above: its months, gaps included.
+    stacks.months = m_data.months.mid(m_firstBarMonth);
+    stacks.uncovered.assign(m_data.uncovered.begin() + m_firstBarMonth, m_data.uncovered.end());
+    stacks.amounts.assign(payments.names.size(),
+                          std::vector<std::int64_t>(std::size_t(stacks.months.size()), 0));
+    for (qsizetype m = 0; m < stacks.months.size(); ++m) {
+        const QString& month = stacks.months[m];
+        const int key = month.left(4).toInt() * 100 + month.mid(5, 2).toInt();
+        const auto at = std::lower_bound(payments.months.begin(), payments.months.end(), key);
+        if (at == payments.months.end() || *at != key)
+            continue;
+        const auto from = std::size_t(at - payments.months.begin());
+        for (std::size_t n = 0; n < payments.names.size(); ++n)
+            stacks.amounts[n][std::size_t(m)] = payments.amounts[n][from];
+    }
+    QString title = QStringLiteral("月ごとの%1（費目別）").arg(out);
+    if (m_firstBarMonth > 0)
+        title += QStringLiteral("（最近 %1 か月）").arg(MaxBarMonths);
+    m_categoryChart->setStacks(std::move(stacks), title);
 }
 
 QString ChartPage::titleLine() const {
@@ -225,6 +272,7 @@ bool ChartPage::savePng(const QString& path) {
         box->activate();
     m_balanceChart->clearHover();
     m_monthlyChart->clearHover();
+    m_categoryChart->clearHover();
     QFont bold = font();
     bold.setBold(true);
     const QFontMetrics metrics(bold);

@@ -16,6 +16,7 @@
 namespace ui {
 
 class BalanceChart;
+class CategoryChart;
 class MonthlyChart;
 class StatementDocument;
 
@@ -59,6 +60,8 @@ public:
     BalanceChart* balanceChart() const { return m_balanceChart; }
     // One pair of bars per month, the latest 60 months when there are more.
     MonthlyChart* monthlyChart() const { return m_monthlyChart; }
+    // Each month's payments stacked by 費目, for the same months; shown while there are rules.
+    CategoryChart* categoryChart() const { return m_categoryChart; }
     const ChartData& data() const { return m_data; }
     bool darkTheme() const;
 
@@ -72,12 +75,14 @@ protected:
 
 private:
     void showMenu(const QPoint& globalPos);
+    void rebuildCategories(const QString& out);
 
     const StatementDocument* m_document;
     statement::CaptionWords m_words;
     ChartData m_data;
     BalanceChart* m_balanceChart = nullptr;
     MonthlyChart* m_monthlyChart = nullptr;
+    CategoryChart* m_categoryChart = nullptr;
     qsizetype m_firstBarMonth = 0; // the month of the first bar
     bool m_stale = true;
 };

@@ -93,6 +93,49 @@ void ChartPlot::setTitles(const QString& title, const QString& axisTitle) {
     m_axisTitle = axisTitle;
 }
 
+std::vector<QRect> ChartPlot::legendLayout(const QStringList& texts, int width) const {
+    const QFontMetrics metrics(font());
+    const int line = metrics.height();
+    const int swatch = line * 3 / 2;
+    std::vector<QRect> entries;
+    int x = 0, y = 0, rowStart = 0;
+    const auto centreRow = [&](int shift) {
+        for (std::size_t i = std::size_t(rowStart); i < entries.size(); ++i)
+            entries[i].translate(shift, 0);
+    };
+    for (qsizetype e = 0; e < texts.size(); ++e) {
+        const int w = swatch + 4 + metrics.horizontalAdvance(texts[e]);
+        if (x > 0 && x + w > width - 8) {
+            centreRow((width - x + 16) / 2);
+            rowStart = int(e);
+            x = 0;
+            y += line + 2;
+        }
+        entries.emplace_back(x, y, w, line);
+        x += w + 16;
+    }
+    centreRow((width - x + 16) / 2);
+    return entries;
+}
+
+int ChartPlot::columnAt(QPointF pos, qsizetype count) const {
+    if (count == 0 || !plotArea().contains(pos))
+        return -1;
+    const int column = int(std::floor(toValueX(pos.x())));
+    return column >= 0 && column < count ? column : -1;
+}
+
+void ChartPlot::paintHoverColumn(QPainter& painter, int column) const {
+    if (column < 0)
+        return;
+    QColor shade = palette().color(QPalette::Highlight);
+    shade.setAlpha(40);
+    const QRectF area = plotArea();
+    painter.fillRect(QRectF(QPointF(toPixel({double(column), 0}).x(), area.top()),
+                            QPointF(toPixel({column + 1.0, 0}).x(), area.bottom())),
+                     shade);
+}
+
 void ChartPlot::setRanges(double xLow, double xHigh, double yLow, double yHigh) {
     m_xLow = xLow;
     m_xHigh = xHigh > xLow ? xHigh : xLow + 1;
@@ -405,14 +448,31 @@ void BalanceChart::paintLine(QPainter& painter, const QList<QPointF>& pixels,
 // ---------------------------------------------------------------------------------------------
 // The months
 
-MonthlyChart::MonthlyChart(QWidget* parent) : ChartPlot(parent) {
+void MonthColumnsChart::hover(const QPointF* pos) {
+    const int month = pos ? monthAt(*pos) : -1;
+    if (month != m_hoverMonth) {
+        m_hoverMonth = month;
+        update();
+    }
+}
+
+void MonthColumnsChart::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        const int month = monthAt(event->position());
+        if (month >= 0 && !uncovered(month))
+            emit monthClicked(month);
+    }
+    ChartPlot::mouseReleaseEvent(event);
+}
+
+MonthlyChart::MonthlyChart(QWidget* parent) : MonthColumnsChart(parent) {
     setObjectName(QStringLiteral("MonthlyChart1"));
     setBars({}, {});
 }
 
 void MonthlyChart::setBars(Bars bars, const QString& title) {
     m_bars = std::move(bars);
-    m_hoverMonth = -1;
+    forgetHover();
     setTitles(title, QStringLiteral("金額（円）"));
     // Negative sums go below zero, so zero is always on the axis.
     double low = 0, high = 0;
@@ -460,13 +520,6 @@ QRectF MonthlyChart::barRect(int month, bool payments) const {
     return bar;
 }
 
-int MonthlyChart::monthAt(QPointF pos) const {
-    if (m_bars.months.isEmpty() || !plotArea().contains(pos))
-        return -1;
-    const int month = int(std::floor(toValueX(pos.x())));
-    return month >= 0 && month < m_bars.months.size() ? month : -1;
-}
-
 QString MonthlyChart::tipAt(QPointF pos) const {
     const int month = monthAt(pos);
     if (month < 0)
@@ -480,34 +533,10 @@ QString MonthlyChart::tipAt(QPointF pos) const {
              m_bars.outLabel, yen(double(m_bars.payments[m])));
 }
 
-void MonthlyChart::hover(const QPointF* pos) {
-    const int month = pos ? monthAt(*pos) : -1;
-    if (month != m_hoverMonth) {
-        m_hoverMonth = month;
-        update();
-    }
-}
-
-void MonthlyChart::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) {
-        const int month = monthAt(event->position());
-        if (month >= 0 && !uncovered(month))
-            emit monthClicked(month);
-    }
-    ChartPlot::mouseReleaseEvent(event);
-}
-
 void MonthlyChart::paintValues(QPainter& painter) {
     if (m_bars.months.isEmpty())
         return;
-    if (m_hoverMonth >= 0) {
-        QColor shade = palette().color(QPalette::Highlight);
-        shade.setAlpha(40);
-        const QRectF area = plotArea();
-        painter.fillRect(QRectF(QPointF(toPixel({double(m_hoverMonth), 0}).x(), area.top()),
-                                QPointF(toPixel({m_hoverMonth + 1.0, 0}).x(), area.bottom())),
-                         shade);
-    }
+    paintHoverColumn(painter, hoverMonth());
     painter.setRenderHint(QPainter::Antialiasing, false);
     for (qsizetype m = 0; m < m_bars.months.size(); ++m)
         if (uncovered(int(m)))
@@ -533,51 +562,18 @@ void MonthlyChart::paintValues(QPainter& painter) {
     painter.drawLine(QPointF(plotArea().left(), zero), QPointF(plotArea().right(), zero));
 }
 
-QString MonthlyChart::legendText(int entry) const {
-    switch (entry) {
-    case 0:
-        return m_bars.inLabel;
-    case 1:
-        return m_bars.outLabel;
-    case 2:
-        return m_bars.inAverageLabel;
-    default:
-        return m_bars.outAverageLabel;
-    }
-}
-
-std::vector<QRect> MonthlyChart::legendEntries(int width) const {
-    const QFontMetrics metrics(font());
-    const int line = metrics.height();
-    const int swatch = line * 3 / 2;
-    std::vector<QRect> entries;
-    int x = 0, y = 0, rowStart = 0;
-    const auto centreRow = [&](int shift) {
-        for (std::size_t i = std::size_t(rowStart); i < entries.size(); ++i)
-            entries[i].translate(shift, 0);
-    };
-    for (int e = 0; e < 4; ++e) {
-        const int w = swatch + 4 + metrics.horizontalAdvance(legendText(e));
-        if (x > 0 && x + w > width - 8) {
-            centreRow((width - x + 16) / 2);
-            rowStart = e;
-            x = 0;
-            y += line + 2;
-        }
-        entries.emplace_back(x, y, w, line);
-        x += w + 16;
-    }
-    centreRow((width - x + 16) / 2);
-    return entries;
+QStringList MonthlyChart::legendTexts() const {
+    return {m_bars.inLabel, m_bars.outLabel, m_bars.inAverageLabel, m_bars.outAverageLabel};
 }
 
 int MonthlyChart::legendHeight(int width) const {
-    const std::vector<QRect> entries = legendEntries(width);
+    const std::vector<QRect> entries = legendLayout(legendTexts(), width);
     return entries.back().bottom() + 6;
 }
 
 void MonthlyChart::paintLegend(QPainter& painter, const QRect& area) {
-    const std::vector<QRect> entries = legendEntries(area.width());
+    const QStringList texts = legendTexts();
+    const std::vector<QRect> entries = legendLayout(texts, area.width());
     const int swatch = fontMetrics().height() * 3 / 2;
     painter.setRenderHint(QPainter::Antialiasing, false);
     for (int e = 0; e < 4; ++e) {
@@ -592,7 +588,128 @@ void MonthlyChart::paintLegend(QPainter& painter, const QRect& area) {
         }
         painter.setPen(textColour());
         painter.drawText(entry.adjusted(swatch + 4, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                         legendText(e));
+                         texts[e]);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The months by 費目
+
+CategoryChart::CategoryChart(QWidget* parent) : MonthColumnsChart(parent) {
+    setObjectName(QStringLiteral("CategoryChart1"));
+    setStacks({}, {});
+}
+
+void CategoryChart::setStacks(Stacks stacks, const QString& title) {
+    m_stacks = std::move(stacks);
+    forgetHover();
+    setTitles(title, QStringLiteral("金額（円）"));
+    double high = 0;
+    for (qsizetype m = 0; m < m_stacks.months.size(); ++m) {
+        double total = 0;
+        for (const auto& amounts : m_stacks.amounts)
+            total += double(std::max<std::int64_t>(0, amounts[std::size_t(m)]));
+        high = std::max(high, total);
+    }
+    if (m_stacks.months.isEmpty())
+        clearRanges();
+    else
+        setRanges(0, double(m_stacks.months.size()), 0, high);
+}
+
+std::vector<chart::AxisLabel> CategoryChart::layoutBottom(double scale) const {
+    return chart::monthLabels(m_stacks.months, scale, widthIn(font()), LabelGap);
+}
+
+QColor CategoryChart::colourOf(int name) const {
+    // Hues told apart at a glance in either theme for the user's 費目; 未分類 and その他 in
+    // greys, since they say where the money did not go.
+    static const QRgb light[] = {0x2f6fc8, 0xe07b22, 0x3d9a4f, 0xc83e4f, 0x8a5cc2, 0x1f9aa5, 0xb08a1e};
+    static const QRgb darker[] = {0x5b9bf0, 0xf29a4a, 0x6cc47c, 0xf07b8a, 0xb58ce8, 0x4cc4cf, 0xdcb84a};
+    if (name == m_stacks.uncategorized)
+        return dark() ? QColor(0x80, 0x84, 0x8a) : QColor(0x8a, 0x8d, 0x93);
+    if (m_stacks.rest && qsizetype(name) == m_stacks.names.size() - 1)
+        return dark() ? QColor(0xb0, 0xb4, 0xba) : QColor(0xc4, 0xc7, 0xcc);
+    const int hue = name - (m_stacks.uncategorized >= 0 && name > m_stacks.uncategorized ? 1 : 0);
+    if (hue < 0 || hue >= int(std::size(light)))
+        return textColour();
+    return QColor(dark() ? darker[hue] : light[hue]);
+}
+
+QRectF CategoryChart::segmentRect(int month, int name) const {
+    const auto m = std::size_t(month);
+    const std::int64_t value = std::max<std::int64_t>(0, m_stacks.amounts[std::size_t(name)][m]);
+    if (value == 0)
+        return {};
+    std::int64_t below = 0;
+    for (int n = 0; n < name; ++n)
+        below += std::max<std::int64_t>(0, m_stacks.amounts[std::size_t(n)][m]);
+    const QPointF top = toPixel({month + 0.15, double(below + value)});
+    const QPointF foot = toPixel({month + 0.85, double(below)});
+    QRectF piece(QPointF(top.x(), top.y()), QPointF(foot.x(), foot.y()));
+    // A few yen against millions still shows.
+    if (piece.height() < 1)
+        piece.setTop(piece.bottom() - 1);
+    return piece;
+}
+
+QString CategoryChart::tipAt(QPointF pos) const {
+    const int month = monthAt(pos);
+    if (month < 0)
+        return {};
+    if (uncovered(month))
+        return QStringLiteral("%1\n明細なし（明細ファイルが欠けている月）")
+            .arg(m_stacks.months[month]);
+    QStringList lines{m_stacks.months[month]};
+    std::int64_t total = 0;
+    for (qsizetype n = 0; n < m_stacks.names.size(); ++n) {
+        const std::int64_t value = m_stacks.amounts[std::size_t(n)][std::size_t(month)];
+        if (value == 0)
+            continue;
+        lines.append(QStringLiteral("%1　%2").arg(m_stacks.names[n], yen(double(value))));
+        total += value;
+    }
+    lines.append(QStringLiteral("合計　%1").arg(yen(double(total))));
+    return lines.join(u'\n');
+}
+
+void CategoryChart::paintValues(QPainter& painter) {
+    if (m_stacks.months.isEmpty())
+        return;
+    paintHoverColumn(painter, hoverMonth());
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    for (qsizetype m = 0; m < m_stacks.months.size(); ++m) {
+        if (uncovered(int(m))) {
+            paintGap(painter, toPixel({double(m), 0}).x(), toPixel({m + 1.0, 0}).x());
+            continue;
+        }
+        for (qsizetype n = 0; n < m_stacks.names.size(); ++n) {
+            const QRectF piece = segmentRect(int(m), int(n));
+            if (!piece.isEmpty())
+                painter.fillRect(piece, colourOf(int(n)));
+        }
+    }
+    painter.setPen(textColour());
+    const double zero = std::round(toPixel({0, 0}).y()) + 0.5;
+    painter.drawLine(QPointF(plotArea().left(), zero), QPointF(plotArea().right(), zero));
+}
+
+int CategoryChart::legendHeight(int width) const {
+    if (m_stacks.names.isEmpty())
+        return 0;
+    return legendLayout(m_stacks.names, width).back().bottom() + 6;
+}
+
+void CategoryChart::paintLegend(QPainter& painter, const QRect& area) {
+    const std::vector<QRect> entries = legendLayout(m_stacks.names, area.width());
+    const int swatch = fontMetrics().height() * 3 / 2;
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    for (qsizetype n = 0; n < m_stacks.names.size(); ++n) {
+        const QRect entry = entries[std::size_t(n)].translated(area.topLeft());
+        painter.fillRect(QRect(entry.left(), entry.center().y() - 5, swatch, 10), colourOf(int(n)));
+        painter.setPen(textColour());
+        painter.drawText(entry.adjusted(swatch + 4, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                         m_stacks.names[n]);
     }
 }
 

@@ -54,6 +54,12 @@ protected:
     virtual void hover(const QPointF* pos) { (void)pos; }
 
     void setTitles(const QString& title, const QString& axisTitle);
+    // A legend's entries (a swatch and a text each) laid out in centred rows of `width`.
+    std::vector<QRect> legendLayout(const QStringList& texts, int width) const;
+    // The column of unit width under `pos` among `count` (months), -1 outside them.
+    int columnAt(QPointF pos, qsizetype count) const;
+    // The column under the pointer, lightly shaded.
+    void paintHoverColumn(QPainter& painter, int column) const;
     // A span of the plot no row covers, pixels `left` to `right`: hatched and named, so that
     // it reads as missing rather than as a time without money.
     void paintGap(QPainter& painter, double left, double right) const;
@@ -109,8 +115,33 @@ private:
     int m_hoverDay = -1;
 };
 
+// A chart of one column per month: the month under the pointer is shaded and a click on it
+// is announced.
+class MonthColumnsChart : public ChartPlot {
+    Q_OBJECT
+public:
+    using ChartPlot::ChartPlot;
+    // The month under pixel x: its index among the columns, -1 outside them.
+    int monthAt(QPointF pos) const { return columnAt(pos, monthCount()); }
+
+signals:
+    void monthClicked(int month);
+
+protected:
+    virtual qsizetype monthCount() const = 0;
+    // No row covers the month: it has no bars and is not clicked.
+    virtual bool uncovered(int month) const = 0;
+    void hover(const QPointF* pos) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    int hoverMonth() const { return m_hoverMonth; }
+    void forgetHover() { m_hoverMonth = -1; }
+
+private:
+    int m_hoverMonth = -1;
+};
+
 // The receipts and payments of each month as a pair of bars, their averages as dashed lines.
-class MonthlyChart : public ChartPlot {
+class MonthlyChart : public MonthColumnsChart {
     Q_OBJECT
 public:
     explicit MonthlyChart(QWidget* parent = nullptr);
@@ -127,32 +158,60 @@ public:
 
     // The bar of a month (payments: the second of the pair), in pixels.
     QRectF barRect(int month, bool payments) const;
-    // The month under pixel x: its index among the bars, -1 outside them.
-    int monthAt(QPointF pos) const;
     QString tipAt(QPointF pos) const override;
-
-signals:
-    void monthClicked(int month);
 
 protected:
     std::vector<chart::AxisLabel> layoutBottom(double scale) const override;
     int legendHeight(int width) const override;
     void paintValues(QPainter& painter) override;
     void paintLegend(QPainter& painter, const QRect& area) override;
-    void hover(const QPointF* pos) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-
-private:
-    bool uncovered(int month) const {
+    qsizetype monthCount() const override { return m_bars.months.size(); }
+    bool uncovered(int month) const override {
         return std::size_t(month) < m_bars.uncovered.size() && m_bars.uncovered[std::size_t(month)];
     }
+
+private:
     QColor barColour(bool payments) const;
-    // The legend's entries laid out in rows of `width`: each entry's rectangle.
-    std::vector<QRect> legendEntries(int width) const;
-    QString legendText(int entry) const;
+    QStringList legendTexts() const;
 
     Bars m_bars;
-    int m_hoverMonth = -1;
+};
+
+// Each month's payments as one bar stacked by 費目, the largest 費目 at its foot.
+class CategoryChart : public MonthColumnsChart {
+    Q_OBJECT
+public:
+    explicit CategoryChart(QWidget* parent = nullptr);
+
+    struct Stacks {
+        QStringList months; // "yyyy/mm"
+        QStringList names; // the 費目, the largest first ("その他" last when the rest are summed)
+        std::vector<std::vector<std::int64_t>> amounts; // [name][month]
+        std::vector<bool> uncovered;                    // by month, when any
+        bool rest = false; // the last name is the rest summed ("その他")
+        int uncategorized = -1; // the name that is 未分類, when one is
+    };
+    void setStacks(Stacks stacks, const QString& title);
+    const Stacks& stacks() const { return m_stacks; }
+
+    // The piece of a month's bar that is the 費目 `name`, in pixels (empty when it paid nothing).
+    QRectF segmentRect(int month, int name) const;
+    QString tipAt(QPointF pos) const override;
+    QColor colourOf(int name) const;
+
+protected:
+    std::vector<chart::AxisLabel> layoutBottom(double scale) const override;
+    int legendHeight(int width) const override;
+    void paintValues(QPainter& painter) override;
+    void paintLegend(QPainter& painter, const QRect& area) override;
+    qsizetype monthCount() const override { return m_stacks.months.size(); }
+    bool uncovered(int month) const override {
+        return std::size_t(month) < m_stacks.uncovered.size() &&
+               m_stacks.uncovered[std::size_t(month)];
+    }
+
+private:
+    Stacks m_stacks;
 };
 
 } // namespace ui

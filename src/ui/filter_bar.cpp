@@ -47,7 +47,7 @@ void markField(QLineEdit* field, bool readable) {
 } // namespace
 
 FilterBar::FilterBar(StatementDocument* document, QWidget* parent)
-    : QWidget(parent), m_model(document->detailModel()) {
+    : QWidget(parent), m_document(document), m_model(document->detailModel()) {
     setObjectName(QStringLiteral("FilterBar1"));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
@@ -97,6 +97,12 @@ FilterBar::FilterBar(StatementDocument* document, QWidget* parent)
     m_side->setObjectName(QStringLiteral("cbFilterSide1"));
     m_side->addItems({QString(), QString(), QString()});
     conditions->addWidget(m_side);
+    m_category = new QComboBox(m_conditions);
+    m_category->setObjectName(QStringLiteral("cbFilterCategory1"));
+    m_category->setToolTip(QStringLiteral("費目で絞込み"));
+    m_category->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    conditions->addWidget(m_category);
+    refillCategories();
     m_conditions->setVisible(false);
     layout->addWidget(m_conditions);
 
@@ -126,6 +132,13 @@ FilterBar::FilterBar(StatementDocument* document, QWidget* parent)
     // is as quick as the others.
     m_text->installEventFilter(this);
     connect(m_side, &QComboBox::currentIndexChanged, this, &FilterBar::apply);
+    connect(m_category, &QComboBox::currentIndexChanged, this, &FilterBar::apply);
+    // New rules give the rows new 費目: the choice follows, and so do the rows shown.
+    connect(document, &StatementDocument::categoriesChanged, this, [this] {
+        refillCategories();
+        if (m_active || !m_chosenCategory.empty())
+            apply();
+    });
     connect(m_more, &QToolButton::toggled, this, &FilterBar::setExpanded);
     connect(m_check, &QPushButton::clicked, this, &FilterBar::checkRequested);
     connect(m_clear, &QPushButton::clicked, this, &FilterBar::clear);
@@ -203,6 +216,7 @@ void FilterBar::clear() {
             markField(edit, true);
         }
         m_side->setCurrentIndex(0);
+        m_category->setCurrentIndex(0);
     }
     apply();
 }
@@ -218,6 +232,31 @@ void FilterBar::setExpanded(bool expanded) {
 
 bool FilterBar::expanded() const {
     return m_conditions->isVisible() || m_more->isChecked();
+}
+
+void FilterBar::refillCategories() {
+    const QSignalBlocker blocker(m_category);
+    const QString chosen = m_category->currentIndex() > 0 ? m_category->currentText() : QString();
+    m_category->clear();
+    m_category->addItem(QStringLiteral("費目：すべて"));
+    const std::vector<statement::CategoryRule>& rules = m_document->categories().rules().rules;
+    QStringList names;
+    for (const statement::CategoryRule& rule : rules)
+        if (!names.contains(toQString(rule.category)))
+            names.append(toQString(rule.category));
+    if (!names.isEmpty())
+        names.append(toQString(statement::Uncategorized));
+    m_category->addItems(names);
+    m_category->setCurrentIndex(std::max(0, int(m_category->findText(chosen))));
+    m_category->setVisible(!names.isEmpty());
+}
+
+std::vector<std::uint32_t> FilterBar::ofChosenCategory(std::vector<std::uint32_t> positions) const {
+    const statement::Table& table = m_model->table();
+    std::erase_if(positions, [&](std::uint32_t position) {
+        return m_document->categoryOfRow(table.rowId(position)) != m_chosenCategory;
+    });
+    return positions;
 }
 
 void FilterBar::readFields() {
@@ -242,6 +281,8 @@ void FilterBar::readFields() {
                   : m_side->currentIndex() == 2 ? statement::MoneySide::Payments
                                                 : statement::MoneySide::Both;
     m_filter = std::move(filter);
+    m_chosenCategory =
+        m_category->currentIndex() > 0 ? toU16(m_category->currentText()) : std::u16string();
 }
 
 void FilterBar::rebuildIndex() {
@@ -255,10 +296,14 @@ void FilterBar::apply() {
     if (m_clearing)
         return;
     readFields();
-    m_active = !m_filter.empty();
+    m_active = !m_filter.empty() || !m_chosenCategory.empty();
     if (m_active) {
         rebuildIndex();
-        m_model->setShownRows(statement::matchingRows(m_model->table(), m_filter, &m_index));
+        std::vector<std::uint32_t> positions =
+            statement::matchingRows(m_model->table(), m_filter, &m_index);
+        if (!m_chosenCategory.empty())
+            positions = ofChosenCategory(std::move(positions));
+        m_model->setShownRows(std::move(positions));
     } else {
         m_model->setShownRows(std::nullopt);
     }
@@ -314,6 +359,8 @@ QString FilterBar::conditionsText() const {
         parts.append(QStringLiteral("金額 %1〜%2").arg(amount(m_filter.minAmount), amount(m_filter.maxAmount)));
     if (m_side->currentIndex() != 0)
         parts.append(m_side->currentText());
+    if (!m_chosenCategory.empty())
+        parts.append(QStringLiteral("費目：%1").arg(toQString(m_chosenCategory)));
     return parts.join(QStringLiteral("　"));
 }
 

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class QComboBox;
@@ -53,6 +54,9 @@ public:
     bool expanded() const;
 
     QLineEdit* searchField() const { return m_text; }
+    // The 費目 choice among the conditions (shown while there are rules): the first entry
+    // takes every 費目.
+    QComboBox* categoryBox() const { return m_category; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -71,7 +75,12 @@ private:
     void fitSearchField();
     // The date boxes' hints: the first and last day of the statement's rows.
     void showPeriod();
+    // The 費目 choice offers the rules' 費目 and 未分類, keeping the one chosen while it exists.
+    void refillCategories();
+    // Of `positions`, those whose 費目 is the chosen one.
+    std::vector<std::uint32_t> ofChosenCategory(std::vector<std::uint32_t> positions) const;
 
+    const StatementDocument* m_document;
     StatementModel* m_model;
     statement::FilterIndex m_index;
     bool m_indexValid = false;
@@ -88,6 +97,8 @@ private:
     QLineEdit* m_minAmount = nullptr;
     QLineEdit* m_maxAmount = nullptr;
     QComboBox* m_side = nullptr;
+    QComboBox* m_category = nullptr;
+    std::u16string m_chosenCategory; // empty: every 費目
     QPushButton* m_check = nullptr;
     QPushButton* m_clear = nullptr;
     QWidget* m_resultRow = nullptr;

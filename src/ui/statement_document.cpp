@@ -211,6 +211,38 @@ std::size_t StatementDocument::uncategorizedRows() const {
     return std::size_t(std::count(m_ruleOfRow.begin(), m_ruleOfRow.end(), -1));
 }
 
+const statement::Table&
+StatementDocument::printedDetail(const std::vector<std::uint32_t>* positions,
+                                 statement::Table& scratch) const {
+    const bool withCategory = m_categories.active();
+    if (!positions && !withCategory)
+        return m_detail;
+    const std::size_t own = m_detail.cellCount();
+    scratch = statement::Table(own + (withCategory ? 1 : 0));
+    scratch.columns() = m_detail.columns();
+    if (withCategory)
+        scratch.columns().push_back({u"費目", 0, statement::Alignment::Left,
+                                     m_categorySort == 1    ? statement::ImageSortAscending
+                                     : m_categorySort == -1 ? statement::ImageSortDescending
+                                                            : statement::ImageNone,
+                                     m_categoryPrinted ? 0 : -1});
+    std::vector<statement::CellText> cells(scratch.cellCount());
+    const auto copy = [&](std::size_t position) {
+        for (std::size_t c = 0; c < own; ++c)
+            cells[c] = m_detail.cell(position, c);
+        if (withCategory)
+            cells[own] = categoryOfRow(m_detail.rowId(position));
+        scratch.appendRow(cells);
+    };
+    if (positions)
+        for (const std::uint32_t position : *positions)
+            copy(position);
+    else
+        for (std::size_t r = 0; r < m_detail.rowCount(); ++r)
+            copy(r);
+    return scratch;
+}
+
 void StatementDocument::sortDetailByCategory() {
     m_categorySort = m_categorySort == 1 ? -1 : 1;
     m_detailSort = 0;

@@ -119,6 +119,14 @@ public:
     std::size_t uncategorizedRows() const;
     // Sorts the detail rows by 費目 (a click on its header), ascending then descending.
     void sortDetailByCategory();
+    // Whether the print view prints the 費目 column (while there are rules).
+    bool categoryPrinted() const { return m_categoryPrinted; }
+    void setCategoryPrinted(bool printed) { m_categoryPrinted = printed; }
+    // The detail rows the print view prints: those at `positions` (a filter's, all when null),
+    // with their 費目 last while there are rules. The detail table itself when it is all of
+    // that; else the rows copied into `scratch`.
+    const statement::Table& printedDetail(const std::vector<std::uint32_t>* positions,
+                                          statement::Table& scratch) const;
 
 signals:
     // A statement was read into the tables.
@@ -155,7 +163,8 @@ private:
     bool m_busy = false;
     statement::Categorizer m_categories;
     std::vector<int> m_ruleOfRow; // by row identity
-    int m_categorySort = 0;       // 1 ascending, -1 descending, 0 not sorted by 費目
+    bool m_categoryPrinted = true;
+    int m_categorySort = 0; // 1 ascending, -1 descending, 0 not sorted by 費目
 };
 
 } // namespace ui

@@ -255,3 +255,44 @@ TEST(CategoryMonths, SumsEachMonthAndAveragesOverTheYearsMonths) {
 }
 
 } // namespace
+
+namespace {
+
+// Each month's payments by 費目: the largest groups by name, the rest summed as その他, a
+// month without payments of a group 0, groups that only received left out.
+TEST(CategoryMonths, StacksEachMonthsPaymentsByTheLargestGroups) {
+    Table detail(RecordFieldCount);
+    std::vector<std::u16string> groupTexts;
+    auto add = [&](std::u16string_view date, std::u16string_view in, std::u16string_view out,
+                   std::u16string group) {
+        const std::u16string_view cells[7] = {date, u"1", in, out, u"", u"", u"0"};
+        detail.appendRow(std::span<const std::u16string_view>(cells, 7));
+        groupTexts.push_back(std::move(group));
+    };
+    add(u"2024/02/01(木)", u"", u"5,000", u"食費");
+    add(u"2024/01/05(金)", u"", u"1,000", u"食費");
+    add(u"2024/01/06(土)", u"", u"3,000", u"家賃");
+    add(u"2024/02/07(水)", u"", u"400", u"本");
+    add(u"2024/03/08(金)", u"", u"300", u"服");
+    add(u"2024/03/09(土)", u"300,000", u"", u"給与");
+    add(u"2024/03/10(日)", u"", u"2,000", u"ｼｮｸﾋ"); // its own spelling, its own group
+    const GroupText groupOf = [&](std::uint32_t id) { return std::u16string_view(groupTexts[id]); };
+
+    const MonthlyGroupPayments two = monthlyGroupPayments(detail, groupOf, 2);
+    EXPECT_EQ(two.months, (std::vector<int>{202401, 202402, 202403}));
+    EXPECT_EQ(two.names, (std::vector<std::u16string>{u"食費", u"家賃", u"その他"}));
+    using Amounts = std::vector<std::int64_t>;
+    ASSERT_EQ(two.amounts.size(), 3u);
+    EXPECT_EQ(two.amounts[0], (Amounts{1000, 5000, 0}));
+    EXPECT_EQ(two.amounts[1], (Amounts{3000, 0, 0}));
+    EXPECT_EQ(two.amounts[2], (Amounts{0, 400, 2300}));
+
+    // Room for every group: no その他.
+    const MonthlyGroupPayments all = monthlyGroupPayments(detail, groupOf, 7);
+    EXPECT_EQ(all.names, (std::vector<std::u16string>{u"食費", u"家賃", u"ｼｮｸﾋ", u"本", u"服"}));
+
+    EXPECT_TRUE(monthlyGroupPayments(Table(RecordFieldCount), groupOf).months.empty());
+}
+
+} // namespace
+

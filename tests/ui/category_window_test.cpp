@@ -3,6 +3,9 @@
 // broken rules file that leaves the window usable.
 #include "ui/Unit1.h"
 #include "ui/category_editor.h"
+#include "ui/chart_page.h"
+#include "ui/chart_plot.h"
+#include "ui/filter_bar.h"
 #include "ui/statement_document.h"
 #include "ui_test_support.h"
 
@@ -15,6 +18,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -175,6 +179,87 @@ private slots:
                  qPrintable(notice->text()));
         QCOMPARE(table(*m_window.form, 1)->model()->rowCount(), 5);
         QCOMPARE(table(*m_window.form, 1)->model()->columnCount(), 7);
+    }
+
+    // The 費目 reach the conditions' choice, the print page (with the rows the choice shows) and
+    // the chart of payments stacked by 費目.
+    void theCategoriesReachTheFilterThePrintPageAndTheChart() {
+        writeRules("費目,語句\r\n収入,振込\r\n光熱費,デンキ\r\nカード,カード\r\n");
+        m_window = makeWindow();
+        QStringList opened;
+        m_window->setPageOpener([&](const std::u16string& target) {
+            opened << QString::fromStdU16String(target);
+            return shell::OpenResult{};
+        });
+        m_window->LoadCsvFile(writeStatement(*m_dir, "明細.csv", fiveRecordStatement()));
+
+        ui::FilterBar* filter = m_window->findChild<ui::FilterBar*>();
+        QComboBox* box = filter->categoryBox();
+        QStringList choices;
+        for (int i = 0; i < box->count(); ++i)
+            choices << box->itemText(i);
+        QCOMPARE(choices, (QStringList{"費目：すべて", "収入", "光熱費", "カード", "未分類"}));
+        box->setCurrentText(QStringLiteral("収入"));
+        QTableView* detail = table(*m_window.form, 1);
+        QCOMPARE(detail->model()->rowCount(), 2);
+        QVERIFY2(filter->resultLine()->text().contains(QStringLiteral("絞込み 2 件")),
+                 qPrintable(filter->resultLine()->text()));
+        QCOMPARE(filter->conditionsText(), QStringLiteral("費目：収入"));
+
+        m_window->btnPrintView1Click();
+        QCOMPARE(opened.size(), 1);
+        QFile page(m_window->tempHtmlFileName1());
+        QVERIFY(page.open(QIODevice::ReadOnly));
+        const QString html = QString::fromUtf8(page.readAll());
+        QVERIFY(html.contains(QStringLiteral(">費目<")));
+        QCOMPARE(html.count(QStringLiteral(">収入<")), 2);
+        QVERIFY(!html.contains(QStringLiteral(">光熱費<")));
+
+        // A rule that no longer exists leaves the choice; every row comes back.
+        m_window->categoryEditor()->apply(
+            statement::parseCategoryRules(u"費目,語句\n光熱費,デンキ\n").rules);
+        QCOMPARE(box->currentIndex(), 0);
+        QCOMPARE(detail->model()->rowCount(), 5);
+
+        clickTab(*m_window.form, "PageControl1", 3);
+        ui::ChartPage* charts = m_window->findChild<ui::ChartPage*>();
+        QVERIFY(charts->categoryChart()->isVisible());
+        const ui::CategoryChart::Stacks& stacks = charts->categoryChart()->stacks();
+        QCOMPARE(stacks.months, (QStringList{"2024/04", "2024/05"}));
+        QCOMPARE(stacks.names, (QStringList{"光熱費", "未分類"}));
+        QCOMPARE(stacks.amounts, (std::vector<std::vector<std::int64_t>>{{2300, 0}, {1500, 0}}));
+        QTRY_VERIFY(charts->categoryChart()->plotArea().height() > 20);
+        const QRectF bar = charts->categoryChart()->segmentRect(0, 1);
+        const QString tip = charts->categoryChart()->tipAt(bar.center());
+        QCOMPARE(tip, QStringLiteral("2024/04\n光熱費　2,300円\n未分類　1,500円\n合計　3,800円"));
+
+        m_window->categoryEditor()->apply({});
+        QVERIFY(!charts->categoryChart()->isVisible());
+    }
+
+    // The rules file saved by another program (a spreadsheet) is read again and applied.
+    void aRulesFileChangedOutsideIsReadAgain() {
+        writeRules("費目,語句\r\n収入,振込\r\n");
+        m_window = makeWindow();
+        m_window->LoadCsvFile(writeStatement(*m_dir, "明細.csv", fiveRecordStatement()));
+        QSignalSpy changed(m_window->document(), &ui::StatementDocument::categoriesChanged);
+        // As an editor saves: a new file put in the old one's place.
+        const QString replacement = rulesFile() + QStringLiteral(".new");
+        {
+            QFile file(replacement);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("費目,語句\r\n給料,カイシャ\r\n");
+        }
+        QFile::remove(rulesFile());
+        QVERIFY(QFile::rename(replacement, rulesFile()));
+        QTRY_COMPARE(categories(*m_window.form),
+                     (QStringList{"未分類", "未分類", "未分類", "未分類", "給料"}));
+        // Saving from the window is not taken for an outside change a second time.
+        const int seen = changed.count();
+        m_window->categoryEditor()->apply(
+            statement::parseCategoryRules(u"費目,語句\n光熱費,デンキ\n").rules);
+        QTest::qWait(600);
+        QCOMPARE(changed.count(), seen + 1);
     }
 
 private:
