@@ -48,6 +48,7 @@ StatementDocument::~StatementDocument() {
 
 void StatementDocument::clearHeader() {
     m_headerModel->changeRows([](statement::Table& t) { t.clearRows(); });
+    m_headerFacts = {};
 }
 
 StatementDocument::LoadOutcome StatementDocument::load(const shell::NativePath& path, const QString& name) {
@@ -87,6 +88,7 @@ StatementDocument::LoadOutcome StatementDocument::load(const shell::NativePath& 
             for (std::size_t i = 0; i < load.headerCaptions.size() && i + 1 < t.columns().size(); ++i)
                 t.columns()[i + 1].caption = load.headerCaptions[i];
         });
+        m_headerFacts = statement::bookHeaderOf(load.headerCaptions, load.headerCells);
         m_detailModel->changeRows([&load](statement::Table& t) {
             t.clearRows();
             for (std::size_t j = 0; j < t.columns().size(); ++j) {
@@ -128,6 +130,12 @@ StatementDocument::LoadOutcome StatementDocument::load(const shell::NativePath& 
     emit loaded();
     emit tablesChanged();
     return outcome;
+}
+
+statement::BookHeader StatementDocument::bookHeader() const {
+    statement::BookHeader header = m_headerFacts;
+    header.cutShort = m_cutShort;
+    return header;
 }
 
 namespace {

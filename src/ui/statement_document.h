@@ -4,6 +4,7 @@
 #pragma once
 
 #include "shell/native_path.h"
+#include "statement/book_export.h"
 #include "statement/categories.h"
 #include "statement/table.h"
 
@@ -52,6 +53,9 @@ public:
     const QString& warning() const { return m_warning; }
     // Whether the rows on screen are fewer than their statement's 明細件数.
     bool cutShort() const { return m_cutShort; }
+    // The header facts an export writes (現在高, 出力日時, the account), read from the header
+    // block as it was loaded, as the command line's export reads them.
+    statement::BookHeader bookHeader() const;
 
     // How a load went. On failure, `message` is the line under the file name in the message
     // box and `details` what the box's details show (the layout fault), if any.
@@ -146,6 +150,7 @@ private:
     StatementModel* m_monthlyModel = nullptr;
     shell::NativePath m_path;
     QString m_name;
+    statement::BookHeader m_headerFacts; // of the header table's statement
     statement::Table m_rowsHeader{statement::HeaderLineCount};
     QString m_rowsName;
     QString m_warning;
