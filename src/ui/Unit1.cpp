@@ -165,7 +165,7 @@ void TCsvViewerForm::FormCreate(const std::vector<std::u16string>& arguments) {
     rbalLeft1Click();
     ListBox1Click();
 
-    makeTempFileNames();
+    m_printView->makePageFileNames();
 
     setAcceptDrops(true);
 }
@@ -791,6 +791,7 @@ void TCsvViewerForm::createControls() {
 
     connectDisplayOptions();
     createPopupMenu1();
+    createFeatures();
 }
 
 QWidget* TCsvViewerForm::createSettingsPage() {

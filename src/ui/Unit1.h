@@ -6,6 +6,8 @@
 #include "settings/window_settings.h"
 #include "shell/shell_open.h"
 #include "statement/table.h"
+#include "ui/print_view_feature.h"
+#include "ui/shortcut_feature.h"
 #include "ui/statement_document.h"
 
 #include <QMainWindow>
@@ -34,8 +36,10 @@ class BreakdownPage;
 class ButtonGroup;
 class CategoryEditor;
 class ChartPage;
+class ExportFeature;
 class FilterBar;
 class DetailView;
+class JoinFeature;
 class ReportView;
 class StatementModel;
 class TabControl;
@@ -76,11 +80,10 @@ public:
 
     // File intake.
     void btnOpenFile1Click();
-    // Several exports of one account joined into one statement, saved, then loaded (Unit1_join.cpp).
+    // Several exports of one account joined into one statement, saved, then loaded
+    // (ui::JoinFeature).
     void btnJoinCsv1Click();
-    // The statement on screen written for a bookkeeping program (Unit1_export.cpp): an
-    // accounting CSV in code page 932 or UTF-8, or an OFX; only the filtered rows if the user
-    // says so.
+    // The statement on screen written for a bookkeeping program (ui::ExportFeature).
     void btnExport1Click();
     void WMDropFiles(const QStringList& paths);
 
@@ -127,17 +130,17 @@ public:
     // Fits the column widths of `sender`'s table to its texts.
     void pmWidthAdjust1Click(ui::ReportView* sender);
 
-    // Print view (Unit1_print.cpp): the page of the table in front, and the column chooser
-    // opened over `sender` (a table or an inner page).
+    // Print view (ui::PrintViewFeature): the page of the table in front, and the column
+    // chooser opened over `sender` (a table or an inner page).
     void btnPrintView1Click();
     void pmSelectColumn1Click(QWidget* sender);
     // The column chooser, made at start-up next to the window (none: the command does nothing).
-    void setForm3(TForm3* form) { m_form3 = form; }
+    void setForm3(TForm3* form) { m_printView->setColumnChooser(form); }
     // How the print view hands its page to the browser; shell::ShellOpen unless replaced.
-    using PageOpener = std::function<shell::OpenResult(const std::u16string&)>;
-    void setPageOpener(PageOpener opener) { m_pageOpener = std::move(opener); }
-    const QString& tempHtmlFileName1() const { return TempHtmlFileName1; }
-    const QString& tempIconFileName1() const { return TempIconFileName1; }
+    using PageOpener = ui::PrintViewFeature::PageOpener;
+    void setPageOpener(PageOpener opener) { m_printView->setPageOpener(std::move(opener)); }
+    const QString& tempHtmlFileName1() const { return m_printView->pageFileName(); }
+    const QString& tempIconFileName1() const { return m_printView->iconFileName(); }
 
     // The help tab (Unit1_support.cpp): help file, version box, property sheet, the support
     // page and the home page.
@@ -156,7 +159,7 @@ public:
 
     void Timer1Timer();
 
-    // Launch shortcuts (Unit1_shortcuts.cpp): the four buttons of 起動ショートカットを, and the
+    // Launch shortcuts (ui::ShortcutFeature): the four buttons of 起動ショートカットを, and the
     // operation behind them. `folder` is a shell folder number (shell::FolderSendTo, ...).
     void ButtonGroup1Items0Click();
     void ButtonGroup1Items1Click();
@@ -164,7 +167,7 @@ public:
     void ButtonGroup1Items3Click();
     void RegisterShortcut(int folder, const QString& target, const QString& arguments,
                           const QString& label);
-    const QString& shortCut1() const { return ShortCut1; }
+    const QString& shortCut1() const { return m_shortcuts->shortcutPath(); }
 
     // Window and page handlers.
     void FormResize();
@@ -207,9 +210,6 @@ private:
     void readSettingsStep(); // window placement, options, last file, dialog folder
     void applyStoredOptions(const settings::Options& options);
     int storedColumnWidth(int table, int column) const; // -1: nothing stored
-    void makeTempFileNames();                           // TempHtmlFileName1 and TempIconFileName1
-    // The page's name in the temporary folder when no unique name could be made.
-    static shell::NativePath fallbackPageFileName();
     void FormCloseQuery(bool& CanClose);
     bool writeSettingsFile(); // false after the error box
     settings::Options currentOptions() const;
@@ -242,9 +242,6 @@ private:
     QString CsvFileName1;
     bool FQueryEndSession = false;
     bool m_closingForSystemEnd = false; // no question or message may wait for a person
-    QString ShortCut1;
-    QString TempHtmlFileName1;
-    QString TempIconFileName1;
 
     ui::StatementDocument* m_document = nullptr;
 
@@ -279,8 +276,6 @@ private:
     QPushButton* btnOpenFile1 = nullptr;
     QPushButton* btnJoinCsv1 = nullptr;
     QPushButton* btnExport1 = nullptr;
-    QString m_exportType;   // the type the export's save dialog shows first: its settings name
-    QString m_yayoiAccount; // the bank account's 勘定科目 in 弥生's entries, as last given
     ui::TabControl* PageControl1 = nullptr;
     QWidget* TabSheet1 = nullptr;
     QWidget* TabSheet2 = nullptr;
@@ -322,9 +317,12 @@ private:
     int currentDpi() const;
     ui::WindowPlacement* m_windowPlacement = nullptr;
 
-    // Print view.
-    TForm3* m_form3 = nullptr;
-    PageOpener m_pageOpener;
+    // The features behind the buttons and the menu, made with the controls.
+    void createFeatures();
+    ui::ExportFeature* m_export = nullptr;
+    ui::JoinFeature* m_join = nullptr;
+    ui::PrintViewFeature* m_printView = nullptr;
+    ui::ShortcutFeature* m_shortcuts = nullptr;
 
     // Help tab.
     QString m_programPath;

@@ -8,8 +8,8 @@
 #include "settings/window_settings.h"
 #include "shell/files.h"
 #include "shell/settings_file.h"
-#include "shell/temp_files.h"
 #include "statement/text.h"
+#include "ui/export_feature.h"
 #include "ui/prompter.h"
 #include "ui/report_view.h"
 #include "ui/widgets.h"
@@ -78,13 +78,6 @@ QString oversizedSettingsText(const shell::NativePath& path, bool setAside) {
     return setAside ? text + QStringLiteral("元のファイルは次の名前で残しました\n") +
                           toQString(shell::setAsidePath(path))
                     : text + toQString(path);
-}
-
-QString pageNotWipedText(const QString& page, bool removed) {
-    return (removed ? QStringLiteral(
-                          "印刷用表示の一時ファイルを上書きできませんでした（削除はしました）\n")
-                    : QStringLiteral("印刷用表示の一時ファイルを上書き・削除できませんでした\n")) +
-           page;
 }
 
 std::vector<int> columnWidths(const ui::ReportView* view, int hiddenClientWidth) {
@@ -184,7 +177,7 @@ void TCsvViewerForm::applyStoredOptions(const settings::Options& options) {
     }
 
     CsvFileName1 = toQString(options.lastOpenFileName);
-    m_exportType = toQString(options.exportType);
+    m_export->setTypeKey(toQString(options.exportType));
     // A stored name that is no usable path (edited by hand, or from another system) leaves the
     // dialog at the desktop rather than stopping the start.
     m_openDialogFolder = isUsablePath(CsvFileName1) ? folderOf(CsvFileName1) : QString();
@@ -202,31 +195,6 @@ int TCsvViewerForm::storedColumnWidth(int table, int column) const {
     const QScreen* screen = QGuiApplication::primaryScreen();
     const int widest = screen ? screen->availableGeometry().width() : 0;
     return settings::columnWidthAt(stored, currentDpi(), widest).value_or(-1);
-}
-
-shell::NativePath TCsvViewerForm::fallbackPageFileName() {
-    return shell::tempFolder() / (shell::baseNameWithoutExtension(shell::executablePath()) + u".html");
-}
-
-void TCsvViewerForm::makeTempFileNames() {
-    const shell::NativePath fallback = fallbackPageFileName();
-    shell::NativePath page = fallback;
-    if (const std::optional<shell::NativePath> made = shell::createTempFile()) {
-        page = made->withExtension(u".html");
-        // The new file keeps its .tmp name when it cannot take the page's name.
-        if (!shell::renameNoReplace(*made, page))
-            page = fallback;
-    }
-    TempHtmlFileName1 = ui::toQString(page);
-    TempIconFileName1 = ui::toQString(page.withExtension(u".ico"));
-
-    // A run that ends without closing the window (a second argument, a session killed) still
-    // takes its temporary files with it.
-    connect(this, &QObject::destroyed,
-            [page, icon = page.withExtension(u".ico")] {
-                shell::wipeAndDeleteFile(page);
-                shell::deleteFileQuietly(icon);
-            });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -277,13 +245,7 @@ void TCsvViewerForm::FormCloseQuery(bool& CanClose) {
     }
     // A page that could not be wiped is not worth keeping the window open for (nothing in it
     // can be fixed from here), but the user hears of it once, as the window closes.
-    if (!TempHtmlFileName1.isEmpty()) {
-        const shell::WipeOutcome wiped = shell::wipeAndDelete(ui::toNativePath(TempHtmlFileName1));
-        if (!wiped.wiped && !m_closingForSystemEnd)
-            showMessage(pageNotWipedText(TempHtmlFileName1, wiped.removed));
-    }
-    if (!TempIconFileName1.isEmpty())
-        shell::deleteFileQuietly(ui::toNativePath(TempIconFileName1));
+    m_printView->removePageFiles(m_closingForSystemEnd);
 }
 
 bool TCsvViewerForm::writeSettingsFile() {
@@ -354,6 +316,6 @@ settings::Options TCsvViewerForm::currentOptions() const {
     const QModelIndexList selected = ListBox1->selectionModel()->selectedIndexes();
     o.styleIndex = selected.isEmpty() ? -1 : selected.front().row();
     o.lastOpenFileName = CsvFileName1.toStdU16String();
-    o.exportType = m_exportType.toStdU16String();
+    o.exportType = m_export->typeKey().toStdU16String();
     return o;
 }

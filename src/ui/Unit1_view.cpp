@@ -6,6 +6,7 @@
 #include "ui/qt_text.h"
 
 #include "shell/native_path.h"
+#include "shell/special_folders.h"
 #include "shell/statement_file.h"
 #include "statement/text.h"
 #include "statement/text_lines.h"
@@ -21,6 +22,7 @@
 
 #include <QCheckBox>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QHash>
 #include <QListWidget>
 #include <QMenu>
@@ -221,6 +223,10 @@ void TCsvViewerForm::PopupMenu1Popup() {
     pmSelectColumn1->setEnabled(rows && printable);
     pmCategorize1->setEnabled(about == ListView1 && m_popupDetailRow >= 0);
     pmCategoryRules1->setEnabled(true);
+}
+
+QString TCsvViewerForm::desktopFolder() {
+    return QDir::toNativeSeparators(QDir::cleanPath(ui::GetSpecialFolder(shell::FolderDesktop)));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -6,6 +6,8 @@
 
 #include "shell/native_path.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QString>
 
 namespace ui {
@@ -21,6 +23,12 @@ inline QString toQString(const shell::NativePath& path) {
 // The name for a message or a label: what is no text shows as U+FFFD.
 inline QString displayText(const shell::NativePath& path) {
     return QString::fromStdU16String(path.display());
+}
+
+// The folder that holds `path`, made absolute, in the system's separators: where a dialog about
+// the file opens.
+inline QString absoluteFolderOf(const shell::NativePath& path) {
+    return QDir::toNativeSeparators(QFileInfo(toQString(path)).absolutePath());
 }
 
 } // namespace ui

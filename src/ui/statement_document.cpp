@@ -48,6 +48,7 @@ StatementDocument::~StatementDocument() {
 
 void StatementDocument::clearHeader() {
     m_headerModel->changeRows([](statement::Table& t) { t.clearRows(); });
+    m_headerFacts = {};
 }
 
 StatementDocument::LoadOutcome StatementDocument::load(const shell::NativePath& path, const QString& name) {
@@ -87,6 +88,7 @@ StatementDocument::LoadOutcome StatementDocument::load(const shell::NativePath& 
             for (std::size_t i = 0; i < load.headerCaptions.size() && i + 1 < t.columns().size(); ++i)
                 t.columns()[i + 1].caption = load.headerCaptions[i];
         });
+        m_headerFacts = statement::bookHeaderOf(load.headerCaptions, load.headerCells);
         m_detailModel->changeRows([&load](statement::Table& t) {
             t.clearRows();
             for (std::size_t j = 0; j < t.columns().size(); ++j) {
@@ -128,6 +130,12 @@ StatementDocument::LoadOutcome StatementDocument::load(const shell::NativePath& 
     emit loaded();
     emit tablesChanged();
     return outcome;
+}
+
+statement::BookHeader StatementDocument::bookHeader() const {
+    statement::BookHeader header = m_headerFacts;
+    header.cutShort = m_cutShort;
+    return header;
 }
 
 namespace {
@@ -213,7 +221,7 @@ std::size_t StatementDocument::uncategorizedRows() const {
 
 const statement::Table&
 StatementDocument::printedDetail(const std::vector<std::uint32_t>* positions,
-                                 statement::Table& scratch) const {
+                                 statement::Table& scratch, bool categoryPrinted) const {
     const bool withCategory = m_categories.active();
     if (!positions && !withCategory)
         return m_detail;
@@ -225,7 +233,7 @@ StatementDocument::printedDetail(const std::vector<std::uint32_t>* positions,
                                      m_categorySort == 1    ? statement::ImageSortAscending
                                      : m_categorySort == -1 ? statement::ImageSortDescending
                                                             : statement::ImageNone,
-                                     m_categoryPrinted ? 0 : -1});
+                                     categoryPrinted ? 0 : -1});
     std::vector<statement::CellText> cells(scratch.cellCount());
     const auto copy = [&](std::size_t position) {
         for (std::size_t c = 0; c < own; ++c)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "shell/native_path.h"
+#include "statement/book_export.h"
 #include "statement/categories.h"
 #include "statement/table.h"
 
@@ -52,6 +53,9 @@ public:
     const QString& warning() const { return m_warning; }
     // Whether the rows on screen are fewer than their statement's 明細件数.
     bool cutShort() const { return m_cutShort; }
+    // The header facts an export writes (現在高, 出力日時, the account), read from the header
+    // block as it was loaded, as the command line's export reads them.
+    statement::BookHeader bookHeader() const;
 
     // How a load went. On failure, `message` is the line under the file name in the message
     // box and `details` what the box's details show (the layout fault), if any.
@@ -119,14 +123,12 @@ public:
     std::size_t uncategorizedRows() const;
     // Sorts the detail rows by 費目 (a click on its header), ascending then descending.
     void sortDetailByCategory();
-    // Whether the print view prints the 費目 column (while there are rules).
-    bool categoryPrinted() const { return m_categoryPrinted; }
-    void setCategoryPrinted(bool printed) { m_categoryPrinted = printed; }
     // The detail rows the print view prints: those at `positions` (a filter's, all when null),
-    // with their 費目 last while there are rules. The detail table itself when it is all of
-    // that; else the rows copied into `scratch`.
+    // with their 費目 last while there are rules (a column left out of the page unless
+    // `categoryPrinted`). The detail table itself when it is all of that; else the rows copied
+    // into `scratch`.
     const statement::Table& printedDetail(const std::vector<std::uint32_t>* positions,
-                                          statement::Table& scratch) const;
+                                          statement::Table& scratch, bool categoryPrinted) const;
 
 signals:
     // A statement was read into the tables.
@@ -154,6 +156,7 @@ private:
     StatementModel* m_monthlyModel = nullptr;
     shell::NativePath m_path;
     QString m_name;
+    statement::BookHeader m_headerFacts; // of the header table's statement
     statement::Table m_rowsHeader{statement::HeaderLineCount};
     QString m_rowsName;
     QString m_warning;
@@ -163,7 +166,6 @@ private:
     bool m_busy = false;
     statement::Categorizer m_categories;
     std::vector<int> m_ruleOfRow; // by row identity
-    bool m_categoryPrinted = true;
     int m_categorySort = 0; // 1 ascending, -1 descending, 0 not sorted by 費目
 };
 

@@ -236,7 +236,6 @@ void StatementModel::changeRows(const std::function<void(statement::Table&)>& ch
     m_shown.reset();
     change(m_table);
     endResetModel();
-    emit rowsReplaced();
 }
 
 void StatementModel::changeColumns(

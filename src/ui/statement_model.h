@@ -89,8 +89,6 @@ public:
 signals:
     // Any tick changed, by the user or the program.
     void ticksChanged();
-    // The table's rows were replaced (a statement was loaded).
-    void rowsReplaced();
 
 private:
     void ticksDataChanged();

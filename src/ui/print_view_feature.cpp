@@ -1,7 +1,6 @@
-// The main window's print view: the HTML page of the table in front and the column chooser.
-#include "ui/Unit1.h"
-#include "ui/qt_path.h"
-#include "ui/qt_text.h"
+// The print view: the page written privately and whole, then opened; the column chooser; the
+// page's files from start-up to the close.
+#include "ui/print_view_feature.h"
 
 #include "printview/page_writer.h"
 #include "shell/files.h"
@@ -15,12 +14,13 @@
 #include "ui/filter_bar.h"
 #include "ui/program_icon.h"
 #include "ui/prompter.h"
-#include "ui/report_view.h"
+#include "ui/qt_path.h"
+#include "ui/qt_text.h"
 #include "ui/shell_open_ui.h"
+#include "ui/statement_document.h"
 #include "ui/statement_model.h"
 #include "ui/widgets.h"
 
-#include <QCheckBox>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -84,11 +84,25 @@ bool writePageFile(const QString& path, const statement::Table& header,
     return written;
 }
 
+QString pageNotWipedText(const QString& page, bool removed) {
+    return (removed ? QStringLiteral(
+                          "印刷用表示の一時ファイルを上書きできませんでした（削除はしました）\n")
+                    : QStringLiteral("印刷用表示の一時ファイルを上書き・削除できませんでした\n")) +
+           page;
+}
+
 } // namespace
 
-void TCsvViewerForm::btnPrintView1Click() {
-    const bool monthly = PageControl1->currentWidget() == TabSheet2;
-    const bool breakdown = PageControl1->currentWidget() == m_breakdownPage;
+namespace ui {
+
+PrintViewFeature::PrintViewFeature(const StatementDocument* document, const FilterBar* filterBar,
+                                   const BreakdownPage* breakdown, QWidget* window)
+    : QObject(window), m_document(document), m_filterBar(filterBar), m_breakdown(breakdown),
+      m_window(window) {}
+
+void PrintViewFeature::show(Page page, bool halfWidth) {
+    const bool monthly = page == Page::Monthly;
+    const bool breakdown = page == Page::Breakdown;
     // The commands are disabled while nothing can be printed. What is on screen can be: the
     // months a failed file left in place are printed under their own statement's header.
     if (monthly ? !m_document->monthlyPrintable()
@@ -100,28 +114,27 @@ void TCsvViewerForm::btnPrintView1Click() {
     statement::Table shown;
     const std::vector<std::uint32_t>* positions = m_document->detailModel()->shownPositions();
     const statement::Table& table = monthly     ? m_document->monthly()
-                                    : breakdown ? m_breakdownPage->table()
-                                                : m_document->printedDetail(positions, shown);
+                                    : breakdown ? m_breakdown->table()
+                                                : m_document->printedDetail(positions, shown, m_categoryPrinted);
 
     // Without a name from start-up the page goes where start-up falls back to.
-    if (TempHtmlFileName1.isEmpty()) {
-        TempHtmlFileName1 = QDir::toNativeSeparators(ui::toQString(fallbackPageFileName()));
-        TempIconFileName1.clear();
+    if (m_pageFile.isEmpty()) {
+        m_pageFile = QDir::toNativeSeparators(ui::toQString(fallbackPageFileName()));
+        m_iconFile.clear();
     }
-    if (TempIconFileName1.isEmpty())
-        TempIconFileName1 =
-            ui::toQString(ui::toNativePath(TempHtmlFileName1).withExtension(u".ico"));
+    if (m_iconFile.isEmpty())
+        m_iconFile = ui::toQString(ui::toNativePath(m_pageFile).withExtension(u".ico"));
 
     QString reason;
-    if (!writeIconFileOnce(TempIconFileName1, reason)) {
+    if (!writeIconFileOnce(m_iconFile, reason)) {
         ui::prompter().showError(
-            this, ui::exceptionBoxText(QStringLiteral("Cannot create file \"") + TempIconFileName1 +
-                                       QStringLiteral("\". ") + reason));
+            m_window, ui::exceptionBoxText(QStringLiteral("Cannot create file \"") + m_iconFile +
+                                           QStringLiteral("\". ") + reason));
         return;
     }
 
     printview::PageOptions options;
-    options.halfWidth = cbZenToHan1->isChecked();
+    options.halfWidth = halfWidth;
     options.zenToHan = shell::ZenToHan;
     options.now = localNow();
     options.executableFileName = shell::executablePath().fileName().display();
@@ -129,43 +142,28 @@ void TCsvViewerForm::btnPrintView1Click() {
     options.statementFileName = toU16(m_document->rowsName());
     options.computerName = shell::computerName();
     options.userName = shell::userName();
-    options.iconPath = TempIconFileName1.toStdU16String();
+    options.iconPath = m_iconFile.toStdU16String();
     // The detail rows and the breakdown follow the filter; the monthly table does not.
     if (!monthly && positions)
-        options.filter = printview::FilterNote{toU16(m_filterBar->conditionsText()),
-                                               std::int64_t(positions->size()),
-                                               std::int64_t(detail.rowCount())};
+        options.filter =
+            printview::FilterNote{toU16(m_filterBar->conditionsText()),
+                                  std::int64_t(positions->size()), std::int64_t(detail.rowCount())};
     if (shell::WriteFailure failure{};
-        !writePageFile(TempHtmlFileName1, header, table, options, failure)) {
+        !writePageFile(m_pageFile, header, table, options, failure)) {
         const std::u16string reason = shell::writeFailureText(failure);
-        showMessage(QStringLiteral("Create HtmlFile Failed, Try Again a little later\n") +
-                    TempHtmlFileName1 + (reason.empty() ? QString() : u'\n' + toQString(reason)));
+        ui::prompter().showMessage(
+            m_window, QStringLiteral("Create HtmlFile Failed, Try Again a little later\n") +
+                          m_pageFile + (reason.empty() ? QString() : u'\n' + toQString(reason)));
     }
 
     // Opened even when the write failed: the browser then shows the page of an earlier view.
     // A browser that cannot start is told of too, though the opener learns it only later.
-    ui::ShellOpen(this, TempHtmlFileName1, m_pageOpener);
+    ui::ShellOpen(m_window, m_pageFile, m_pageOpener);
 }
 
-void TCsvViewerForm::pmSelectColumn1Click(QWidget* sender) {
+bool PrintViewFeature::chooseColumns(StatementModel* model) {
     if (!m_form3)
-        return;
-    // The table under the menu; over the header table the table in front, since the page
-    // always shows the header block whole and prints the table in front.
-    ui::ReportView* view = nullptr;
-    for (QWidget* w = sender; w && !view; w = w->parentWidget()) {
-        if (w == ListView1 || w == TabSheet1)
-            view = ListView1;
-        else if (w == m_breakdownPage)
-            view = m_breakdownPage->view();
-        else if (w == ListView2 || w == TabSheet2)
-            view = ListView2;
-        else if (w == ListView0)
-            break;
-    }
-    if (!view)
-        view = currentTable();
-    ui::StatementModel* model = view->statementModel();
+        return false;
     const std::vector<statement::Column>& columns = model->table().columns();
 
     m_form3->clearEntries();
@@ -174,16 +172,53 @@ void TCsvViewerForm::pmSelectColumn1Click(QWidget* sender) {
     // The 費目 column is the document's, not the table's.
     const bool category = model->extraColumn() != nullptr;
     if (category)
-        m_form3->addEntry(model->extraColumn()->caption, m_document->categoryPrinted());
+        m_form3->addEntry(model->extraColumn()->caption, m_categoryPrinted);
     m_form3->setWindowTitle(m_document->rowsName());
     if (m_form3->exec() != QDialog::Accepted)
-        return;
+        return false;
 
     model->changeColumns([this](std::vector<statement::Column>& cs) {
         for (std::size_t j = 0; j < cs.size(); ++j)
             cs[j].printTag = m_form3->isTicked(int(j)) ? 0 : -1;
     });
     if (category)
-        m_document->setCategoryPrinted(m_form3->isTicked(int(columns.size())));
-    btnPrintView1Click();
+        m_categoryPrinted = m_form3->isTicked(int(columns.size()));
+    return true;
 }
+
+shell::NativePath PrintViewFeature::fallbackPageFileName() {
+    return shell::tempFolder() /
+           (shell::baseNameWithoutExtension(shell::executablePath()) + u".html");
+}
+
+void PrintViewFeature::makePageFileNames() {
+    const shell::NativePath fallback = fallbackPageFileName();
+    shell::NativePath page = fallback;
+    if (const std::optional<shell::NativePath> made = shell::createTempFile()) {
+        page = made->withExtension(u".html");
+        // The new file keeps its .tmp name when it cannot take the page's name.
+        if (!shell::renameNoReplace(*made, page))
+            page = fallback;
+    }
+    m_pageFile = ui::toQString(page);
+    m_iconFile = ui::toQString(page.withExtension(u".ico"));
+
+    // A run that ends without closing the window (a second argument, a session killed) still
+    // takes its temporary files with it.
+    connect(this, &QObject::destroyed, [page, icon = page.withExtension(u".ico")] {
+        shell::wipeAndDeleteFile(page);
+        shell::deleteFileQuietly(icon);
+    });
+}
+
+void PrintViewFeature::removePageFiles(bool quiet) {
+    if (!m_pageFile.isEmpty()) {
+        const shell::WipeOutcome wiped = shell::wipeAndDelete(ui::toNativePath(m_pageFile));
+        if (!wiped.wiped && !quiet)
+            ui::prompter().showMessage(m_window, pageNotWipedText(m_pageFile, wiped.removed));
+    }
+    if (!m_iconFile.isEmpty())
+        shell::deleteFileQuietly(ui::toNativePath(m_iconFile));
+}
+
+} // namespace ui

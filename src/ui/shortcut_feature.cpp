@@ -1,25 +1,22 @@
-// The launch shortcuts of the settings page: the program's own shortcut in the user's Send To,
-// desktop, programs menu and startup folders, created, updated or deleted on request.
-#include "ui/Unit1.h"
+// The launch shortcuts: the link written through the platform's shell links, the questions
+// about one that exists, and the folder opened afterwards.
+#include "ui/shortcut_feature.h"
 
-#include "ui/qt_path.h"
 #include "printview/program_info.h"
-#include "ui/application.h"
 #include "shell/files.h"
 #include "shell/shell_link.h"
 #include "shell/special_folders.h"
 #include "shell/temp_files.h"
 #include "ui/prompter.h"
+#include "ui/qt_path.h"
 #include "ui/qt_text.h"
 #include "ui/shell_open_ui.h"
 #include "ui/widgets.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QLabel>
-#include <QPushButton>
+#include <QWidget>
 
 using ui::toQString;
 using ui::toU16;
@@ -52,54 +49,18 @@ QString withSeparator(QString folder) {
 
 } // namespace
 
-QString TCsvViewerForm::desktopFolder() {
-    return QDir::toNativeSeparators(QDir::cleanPath(ui::GetSpecialFolder(shell::FolderDesktop)));
-}
+namespace ui {
 
-void TCsvViewerForm::connectShortcutButtons() {
-    const auto& buttons = ButtonGroup1->buttons();
-    using Handler = void (TCsvViewerForm::*)();
-    const Handler handlers[] = {
-        &TCsvViewerForm::ButtonGroup1Items0Click, &TCsvViewerForm::ButtonGroup1Items1Click,
-        &TCsvViewerForm::ButtonGroup1Items2Click, &TCsvViewerForm::ButtonGroup1Items3Click};
-    for (std::size_t i = 0; i < buttons.size() && i < std::size(handlers); ++i) {
-        QPushButton* button = buttons[i];
-        button->setCursor(Qt::PointingHandCursor);
-        button->setFocusPolicy(Qt::NoFocus);
-        // A link that cannot be written ends in the error box, raised from deep in the handler.
-        connect(button, &QPushButton::clicked, this,
-                [this, handler = handlers[i]] { ui::runGuarded([&] { (this->*handler)(); }); });
-    }
-}
+ShortcutFeature::ShortcutFeature(QWidget* window) : QObject(window), m_window(window) {}
 
-void TCsvViewerForm::ButtonGroup1Items0Click() {
-    RegisterShortcut(shell::FolderSendTo, QCoreApplication::applicationFilePath(), {},
-                     QStringLiteral("「送る」"));
-}
-
-void TCsvViewerForm::ButtonGroup1Items1Click() {
-    RegisterShortcut(shell::FolderDesktop, QCoreApplication::applicationFilePath(), {},
-                     QStringLiteral("デスクトップ"));
-}
-
-void TCsvViewerForm::ButtonGroup1Items2Click() {
-    RegisterShortcut(shell::FolderPrograms, QCoreApplication::applicationFilePath(), {},
-                     QStringLiteral("スタートメニュー"));
-}
-
-void TCsvViewerForm::ButtonGroup1Items3Click() {
-    RegisterShortcut(shell::FolderStartup, QCoreApplication::applicationFilePath(), {},
-                     QStringLiteral("スタートアップ"));
-}
-
-void TCsvViewerForm::RegisterShortcut(int folder, const QString& target, const QString& arguments,
-                                      const QString& label) {
+void ShortcutFeature::registerShortcut(int folder, const QString& target, const QString& arguments,
+                                       const QString& label) {
     const QString folderPath = QDir::toNativeSeparators(ui::GetSpecialFolder(folder));
     // A folder that cannot be known must not turn into a path relative to the current folder.
     if (folderPath.isEmpty())
         raiseError(QStringLiteral("フォルダ ") + label + QStringLiteral(" の場所がわかりません"));
     const QString name = ui::ProductTitle + toQString(shell::shortcutExtension());
-    ShortCut1 = folderPath + name;
+    m_shortcutPath = folderPath + name;
     const QString nativeTarget = QDir::toNativeSeparators(target);
 
     // Writes the link; on failure the error box shows what was being written and why.
@@ -108,7 +69,7 @@ void TCsvViewerForm::RegisterShortcut(int folder, const QString& target, const Q
         shell::SetupShellLink(link, toU16(nativeTarget), toU16(arguments),
                               toU16(withSeparator(ui::toQString(shell::tempFolder()))),
                               toU16(linkDescription(nativeTarget)));
-        if (const long hr = link.Save(ui::toNativePath(ShortCut1)); hr != 0)
+        if (const long hr = link.Save(ui::toNativePath(m_shortcutPath)); hr != 0)
             raiseError(QStringLiteral("フォルダ ") + label + place + u'\n' + nativeTarget + u'\n' +
                        arguments + u'\n' + name + u'\n' + failed + QStringLiteral(" HRESULT=") +
                        toQString(shell::hresultDecimal(hr)) + u'\n' +
@@ -117,17 +78,21 @@ void TCsvViewerForm::RegisterShortcut(int folder, const QString& target, const Q
     // The file managers' "Open With" lists follow the entries of the applications folders.
     auto refreshOpenWith = [&] {
         if (!shell::shortcutFolderChanged(toU16(folderPath)))
-            showMessage(QStringLiteral("フォルダ ") + label +
-                        QStringLiteral(" の\n「このアプリケーションで開く」の一覧を更新できませんでした"));
+            ui::prompter().showMessage(
+                m_window,
+                QStringLiteral("フォルダ ") + label +
+                    QStringLiteral(
+                        " の\n「このアプリケーションで開く」の一覧を更新できませんでした"));
     };
     auto report = [&](const QString& place, const QString& done) {
-        showMessage(QStringLiteral("フォルダ ") + label + place + u'\n' + name + u'\n' + done);
-        m_statusPanel1->setText(label + place + u' ' + name + u' ' + done);
+        ui::prompter().showMessage(m_window, QStringLiteral("フォルダ ") + label + place + u'\n' +
+                                                 name + u'\n' + done);
+        emit reported(label + place + u' ' + name + u' ' + done);
     };
 
-    if (fileExists(ShortCut1)) {
+    if (fileExists(m_shortcutPath)) {
         const QMessageBox::StandardButton answer = ui::prompter().ask(
-            this,
+            m_window,
             QStringLiteral("フォルダ ") + label + QStringLiteral(" に\n") + name +
                 QStringLiteral("\nは既に存在します。更新しますか？\n\n"
                                "[はい]: 更新する, [いいえ]: 削除する, [キャンセル]: 取消し\n"),
@@ -139,7 +104,7 @@ void TCsvViewerForm::RegisterShortcut(int folder, const QString& target, const Q
             refreshOpenWith();
             report(QStringLiteral(" の"), QStringLiteral("を更新しました"));
         } else if (answer == QMessageBox::No) {
-            if (ui::DeleteFileToRecycleBin(this, ShortCut1)) {
+            if (ui::DeleteFileToRecycleBin(m_window, m_shortcutPath)) {
                 refreshOpenWith();
                 report(QStringLiteral(" から"), QStringLiteral("を削除しました"));
             } else {
@@ -152,13 +117,15 @@ void TCsvViewerForm::RegisterShortcut(int folder, const QString& target, const Q
         report(QStringLiteral(" に"), QStringLiteral("を作成しました"));
     }
 
-    if (ui::prompter().ask(this,
+    if (ui::prompter().ask(m_window,
                            QStringLiteral("フォルダ ") + label + QStringLiteral(" を開きますか？"),
                            QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
-    if (fileExists(ShortCut1))
-        ui::ShellOpenBy(this, QStringLiteral("explorer.exe"),
-                        QStringLiteral("/select,\"") + ShortCut1 + u'"');
+    if (fileExists(m_shortcutPath))
+        ui::ShellOpenBy(m_window, QStringLiteral("explorer.exe"),
+                        QStringLiteral("/select,\"") + m_shortcutPath + u'"');
     else
-        ui::ShellOpen(this, folderPath);
+        ui::ShellOpen(m_window, folderPath);
 }
+
+} // namespace ui

@@ -1,6 +1,5 @@
-// Writing the statement on screen for a bookkeeping program: the rows to write, the file type
-// and name, and a line in the status bar saying what was written.
-#include "ui/Unit1.h"
+// The export: the rows to write, the file type and name, and a line saying what was written.
+#include "ui/export_feature.h"
 
 #include "shell/book_file.h"
 #include "statement/book_export.h"
@@ -14,7 +13,9 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLabel>
+#include <QWidget>
+
+#include <algorithm>
 
 using ui::toQString;
 using ui::toU16;
@@ -56,7 +57,13 @@ QString count(std::size_t n) {
 
 } // namespace
 
-void TCsvViewerForm::btnExport1Click() {
+namespace ui {
+
+ExportFeature::ExportFeature(const StatementDocument* document, const FilterBar* filterBar,
+                             QWidget* window)
+    : QObject(window), m_document(document), m_filterBar(filterBar), m_window(window) {}
+
+void ExportFeature::run() {
     if (!m_document->printable())
         return;
     const statement::Table& detail = m_document->detail();
@@ -66,12 +73,12 @@ void TCsvViewerForm::btnExport1Click() {
     if (m_filterBar && m_filterBar->active()) {
         const std::vector<std::uint32_t>* shown = m_filterBar->matchingPositions();
         const std::size_t shownCount = shown ? shown->size() : detail.rowCount();
-        const QMessageBox::StandardButton answer = ui::prompter().ask(
-            this,
-            QStringLiteral("絞込みで表示中の明細 %1 件だけを書き出しますか？\n"
-                           "「いいえ」で全明細 %2 件を書き出します。")
-                .arg(count(shownCount), count(detail.rowCount())),
-            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        const QMessageBox::StandardButton answer =
+            ui::prompter().ask(m_window,
+                               QStringLiteral("絞込みで表示中の明細 %1 件だけを書き出しますか？\n"
+                                              "「いいえ」で全明細 %2 件を書き出します。")
+                                   .arg(count(shownCount), count(detail.rowCount())),
+                               QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         if (answer != QMessageBox::Yes && answer != QMessageBox::No)
             return;
         if (answer == QMessageBox::Yes && shown) {
@@ -88,14 +95,14 @@ void TCsvViewerForm::btnExport1Click() {
         filters << toQString(type.filter);
         names << toQString(statement::bookFileName(statementName, type.format));
     }
-    const QString folder = QFileInfo(ui::toQString(m_document->path())).absolutePath();
-    int chosen = exportTypeIndex(m_exportType);
-    const QString target =
-        ui::prompter().getSaveFileNameOfType(this, QDir::toNativeSeparators(folder), filters, names, chosen);
+    int chosen = exportTypeIndex(m_typeKey);
+    const QString target = ui::prompter().getSaveFileNameOfType(
+        m_window, ui::absoluteFolderOf(m_document->path()), filters, names, chosen);
     if (target.isEmpty())
         return;
-    const ExportType& type = ExportTypes[std::size_t(std::clamp(chosen, 0, int(std::size(ExportTypes)) - 1))];
-    m_exportType = toQString(type.key);
+    const ExportType& type =
+        ExportTypes[std::size_t(std::clamp(chosen, 0, int(std::size(ExportTypes)) - 1))];
+    m_typeKey = toQString(type.key);
 
     // 弥生's entries book the statement's side to the account the user keeps it under.
     statement::JournalOptions journal;
@@ -103,7 +110,7 @@ void TCsvViewerForm::btnExport1Click() {
         const QString proposed =
             m_yayoiAccount.isEmpty() ? toQString(statement::DefaultBankAccount) : m_yayoiAccount;
         const QString account = ui::prompter().getText(
-            this, QStringLiteral("この口座の勘定科目（弥生会計での名前）:"), proposed);
+            m_window, QStringLiteral("この口座の勘定科目（弥生会計での名前）:"), proposed);
         if (account.trimmed().isEmpty())
             return;
         m_yayoiAccount = account.trimmed();
@@ -113,33 +120,25 @@ void TCsvViewerForm::btnExport1Click() {
     if (m_document->categories().active() && type.format != statement::BookFormat::Ofx)
         journal.booking = statement::bookingOf(m_document->categories());
 
-    // The header table: 現在高, then one column per header line.
-    const statement::Table& headerTable = m_document->header();
-    std::vector<std::u16string> captions;
-    std::vector<std::u16string> cells;
-    for (std::size_t c = 0; c < headerTable.cellCount(); ++c) {
-        if (c > 0)
-            captions.push_back(headerTable.columns().size() > c ? headerTable.columns()[c].caption : u"");
-        cells.push_back(headerTable.empty() ? std::u16string() : headerTable.cell(0, c).str());
-    }
-    statement::BookHeader header = statement::bookHeaderOf(captions, cells);
-    header.cutShort = m_document->cutShort();
+    const statement::BookHeader header = m_document->bookHeader();
 
     std::size_t rows = 0;
     std::u16string error;
-    bool written = false;
+    bool ok = false;
     {
-        const ui::BusyCursor busy(this);
-        written =
-            shell::writeBookFile(ui::toNativePath(target), m_document->path(), detail, included,
-                                 type.format, type.encoding, header, rows, error, journal);
+        const ui::BusyCursor busy(m_window);
+        ok = shell::writeBookFile(ui::toNativePath(target), m_document->path(), detail, included,
+                                  type.format, type.encoding, header, rows, error, journal);
     }
     const QString fileName = QFileInfo(target).fileName();
-    if (!written) {
-        showMessage(QStringLiteral("書き出せません\n") + fileName + u'\n' + toQString(error));
+    if (!ok) {
+        ui::prompter().showMessage(m_window, QStringLiteral("書き出せません\n") + fileName + u'\n' +
+                                                 toQString(error));
         return;
     }
-    m_statusPanel1->setText(QStringLiteral("%1 件を書き出しました: %2 (%3)")
-                                .arg(count(rows), fileName, toQString(type.label)));
-    m_statusPanel1->setToolTip(QDir::toNativeSeparators(target));
+    emit written(QStringLiteral("%1 件を書き出しました: %2 (%3)")
+                     .arg(count(rows), fileName, toQString(type.label)),
+                 QDir::toNativeSeparators(target));
 }
+
+} // namespace ui

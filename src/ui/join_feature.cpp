@@ -1,16 +1,14 @@
-// Joining several exports of one account from the window: pick the files, read the report,
-// save the joined statement and open it like any other. Reading, joining and writing run on a
-// thread of their own behind a progress dialog that can stop them.
-#include "ui/Unit1.h"
+// The join: the files chosen, read and joined, the report confirmed, the joined statement saved.
+#include "ui/join_feature.h"
 
-#include "ui/qt_path.h"
 #include "shell/join_files.h"
-#include "ui/prompter.h"
 #include "statement/text.h"
+#include "ui/prompter.h"
+#include "ui/qt_path.h"
 #include "ui/qt_text.h"
+#include "ui/statement_document.h"
 #include "ui/widgets.h"
 
-#include <QCheckBox>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -25,7 +23,6 @@
 #include <thread>
 
 using ui::toQString;
-using ui::toU16;
 
 namespace {
 
@@ -45,7 +42,8 @@ bool runWithProgress(QWidget* parent, const QString& label, std::size_t total,
         }
         finished = true;
     });
-    QProgressDialog dialog(label, QStringLiteral("中止"), 0, int(std::min<std::size_t>(total, INT32_MAX)), parent);
+    QProgressDialog dialog(label, QStringLiteral("中止"), 0,
+                           int(std::min<std::size_t>(total, INT32_MAX)), parent);
     dialog.setWindowTitle(ui::ProductTitle);
     dialog.setWindowModality(Qt::WindowModal);
     dialog.setMinimumDuration(0); // modal at once: the window takes no command meanwhile
@@ -84,75 +82,89 @@ QString reportText(const statement::JoinResult& result) {
 
 } // namespace
 
-void TCsvViewerForm::btnJoinCsv1Click() {
-    const ui::StatementDocument::Intake intake(*m_document);
-    if (!intake)
-        return;
+namespace ui {
+
+JoinFeature::JoinFeature(const StatementDocument* document, QWidget* window)
+    : QObject(window), m_document(document), m_window(window) {}
+
+JoinFeature::Outcome JoinFeature::run(const QString& lastFolder) {
+    Outcome outcome;
     // The downloads are looked for beside the statement on screen, else where a file was
     // last chosen.
-    QString start = m_document->hasStatement()
-                        ? QFileInfo(ui::toQString(m_document->path())).absolutePath()
-                        : m_openDialogFolder;
+    QString start =
+        m_document->hasStatement() ? ui::absoluteFolderOf(m_document->path()) : lastFolder;
     if (start.isEmpty())
         start = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
     const QStringList paths = ui::prompter().getOpenFileNames(
-        this, QStringLiteral("つなぐ明細を選ぶ"), QDir::toNativeSeparators(start),
+        m_window, QStringLiteral("つなぐ明細を選ぶ"), QDir::toNativeSeparators(start),
         QStringLiteral("CSVファイル (*.csv)"));
     if (paths.isEmpty())
-        return;
+        return outcome;
     const QString folder = QDir::toNativeSeparators(QFileInfo(paths.front()).absolutePath());
-    m_openDialogFolder = folder;
+    outcome.folder = folder;
 
     std::vector<shell::NativePath> inputs;
     for (const QString& path : paths)
         inputs.push_back(ui::toNativePath(path));
     shell::JoinProgress reading;
     std::optional<statement::JoinResult> joined;
-    if (!runWithProgress(this, QStringLiteral("明細を読んでつないでいます…"), inputs.size(),
-                         [&] { return reading.filesRead.load(); }, reading,
-                         [&] { joined = statement::joinStatements(shell::readJoinSources(inputs, &reading)); }))
-        return;
+    if (!runWithProgress(
+            m_window, QStringLiteral("明細を読んでつないでいます…"), inputs.size(),
+            [&] { return reading.filesRead.load(); }, reading,
+            [&] { joined = statement::joinStatements(shell::readJoinSources(inputs, &reading)); }))
+        return outcome;
     const statement::JoinResult& result = *joined;
     if (!result.joined()) {
-        showMessage(QStringLiteral("明細をつなげません\n") + toQString(result.message));
-        return;
+        ui::prompter().showMessage(m_window, QStringLiteral("明細をつなげません\n") +
+                                                 toQString(result.message));
+        return outcome;
     }
 
     if (!ui::prompter().confirmJoinReport(
-            this, reportText(result),
+            m_window, reportText(result),
             QStringLiteral("%1 ファイル → %2 件")
                 .arg(paths.size())
                 .arg(toQString(statement::formatNumber(std::int64_t(result.rowCount()))))))
-        return; // 中止: nothing is written
+        return outcome; // 中止: nothing is written
     if (result.inputLeftOut() &&
-        ui::prompter().ask(this, QStringLiteral("読めないファイルを除いてつなぎました。保存しますか？"),
+        ui::prompter().ask(m_window,
+                           QStringLiteral("読めないファイルを除いてつなぎました。保存しますか？"),
                            QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
-        return;
+        return outcome;
 
     // The book goes beside the folder of downloads it is made from, not among them.
     QString bookFolder = folder;
     if (QDir above(folder); above.cdUp() && QFileInfo(above.absolutePath()).isWritable())
         bookFolder = QDir::toNativeSeparators(above.absolutePath());
     const QString target = ui::prompter().getSaveFileName(
-        this, bookFolder, toQString(statement::joinedFileName(result)),
+        m_window, bookFolder, toQString(statement::joinedFileName(result)),
         QStringLiteral("CSVファイル (*.csv)"));
     if (target.isEmpty())
-        return;
-    if (!statement::hasCsvExtension(toU16(target))) { // a system dialog may not ask us first
-        showMessage(QStringLiteral("CSVファイルではありません\n") + QFileInfo(target).fileName());
-        return;
+        return outcome;
+    const shell::NativePath targetPath = ui::toNativePath(target);
+    if (!targetPath.hasCsvExtension()) { // a system dialog may not ask us first
+        ui::prompter().showMessage(m_window, QStringLiteral("CSVファイルではありません\n") +
+                                                 QFileInfo(target).fileName());
+        return outcome;
     }
     std::u16string error;
     bool written = false;
     shell::JoinProgress writing;
-    if (!runWithProgress(this, QStringLiteral("つないだ明細を保存しています…"), result.rowCount(),
-                         [&] { return writing.rowsWritten.load(); }, writing,
-                         [&] { written = shell::writeJoinedStatementFile(result, ui::toNativePath(target), inputs, error, &writing); }))
-        return;
+    if (!runWithProgress(
+            m_window, QStringLiteral("つないだ明細を保存しています…"), result.rowCount(),
+            [&] { return writing.rowsWritten.load(); }, writing,
+            [&] {
+                written =
+                    shell::writeJoinedStatementFile(result, targetPath, inputs, error, &writing);
+            }))
+        return outcome;
     if (!written) {
-        showMessage(QStringLiteral("つないだ明細を保存できません\n") + toQString(error));
-        return;
+        ui::prompter().showMessage(m_window, QStringLiteral("つないだ明細を保存できません\n") +
+                                                 toQString(error));
+        return outcome;
     }
-    m_openDialogFileName = target;
-    loadStatement(target);
+    outcome.saved = target;
+    return outcome;
 }
+
+} // namespace ui
