@@ -138,7 +138,7 @@ void TCsvViewerForm::btnJoinCsv1Click() {
         QStringLiteral("CSVファイル (*.csv)"));
     if (target.isEmpty())
         return;
-    if (!statement::hasCsvExtension(toU16(target))) { // a system dialog may not ask us first
+    if (!ui::toNativePath(target).hasCsvExtension()) { // a system dialog may not ask us first
         showMessage(QStringLiteral("CSVファイルではありません\n") + QFileInfo(target).fileName());
         return;
     }
@@ -154,5 +154,5 @@ void TCsvViewerForm::btnJoinCsv1Click() {
         return;
     }
     m_openDialogFileName = target;
-    loadStatement(target);
+    loadStatement(ui::toNativePath(target));
 }
