@@ -14,6 +14,7 @@
 #include <fstream>
 #include <new>
 #include <sys/stat.h>
+#include <vector>
 
 using fixture::u16;
 using fixture::u8;
@@ -268,7 +269,19 @@ TEST_F(StatementFileTest, EachFailureCarriesItsOwnWording) {
          "ファイルが大きすぎます"},
     };
     fs::create_directory(m_dir / "folder.csv");
-    for (const Case& c : cases) {
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    // A file the user may not read: where the system lets the test take the right away (not
+    // for the administrator, nor on Windows).
+    const fs::path locked = write("locked.csv", good);
+    fs::permissions(locked, fs::perms::none);
+    if (!std::ifstream(locked))
+        all.push_back({"no permission",
+                       locked,
+                       {},
+                       Kind::Unreadable,
+                       "ファイルを読み込めません\nx.csv\nファイルにアクセスできません",
+                       "ファイルにアクセスできません"});
+    for (const Case& c : all) {
         SCOPED_TRACE(c.name);
         const auto file = shell::openStatement(shell::NativePath::fromFilesystem(c.path), c.limits);
         EXPECT_EQ(file.kind, c.kind);
