@@ -74,10 +74,11 @@ void BM_Load(benchmark::State& state) {
     const auto& path = files.get(std::size_t(state.range(0)));
     // One load before the timed ones, so that a single timed load of the largest file meets
     // the system as the many loads of the smaller ones do: with the pages of a load just freed.
-    shell::loadStatementFile(shell::NativePath::fromFilesystem(path));
+    shell::openStatement(shell::NativePath::fromFilesystem(path));
     for (auto _ : state) {
-        shell::StatementFile file = shell::loadStatementFile(shell::NativePath::fromFilesystem(path));
-        if (!file.readOk || !file.load.ok()) {
+        shell::StatementOutcome file =
+            shell::openStatement(shell::NativePath::fromFilesystem(path));
+        if (!file.ok()) {
             state.SkipWithError("the generated statement did not load");
             break;
         }
@@ -89,8 +90,9 @@ void BM_Load(benchmark::State& state) {
 void BM_LoadAndSummary(benchmark::State& state) {
     const auto& path = files.get(std::size_t(state.range(0)));
     for (auto _ : state) {
-        shell::StatementFile file = shell::loadStatementFile(shell::NativePath::fromFilesystem(path));
-        if (!file.readOk || !file.load.ok()) {
+        shell::StatementOutcome file =
+            shell::openStatement(shell::NativePath::fromFilesystem(path));
+        if (!file.ok()) {
             state.SkipWithError("the generated statement did not load");
             break;
         }

@@ -101,14 +101,17 @@ odd="$WORK/口座 \"a\" 'b' $(printf '\226\276\215\327').csv"
 "$BIN/gen-statement" 100 "$odd" >/dev/null 2>&1 || { header >"$odd"; }
 check "name: blanks, quotes, kanji, CP932" "$odd" ""
 check "missing file" "$WORK/none.csv" "$UNREADABLE"
+# Within the limit of 4 GB the first line too long ends the reading; beyond it the size alone.
 header >"$WORK/sparse.csv"
-if truncate -s 100G "$WORK/sparse.csv" 2>/dev/null; then
-    check "sparse 100 GB after a header" "$WORK/sparse.csv" "$LAYOUT"
+if truncate -s 3G "$WORK/sparse.csv" 2>/dev/null; then
+    check "sparse 3 GB after a header" "$WORK/sparse.csv" "$LAYOUT"
     : >"$WORK/sparse.csv"
+    truncate -s 3G "$WORK/sparse.csv"
+    check "sparse 3 GB" "$WORK/sparse.csv" "$LAYOUT"
     truncate -s 100G "$WORK/sparse.csv"
-    check "sparse 100 GB" "$WORK/sparse.csv" "$LAYOUT"
+    check "sparse 100 GB" "$WORK/sparse.csv" "$UNREADABLE"
 else
-    echo "  sparse 100 GB: skipped, the file system holds no such file"
+    echo "  sparse files: skipped, the file system holds no such file"
 fi
 rm -f "$WORK/sparse.csv"
 

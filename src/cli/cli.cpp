@@ -149,27 +149,22 @@ void writeTable(std::ostream& out, const statement::Table& table,
 int readStatement(const shell::NativePath& path, std::ostream& err, statement::LoadResult& load,
                   statement::StatementParser::RowConsumer consumer,
                   statement::MonthlySummaryBuilder* summary) {
-    const std::string name = toUtf8(path.fileName().display());
-    if (!path.hasCsvExtension()) {
-        err << "CSVファイルではありません\n" << name << "\n";
+    shell::StatementOutcome opened = summary ? shell::openStatementSummary(path, *summary)
+                                             : shell::openStatement(path, {}, std::move(consumer));
+    using Kind = shell::StatementOutcome::Kind;
+    if (opened.kind != Kind::Opened) {
+        // An unreadable file is named with its folder: which of the files of that name it was.
+        const std::u16string name =
+            opened.kind == Kind::NotCsv ? path.fileName().display() : path.display();
+        err << toUtf8(opened.message(name)) << "\n";
         return 2;
     }
-    shell::StatementFile file = summary ? shell::loadStatementSummary(path, *summary)
-                                        : shell::loadStatementFile(path, std::move(consumer));
-    if (!file.readOk) {
-        err << "ファイルを読み込めません\n" << toUtf8(path.display()) << "\n" << toUtf8(file.readError) << "\n";
-        return 2;
-    }
-    load = std::move(file.load);
-    if (!load.ok()) {
-        // First, as the window says it, that the file is not in the bank's encoding at all.
-        const std::u16string note = shell::encodingNoteOfFile(path);
-        err << "CSVファイルの形式・内容が違います\n"
-            << name << "\n"
-            << (note.empty() ? std::string() : toUtf8(note) + "\n")
-            << toUtf8(statement::describeFailure(*load.failure)) << "\n";
+    if (opened.notLayout()) {
+        err << toUtf8(opened.message(path.fileName().display())) << "\n"
+            << toUtf8(opened.reason()) << "\n";
         return 1;
     }
+    load = std::move(opened.load);
     return 0;
 }
 

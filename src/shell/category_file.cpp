@@ -2,6 +2,7 @@
 
 #include "settings/window_settings.h"
 #include "shell/codec.h"
+#include "shell/file_reader.h"
 #include "shell/files.h"
 #include "statement/text.h"
 
@@ -24,17 +25,16 @@ NativePath categoryRulesPath() {
 LoadedRules loadCategoryRules(const NativePath& path) {
     LoadedRules loaded;
     std::string bytes;
-    bool missing = false;
-    if (!readWholeFile(path, bytes, &missing)) {
-        if (!missing) {
-            loaded.existed = true;
-            loaded.error = u"費目ルールのファイルを読み込めません";
-        }
+    const FileRead read = readFileBytes(path, bytes, RulesFileLimit);
+    if (read.kind == FileRead::Kind::Missing)
+        return loaded;
+    loaded.existed = true;
+    if (read.kind == FileRead::Kind::TooLarge) {
+        loaded.error = u"費目ルールのファイルが大きすぎます";
         return loaded;
     }
-    loaded.existed = true;
-    if (bytes.size() > RulesFileLimit) {
-        loaded.error = u"費目ルールのファイルが大きすぎます";
+    if (!read.ok()) {
+        loaded.error = u"費目ルールのファイルを読み込めません";
         return loaded;
     }
     std::u16string text;

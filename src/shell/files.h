@@ -32,10 +32,6 @@ bool pathExists(const NativePath& path);
 // Creates the folder of `filePath` with all missing levels; true when it exists afterwards.
 bool createFolderOf(const NativePath& filePath);
 
-// Reads a whole file; false (with a reason) when it cannot be read. A missing file is
-// reported through `missing`.
-bool readWholeFile(const NativePath& path, std::string& bytes, bool* missing = nullptr);
-
 // Why a file could not be written, as far as the system says.
 enum class WriteFailure {
     None,

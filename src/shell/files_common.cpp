@@ -84,23 +84,4 @@ bool createFolderOf(const NativePath& filePath) {
     return std::filesystem::is_directory(folder, ec);
 }
 
-bool readWholeFile(const NativePath& path, std::string& bytes, bool* missing) {
-    std::error_code ec;
-    const std::filesystem::path p = path.filesystem();
-    if (missing)
-        *missing = !std::filesystem::exists(p, ec);
-    // A folder or a device where a file is expected is not read (a folder would throw).
-    if (!std::filesystem::is_regular_file(p, ec))
-        return false;
-    try {
-        std::ifstream in(p, std::ios::binary);
-        if (!in)
-            return false;
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        return !in.bad();
-    } catch (const std::ios_base::failure&) {
-        return false;
-    }
-}
-
 } // namespace shell

@@ -1,8 +1,9 @@
 #include "shell/join_files.h"
 
-#include "shell/text_encoder.h"
+#include "shell/file_reader.h"
 #include "shell/files.h"
 #include "shell/statement_file.h"
+#include "shell/text_encoder.h"
 #include "statement/text.h"
 
 #include <algorithm>
@@ -50,19 +51,23 @@ bool expandJoinInputs(const std::vector<NativePath>& paths, std::vector<NativePa
 statement::JoinSource readJoinSource(const NativePath& path) {
     statement::JoinSource source;
     source.name = statement::oneLine(path.fileName().display());
-    if (!path.hasCsvExtension()) {
+    // A file that could not be read is an input that failed, worded as any statement that
+    // does not open (its report line puts the reason in brackets).
+    const auto unread = [&](const StatementOutcome& outcome) {
         source.readOk = false;
-        source.readError = u"CSVファイルではありません";
+        source.readError =
+            outcome.kind == StatementOutcome::Kind::NotCsv ? outcome.headline() : outcome.reason();
         return source;
-    }
+    };
+    if (!path.hasCsvExtension())
+        return unread(StatementOutcome::notCsv());
     std::string bytes;
-    if (!readFileBytes(path, bytes, source.readError)) {
-        source.readOk = false;
-        return source;
-    }
-    static const std::array<bool, 256> leadBytes = ansiLeadBytes();
-    AnsiDecoder decoder;
     try {
+        // The bytes are kept for writing the joined file: held whole, so the smaller limit.
+        if (const FileRead read = readFileBytes(path, bytes, MaxTextFileSize); !read.ok())
+            return unread(StatementOutcome::notRead(read));
+        static const std::array<bool, 256> leadBytes = ansiLeadBytes();
+        AnsiDecoder decoder;
         return statement::readJoinSourceBytes(
             std::move(source.name), std::move(bytes),
             [&](std::string_view piece, bool last, std::u16string& out) { decoder.decode(piece, last, out); },
@@ -70,9 +75,7 @@ statement::JoinSource readJoinSource(const NativePath& path) {
     } catch (const std::bad_alloc&) {
         source = statement::JoinSource{};
         source.name = statement::oneLine(path.fileName().display());
-        source.readOk = false;
-        source.readError = OutOfMemoryText;
-        return source;
+        return unread(StatementOutcome::outOfMemory());
     }
 }
 

@@ -25,45 +25,13 @@ void appendUtf16(std::u16string& out, char32_t c) {
     }
 }
 
-// The length of the valid UTF-8 sequence at the start of `s` and its code point; 0 when the
-// first byte begins none (overlong forms, surrogates and values past U+10FFFF are invalid).
-std::size_t validSequence(std::string_view s, char32_t& c) {
-    const auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-    const unsigned char first = b(0);
-    std::size_t length;
-    char32_t min;
-    if (first < 0x80) {
-        c = first;
-        return 1;
-    } else if (first >= 0xC2 && first <= 0xDF) {
-        length = 2, c = first & 0x1F, min = 0x80;
-    } else if (first >= 0xE0 && first <= 0xEF) {
-        length = 3, c = first & 0x0F, min = 0x800;
-    } else if (first >= 0xF0 && first <= 0xF4) {
-        length = 4, c = first & 0x07, min = 0x10000;
-    } else {
-        return 0;
-    }
-    if (s.size() < length)
-        return 0;
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((b(i) & 0xC0) != 0x80)
-            return 0;
-        c = (c << 6) | (b(i) & 0x3F);
-    }
-    if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-        return 0;
-    return length;
-}
-
-
 // The program's text of a name the system gave as bytes (see NativePath::text).
 std::u16string textFromBytes(std::string_view bytes) {
     std::u16string out;
     out.reserve(bytes.size());
     while (!bytes.empty()) {
         char32_t c = 0;
-        std::size_t length = validSequence(bytes, c);
+        std::size_t length = statement::utf8Sequence(bytes, c);
         if (length == 0) {
             c = 0xDC00 + static_cast<unsigned char>(bytes[0]);
             length = 1;
@@ -171,7 +139,7 @@ NativePath NativePath::withExtension(std::u16string_view extension) const {
 }
 
 bool NativePath::hasCsvExtension() const {
-    return statement::hasCsvExtension(fileName().text());
+    return statement::lowerExtensionOf(fileName().text()) == u".csv";
 }
 
 } // namespace shell

@@ -1,6 +1,7 @@
 #include "shell/settings_file.h"
 
 #include "shell/codec.h"
+#include "shell/file_reader.h"
 #include "shell/files.h"
 
 #include <filesystem>
@@ -9,29 +10,6 @@
 namespace shell {
 
 namespace {
-
-enum class Read { Missing, Failed, TooLarge, Whole };
-
-// At most `limit` bytes of a regular file: a larger one is not read beyond them.
-Read readUpTo(const NativePath& path, std::uintmax_t limit, std::string& bytes) {
-    std::error_code ec;
-    const std::filesystem::path p = path.filesystem();
-    if (!std::filesystem::exists(p, ec))
-        return Read::Missing;
-    // A folder or a device where a file is expected is not read.
-    if (!std::filesystem::is_regular_file(p, ec))
-        return Read::Failed;
-    std::ifstream in(p, std::ios::binary);
-    if (!in)
-        return Read::Failed;
-    // The size is not asked first: the file may grow between the question and the reading.
-    bytes.resize(std::size_t(limit) + 1);
-    in.read(bytes.data(), std::streamsize(bytes.size()));
-    if (in.bad())
-        return Read::Failed;
-    bytes.resize(std::size_t(in.gcount()));
-    return bytes.size() > limit ? Read::TooLarge : Read::Whole;
-}
 
 bool renameReplacing(const NativePath& from, const NativePath& to) {
     std::error_code ec;
@@ -53,16 +31,16 @@ NativePath setAsidePath(const NativePath& path) {
 StoredIni readIniFile(const NativePath& path) {
     StoredIni stored;
     std::string bytes;
-    switch (readUpTo(path, SettingsFileLimit, bytes)) {
-    case Read::Missing:
-    case Read::Failed:
+    switch (readFileBytes(path, bytes, SettingsFileLimit).kind) {
+    case FileRead::Kind::Missing:
+    case FileRead::Kind::Unreadable:
         return stored;
-    case Read::TooLarge:
+    case FileRead::Kind::TooLarge:
         stored.existed = true;
         stored.oversized = true;
         stored.setAside = renameReplacing(path, setAsidePath(path));
         return stored;
-    case Read::Whole:
+    case FileRead::Kind::Read:
         break;
     }
     stored.existed = true;
@@ -76,10 +54,8 @@ StoredIni readIniFile(const NativePath& path) {
 }
 
 settings::IniEncoding readIniEncoding(const NativePath& path) {
-    std::string head;
-    // The longest byte-order mark is three bytes; a file larger than that is "too large" here.
-    readUpTo(path, 3, head);
-    return settings::detectEncoding(head);
+    // The longest byte-order mark is three bytes.
+    return settings::detectEncoding(readFileHead(path, 3));
 }
 
 bool saveIniFile(const NativePath& path, const settings::IniFile& ini,

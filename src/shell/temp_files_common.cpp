@@ -2,12 +2,14 @@
 
 #include "settings/ini_file.h"
 #include "shell/codec.h"
+#include "shell/file_reader.h"
 #include "shell/files.h"
 #include "statement/text.h"
 #include "statement/text_lines.h"
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <system_error>
 
 namespace shell {
@@ -33,7 +35,8 @@ WipeOutcome wipeAndDelete(const NativePath& path) {
     WipeOutcome outcome;
     outcome.wiped = false;
     std::string bytes;
-    if (readWholeFile(path, bytes)) {
+    // The page of a long statement is as long as it: no limit of the readers' own applies.
+    if (readFileBytes(path, bytes, std::numeric_limits<std::uintmax_t>::max()).ok()) {
         std::size_t bom = 0;
         const settings::IniEncoding encoding = settings::detectEncoding(bytes, &bom);
         const std::string_view body = std::string_view(bytes).substr(bom);

@@ -1,4 +1,5 @@
 #include "statement/join.h"
+#include "statement/failure_text.h"
 
 #include "statement/join_steps.h"
 
@@ -110,13 +111,8 @@ std::u16string outputTimeKey(const LoadResult& load) {
 }
 
 std::u16string failureText(const JoinSource& source) {
-    if (!source.readOk)
-        return u"ファイルを読み込めません（" + source.readError + u"）";
-    const LoadFailure& f = *source.load.failure;
-    std::u16string text = u"CSVファイルの形式・内容が違います（" + toDecimal(std::int64_t(f.line) + 1) + u"行目";
-    if (!f.reason.empty())
-        text += u": " + f.reason;
-    return text + u"）";
+    return source.readOk ? notLayoutOnOneLine(*source.load.failure)
+                         : unreadableOnOneLine(source.readError);
 }
 
 std::u16string yen(std::int64_t amount) {

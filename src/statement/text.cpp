@@ -217,78 +217,73 @@ char* writeUtf8(char* o, std::u16string_view text, bool tabsAndBreaksAsSpaces) {
     return o;
 }
 
+std::size_t utf8Sequence(std::string_view bytes, char32_t& c, std::size_t* invalid, bool* cut) {
+    // What does not begin a sequence is one invalid byte; a sequence that goes wrong is
+    // invalid as far as it went right.
+    const auto fail = [&](std::size_t length, bool ended) -> std::size_t {
+        if (invalid)
+            *invalid = length;
+        if (cut)
+            *cut = ended;
+        return 0;
+    };
+    const auto lead = static_cast<unsigned char>(bytes[0]);
+    if (lead < 0x80) {
+        c = lead;
+        return 1;
+    }
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF; // the second byte's range
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2, c = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3, c = lead & 0x0F;
+        low = lead == 0xE0 ? 0xA0 : 0x80;  // no overlong forms
+        high = lead == 0xED ? 0x9F : 0xBF; // no surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4, c = lead & 0x07;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF; // nothing past U+10FFFF
+    } else {
+        return fail(1, false);
+    }
+    for (std::size_t k = 1; k < length; ++k) {
+        if (k >= bytes.size())
+            return fail(k, true);
+        const auto t = static_cast<unsigned char>(bytes[k]);
+        if (t < (k == 1 ? low : 0x80) || t > (k == 1 ? high : 0xBF))
+            return fail(k, false);
+        c = (c << 6) | (t & 0x3F);
+    }
+    return length;
+}
+
 std::u16string fromUtf8(std::string_view text) {
     std::u16string out;
     out.reserve(text.size());
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const unsigned char b = static_cast<unsigned char>(text[i]);
-        char32_t c = 0xFFFD;
-        std::size_t len = 1;
-        if (b < 0x80) {
-            c = b;
-        } else if ((b & 0xE0) == 0xC0) {
-            len = 2;
-        } else if ((b & 0xF0) == 0xE0) {
-            len = 3;
-        } else if ((b & 0xF8) == 0xF0) {
-            len = 4;
+    while (!text.empty()) {
+        char32_t c = 0;
+        std::size_t invalid = 1;
+        std::size_t length = utf8Sequence(text, c, &invalid);
+        if (length == 0) {
+            // Each invalid stretch becomes one U+FFFD, as the Unicode standard recommends;
+            // written back as UTF-8 it reads the same again.
+            c = 0xFFFD;
+            length = invalid;
         }
-        if (len > 1) {
-            if (i + len > text.size()) {
-                len = 1;
-            } else {
-                c = b & (0xFF >> (len + 1));
-                for (std::size_t k = 1; k < len; ++k) {
-                    const unsigned char t = static_cast<unsigned char>(text[i + k]);
-                    if ((t & 0xC0) != 0x80) {
-                        c = 0xFFFD;
-                        len = 1;
-                        break;
-                    }
-                    c = (c << 6) | (t & 0x3F);
-                }
-                // An overlong form or an encoded surrogate is no character: its first byte
-                // becomes U+FFFD like any other invalid byte, so that the text written back
-                // as UTF-8 reads the same again.
-                static constexpr char32_t shortest[] = {0, 0, 0x80, 0x800, 0x10000};
-                if (len > 1 && (c < shortest[len] || (c >= 0xD800 && c <= 0xDFFF))) {
-                    c = 0xFFFD;
-                    len = 1;
-                }
-            }
-        }
-        i += len;
-        if (c >= 0x10000 && c <= 0x10FFFF) {
+        text.remove_prefix(length);
+        if (c >= 0x10000) {
             c -= 0x10000;
             out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
             out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
         } else {
-            out.push_back(c > 0x10FFFF ? u'\uFFFD' : static_cast<char16_t>(c));
+            out.push_back(static_cast<char16_t>(c));
         }
     }
     return out;
 }
 
-namespace {
-bool isPathSeparator(char16_t c) {
-#ifdef _WIN32
-    return c == u'\\' || c == u'/';
-#else
-    return c == u'/';
-#endif
-}
-} // namespace
-
-std::u16string_view fileNameOf(std::u16string_view path) {
-    std::size_t i = path.size();
-    while (i > 0 && !isPathSeparator(path[i - 1]))
-        --i;
-    return path.substr(i);
-}
-
-std::u16string lowerExtensionOf(std::u16string_view path) {
-    const std::u16string_view name = fileNameOf(path);
+std::u16string lowerExtensionOf(std::u16string_view name) {
     const std::size_t dot = name.rfind(u'.');
     if (dot == std::u16string_view::npos)
         return {};
@@ -299,46 +294,18 @@ std::u16string lowerExtensionOf(std::u16string_view path) {
     return ext;
 }
 
-bool hasCsvExtension(std::u16string_view path) { return lowerExtensionOf(path) == u".csv"; }
-
-// Valid UTF-8 with at least one sequence beyond ASCII; an incomplete sequence at the end
-// counts as valid unless `whole`.
 bool isUtf8BeyondAscii(std::string_view bytes, bool whole) {
     bool beyond = false;
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        const auto lead = static_cast<unsigned char>(bytes[i]);
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        }
-        std::size_t length = 0;
-        unsigned char low = 0x80, high = 0xBF; // the second byte's range
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            low = lead == 0xE0 ? 0xA0 : 0x80; // no overlong forms
-            high = lead == 0xED ? 0x9F : 0xBF; // no surrogates
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            low = lead == 0xF0 ? 0x90 : 0x80;
-            high = lead == 0xF4 ? 0x8F : 0xBF; // nothing past U+10FFFF
-        } else {
-            return false;
-        }
-        for (std::size_t k = 1; k < length; ++k) {
-            if (i + k >= bytes.size())
-                return !whole && beyond;
-            const auto c = static_cast<unsigned char>(bytes[i + k]);
-            if (c < (k == 1 ? low : 0x80) || c > (k == 1 ? high : 0xBF))
-                return false;
-        }
-        beyond = true;
-        i += length;
+    while (!bytes.empty()) {
+        char32_t c = 0;
+        bool cut = false;
+        const std::size_t length = utf8Sequence(bytes, c, nullptr, &cut);
+        if (length == 0)
+            return cut && !whole && beyond;
+        beyond = beyond || length > 1;
+        bytes.remove_prefix(length);
     }
     return beyond;
 }
-
 
 } // namespace statement

@@ -64,16 +64,21 @@ inline char* writeUtf8(char* out, char32_t c) {
     }
     return out;
 }
+// The one reading of UTF-8. The sequence at the start of `bytes` (not empty): its length, with
+// its code point in `c`, when it is a valid one (overlong forms, surrogates and values past
+// U+10FFFF are none); else 0, with `invalid` set to how many bytes make the invalid stretch
+// (the byte that begins no sequence, or as far as a sequence went right: its maximal subpart)
+// and `cut` to whether `bytes` ended within a sequence that was right so far.
+std::size_t utf8Sequence(std::string_view bytes, char32_t& c, std::size_t* invalid = nullptr,
+                         bool* cut = nullptr);
+// Each invalid stretch (see utf8Sequence) becomes one U+FFFD.
 std::u16string fromUtf8(std::string_view text);
 // Valid UTF-8 with at least one sequence beyond ASCII; an incomplete sequence at the end
 // counts as valid unless `whole`.
 bool isUtf8BeyondAscii(std::string_view bytes, bool whole);
 
-// File-name pieces of a path: the last component, and its extension from the last "."
+// The extension of a file name (no folder; see shell::NativePath::fileName), from its last "."
 // (dot included, empty when there is none), lower-cased.
-std::u16string_view fileNameOf(std::u16string_view path);
-std::u16string lowerExtensionOf(std::u16string_view path);
-// The loader's test of a statement file's name: its lower-cased extension is ".csv".
-bool hasCsvExtension(std::u16string_view path);
+std::u16string lowerExtensionOf(std::u16string_view fileName);
 
 } // namespace statement

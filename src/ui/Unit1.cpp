@@ -61,8 +61,8 @@ constexpr int Panel2Height = 30;
 
 // The name shown for a path, on one line: bytes of a name that are no text show as U+FFFD,
 // control characters as visible marks.
-QString fileNameOf(const QString& path) {
-    return ui::oneLine(ui::displayText(ui::toNativePath(path).fileName()));
+QString fileNameOf(const shell::NativePath& path) {
+    return ui::oneLine(ui::displayText(path.fileName()));
 }
 
 // Sets a flag for the lifetime of a scope.
@@ -250,15 +250,15 @@ void TCsvViewerForm::handleCommandLine(const std::vector<std::u16string>& argume
     }
     if (arguments.empty() || arguments.front().empty())
         return;
-    LoadCsvFile(resolveIfShortcut(toQString(arguments.front())));
+    LoadCsvFile(resolveIfShortcut(shell::NativePath::fromText(arguments.front())));
     if (m_startupAborted)
         return;
     cbAllItems1->setEnabled(true);
 }
 
-QString TCsvViewerForm::resolveIfShortcut(const QString& path) {
+shell::NativePath TCsvViewerForm::resolveIfShortcut(const shell::NativePath& path) {
     // Every path, whatever its name: a symbolic link or a desktop entry need not say what it is.
-    return ui::toQString(shell::ResolveShortcut(ui::toNativePath(path)));
+    return shell::ResolveShortcut(path);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -270,7 +270,7 @@ const statement::Table& TCsvViewerForm::headerTable() const { return m_document-
 const statement::Table& TCsvViewerForm::detailTable() const { return m_document->detail(); }
 const statement::Table& TCsvViewerForm::monthlyTable() const { return m_document->monthly(); }
 
-void TCsvViewerForm::LoadCsvFile(const QString& path) {
+void TCsvViewerForm::LoadCsvFile(const shell::NativePath& path) {
     // A request that arrives while a file is being read (through the pending events the load
     // processes) is dropped rather than started inside the first.
     const ui::StatementDocument::Intake intake(*m_document);
@@ -279,29 +279,29 @@ void TCsvViewerForm::LoadCsvFile(const QString& path) {
     loadStatement(path);
 }
 
-void TCsvViewerForm::loadStatement(const QString& path) {
+void TCsvViewerForm::loadStatement(const shell::NativePath& path) {
     ui::BusyCursor busy(this);
     btnPrintView1->setEnabled(false);
     CsvFileName1 = path;
 
     const QString name = fileNameOf(path);
-    if (!statement::hasCsvExtension(toU16(path))) {
+    if (!path.hasCsvExtension()) {
         btnPrintView1->setEnabled(m_document->detailPrintable()); // nothing changed on screen
         if (!isVisible()) {
             showMessage(QStringLiteral("CSVファイルではないので起動できません\n") + name);
             m_startupAborted = true;
             return;
         }
-        showMessage(QStringLiteral("CSVファイルではありません\n") + name);
+        showMessage(toQString(shell::StatementOutcome::notCsv().message(toU16(name))));
         return;
     }
 
     setStatusFileName(name);
-    ui::StatementDocument::LoadOutcome outcome;
+    shell::StatementOutcome outcome;
     {
         // A long statement fills without being painted row by row.
         SuspendedPainting suspended(ListView1);
-        outcome = m_document->load(ui::toNativePath(path), name);
+        outcome = m_document->load(path, name);
     }
     if (!outcome.ok()) {
         // Rows left on screen from the statement before can still be printed; the new header
@@ -322,16 +322,15 @@ void TCsvViewerForm::loadStatement(const QString& path) {
         cbAllItems1->setEnabled(true);
 }
 
-void TCsvViewerForm::showLoadFailure(const ui::StatementDocument::LoadOutcome& outcome,
-                                     const QString& name, const QString& path) {
-    using Kind = ui::StatementDocument::LoadOutcome::Kind;
-    if (outcome.kind == Kind::LayoutFailed)
+void TCsvViewerForm::showLoadFailure(const shell::StatementOutcome& outcome, const QString& name,
+                                     const shell::NativePath& path) {
+    const QString message = toQString(outcome.message(toU16(name)));
+    if (outcome.notLayout())
         // One text for every layout failure; where and why goes to the box's details. The
         // file may well be some other CSV file: it can go on to a program that opens it.
-        ui::OfferOtherPrograms(this, QStringLiteral("CSVファイルの形式・内容が違います\n") + name,
-                               outcome.details, path);
+        ui::OfferOtherPrograms(this, message, toQString(outcome.reason()), toQString(path));
     else
-        showMessage(QStringLiteral("ファイルを読み込めません\n") + name + u'\n' + outcome.message);
+        showMessage(message);
 }
 
 void TCsvViewerForm::statementLoaded() {
@@ -380,13 +379,14 @@ void TCsvViewerForm::btnOpenFile1Click() {
         m_openDialogFolder = desktopFolder();
         m_openDialogFileName.clear();
     }
-    const QString path = ui::prompter().getOpenFileName(
+    const QString chosen = ui::prompter().getOpenFileName(
         this, m_openDialogFolder, m_openDialogFileName, QStringLiteral("CSVファイル (*.csv)"));
-    if (path.isEmpty())
+    if (chosen.isEmpty())
         return;
+    const shell::NativePath path = ui::toNativePath(chosen);
     CsvFileName1 = path;
-    m_openDialogFolder = QDir::toNativeSeparators(QFileInfo(path).absolutePath());
-    m_openDialogFileName = path;
+    m_openDialogFolder = QDir::toNativeSeparators(QFileInfo(chosen).absolutePath());
+    m_openDialogFileName = chosen;
     loadStatement(path);
 }
 
@@ -404,7 +404,7 @@ void TCsvViewerForm::WMDropFiles(const QStringList& paths) {
         return;
     }
     QCoreApplication::processEvents();
-    loadStatement(resolveIfShortcut(paths.front()));
+    loadStatement(resolveIfShortcut(ui::toNativePath(paths.front())));
 }
 
 void TCsvViewerForm::dragEnterEvent(QDragEnterEvent* event) {

@@ -8,6 +8,7 @@
 #include "statement/table.h"
 #include "ui/print_view_feature.h"
 #include "ui/shortcut_feature.h"
+#include "ui/qt_path.h"
 #include "ui/statement_document.h"
 
 #include <QMainWindow>
@@ -59,7 +60,7 @@ public:
     // Two or more arguments: the program ends as soon as the window has been shown.
     bool terminateRequested() const { return m_terminateRequested; }
 
-    const QString& csvFileName1() const { return CsvFileName1; }
+    QString csvFileName1() const { return ui::toQString(CsvFileName1); }
     const QString& captionIn1() const { return CaptionIn1; }
     const QString& captionOut1() const { return CaptionOut1; }
     // The statement on screen: its tables, file and sort states.
@@ -76,7 +77,9 @@ public:
     // The statement loader: reads `path` into the header and detail tables and, when the file
     // has the bank's layout, rebuilds the summary. Reports its failures itself. Dropped while
     // another statement is coming in.
-    void LoadCsvFile(const QString& path);
+    void LoadCsvFile(const shell::NativePath& path);
+    // The same for a name held as text (NativePath::text()).
+    void LoadCsvFile(const QString& path) { LoadCsvFile(ui::toNativePath(path)); }
 
     // File intake.
     void btnOpenFile1Click();
@@ -215,13 +218,13 @@ private:
     settings::Options currentOptions() const;
 
     // The loader's work, for callers that already hold the document's intake.
-    void loadStatement(const QString& path);
+    void loadStatement(const shell::NativePath& path);
     // What a new statement brings to the window: options, captions, the first or last row.
     void statementLoaded();
     // Shows the first row of each table, or the last with 最新行↓を表示.
     void showFirstOrLastRows();
-    void showLoadFailure(const ui::StatementDocument::LoadOutcome& outcome, const QString& name,
-                         const QString& path);
+    void showLoadFailure(const shell::StatementOutcome& outcome, const QString& name,
+                         const shell::NativePath& path);
 
     bool detailOnScreen() const;
     void applyTickSelection();
@@ -234,12 +237,12 @@ private:
     void updateWindowTitle();
     void showOuterPage(int index);
     void showMessage(const QString& text);
-    static QString resolveIfShortcut(const QString& path);
+    static shell::NativePath resolveIfShortcut(const shell::NativePath& path);
 
     // Fields of the window.
     QString CaptionIn1;
     QString CaptionOut1;
-    QString CsvFileName1;
+    shell::NativePath CsvFileName1;
     bool FQueryEndSession = false;
     bool m_closingForSystemEnd = false; // no question or message may wait for a person
 

@@ -49,7 +49,7 @@ void TCsvViewerForm::btnJoinCsv1Click() {
         return;
     // The joined statement opens like any other.
     m_openDialogFileName = joined.saved;
-    loadStatement(joined.saved);
+    loadStatement(ui::toNativePath(joined.saved));
 }
 
 // ---------------------------------------------------------------------------------------------

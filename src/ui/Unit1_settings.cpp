@@ -176,11 +176,12 @@ void TCsvViewerForm::applyStoredOptions(const settings::Options& options) {
             ListBox1->clearSelection();
     }
 
-    CsvFileName1 = toQString(options.lastOpenFileName);
+    CsvFileName1 = shell::NativePath::fromText(options.lastOpenFileName);
     m_export->setTypeKey(toQString(options.exportType));
     // A stored name that is no usable path (edited by hand, or from another system) leaves the
     // dialog at the desktop rather than stopping the start.
-    m_openDialogFolder = isUsablePath(CsvFileName1) ? folderOf(CsvFileName1) : QString();
+    const QString lastFile = ui::toQString(CsvFileName1);
+    m_openDialogFolder = isUsablePath(lastFile) ? folderOf(lastFile) : QString();
     if (m_openDialogFolder.isEmpty())
         m_openDialogFolder = desktopFolder();
 }
@@ -315,7 +316,7 @@ settings::Options TCsvViewerForm::currentOptions() const {
     o.saveStatus = cbSaveStatus1->isChecked();
     const QModelIndexList selected = ListBox1->selectionModel()->selectedIndexes();
     o.styleIndex = selected.isEmpty() ? -1 : selected.front().row();
-    o.lastOpenFileName = CsvFileName1.toStdU16String();
+    o.lastOpenFileName = CsvFileName1.text();
     o.exportType = m_export->typeKey().toStdU16String();
     return o;
 }

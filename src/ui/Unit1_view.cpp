@@ -274,7 +274,7 @@ void TCsvViewerForm::pmCsv1Click() {
 
     std::u16string text;
     std::u16string error;
-    const bool read = shell::readAnsiTextFile(ui::toNativePath(CsvFileName1), text, error);
+    const bool read = shell::readAnsiTextFile(CsvFileName1, text, error);
     if (read) {
         const std::vector<std::u16string_view> lines = statement::splitLines(text);
         QString shown;
@@ -286,7 +286,7 @@ void TCsvViewerForm::pmCsv1Click() {
         }
         text = {};
         Form2->setText(shown);
-        Form2->setWindowTitle(ui::oneLine(ui::displayText(ui::toNativePath(CsvFileName1).fileName())));
+        Form2->setWindowTitle(ui::oneLine(ui::displayText(CsvFileName1.fileName())));
         Form2->setPanelCaption(
             toQString(statement::formatNumber(std::int64_t(lines.size())) + u" 行"));
     }
@@ -295,6 +295,6 @@ void TCsvViewerForm::pmCsv1Click() {
     if (!read)
         ui::prompter().showError(
             this, ui::exceptionBoxText(QStringLiteral("ファイル \"%1\" を開けません。%2")
-                                           .arg(ui::oneLine(ui::displayText(ui::toNativePath(CsvFileName1))),
+                                           .arg(ui::oneLine(ui::displayText(CsvFileName1)),
                                                 toQString(error))));
 }

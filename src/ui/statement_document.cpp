@@ -18,20 +18,6 @@
 
 namespace ui {
 
-namespace {
-
-// Where and why the layout failed; first, when the file's bytes show it, that it is not in
-// the bank's encoding at all, which is what the user has to mend.
-QString layoutFailureDetails(const shell::NativePath& path, const statement::LoadFailure& failure) {
-    QString details = toQString(statement::describeFailure(failure));
-    const std::u16string note = shell::encodingNoteOfFile(path);
-    if (!note.empty())
-        details = toQString(note) + u'\n' + details;
-    return details;
-}
-
-} // namespace
-
 StatementDocument::StatementDocument(QObject* parent) : QObject(parent) {
     m_headerModel = new StatementModel(m_header, StatementModel::Kind::Header, this);
     m_detailModel = new StatementModel(m_detail, StatementModel::Kind::Detail, this);
@@ -51,16 +37,16 @@ void StatementDocument::clearHeader() {
     m_headerFacts = {};
 }
 
-StatementDocument::LoadOutcome StatementDocument::load(const shell::NativePath& path, const QString& name) {
-    using Kind = LoadOutcome::Kind;
+shell::StatementOutcome StatementDocument::load(const shell::NativePath& path,
+                                                const QString& name) {
     // Whatever the outcome, the tables that made way (a million rows take a few hundred
     // megabytes) go back to the system once every page has let go of them.
     struct ReleaseFreedMemory {
         ~ReleaseFreedMemory() { shell::releaseFreedMemory(); }
     } releaseAtEnd;
-    LoadOutcome outcome;
-    auto fail = [&](Kind kind, QString message, QString details = {}) {
-        outcome = {kind, std::move(message), std::move(details)};
+    shell::StatementOutcome outcome;
+    auto fail = [&](shell::StatementOutcome failed) {
+        outcome = std::move(failed);
         categorize();
         emit loadFailed();
         emit tablesChanged();
@@ -72,15 +58,15 @@ StatementDocument::LoadOutcome StatementDocument::load(const shell::NativePath& 
     statement::MonthlySummaryBuilder summary;
     summary.showUncoveredMonths();
     try {
-        shell::StatementFile file = shell::loadStatementFile(path, {}, &summary);
+        outcome = shell::openStatement(path, {}, {}, &summary);
         QCoreApplication::processEvents();
-        if (!file.readOk)
-            return fail(Kind::ReadFailed, toQString(file.readError));
+        if (outcome.kind != shell::StatementOutcome::Kind::Opened)
+            return fail(std::move(outcome));
 
-        statement::LoadResult& load = file.load;
+        statement::LoadResult& load = outcome.load;
         // An unreadable header block leaves the other tables as they were.
         if (load.headerFailed())
-            return fail(Kind::LayoutFailed, {}, layoutFailureDetails(path, *load.failure));
+            return fail(std::move(outcome));
 
         m_headerModel->changeRows([&load](statement::Table& t) {
             std::vector<std::u16string_view> cells(load.headerCells.begin(), load.headerCells.end());
@@ -104,7 +90,7 @@ StatementDocument::LoadOutcome StatementDocument::load(const shell::NativePath& 
         if (!load.ok()) {
             m_path = {};
             m_name.clear();
-            return fail(Kind::LayoutFailed, {}, layoutFailureDetails(path, *load.failure));
+            return fail(std::move(outcome));
         }
         m_monthlyModel->changeRows([&summary](statement::Table& t) {
             summary.finish(t);
@@ -118,7 +104,7 @@ StatementDocument::LoadOutcome StatementDocument::load(const shell::NativePath& 
         m_cutShort = false;
         m_path = {};
         m_name.clear();
-        return fail(Kind::OutOfMemory, toQString(shell::OutOfMemoryText));
+        return fail(shell::StatementOutcome::outOfMemory());
     }
     m_path = path;
     m_name = name;

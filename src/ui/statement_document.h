@@ -5,6 +5,7 @@
 
 #include "shell/native_path.h"
 #include "statement/book_export.h"
+#include "shell/statement_file.h"
 #include "statement/categories.h"
 #include "statement/table.h"
 
@@ -59,13 +60,6 @@ public:
 
     // How a load went. On failure, `message` is the line under the file name in the message
     // box and `details` what the box's details show (the layout fault), if any.
-    struct LoadOutcome {
-        enum class Kind { Loaded, ReadFailed, LayoutFailed, OutOfMemory };
-        Kind kind = Kind::Loaded;
-        QString message;
-        QString details;
-        bool ok() const { return kind == Kind::Loaded; }
-    };
     // Reads the statement at `path` (shown as `name`) into the tables. The pending events are
     // processed once while it reads. What the tables hold afterwards:
     // - loaded: the new statement in all three, sort states reset;
@@ -75,7 +69,8 @@ public:
     // - a record failed: the new header row and captions, no detail rows; the monthly table
     //   keeps the previous statement's months.
     // Announces loaded() or loadFailed() before it returns.
-    LoadOutcome load(const shell::NativePath& path, const QString& name);
+    // The outcome returned carries the wording of a failure; its rows have gone to the tables.
+    shell::StatementOutcome load(const shell::NativePath& path, const QString& name);
 
     // One statement comes in at a time. While a load, a drop or the open dialog is running,
     // busy() is true and a second request is refused; each holds an Intake for its duration.

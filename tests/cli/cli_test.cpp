@@ -245,6 +245,56 @@ TEST_F(CliTest, LayoutFailureNamesFileLineAndReason) {
     EXPECT_EQ(header.out, "");
 }
 
+// Every command that reads a statement words each failure alike, from the one outcome of
+// opening it: the same lines on the error stream, the same exit code, nothing written.
+TEST_F(CliTest, EachFailureToOpenIsWordedAlikeByEveryCommand) {
+    const std::string missing = (m_dir / "none.csv").string();
+    const std::string folder = (m_dir / "folder.csv").string();
+    fs::create_directory(folder);
+    const std::string text = write("text.txt", fixture::statementText(fixture::threeRecords()));
+    const std::string layout = write("bad.csv", fixture::statementText({"20240401,1,2"}));
+    const std::string large = write("large.csv", fixture::statementText({}));
+    std::error_code ec;
+    fs::resize_file(u16(large), std::uintmax_t(5) << 30, ec); // sparse: beyond the limit of 4 GB
+    struct Case {
+        const char* name;
+        std::string file;
+        int code;
+        std::string err;
+    };
+    std::vector<Case> cases = {
+        {"missing", missing, 2,
+         "ファイルを読み込めません\n" + missing + "\nファイルが見つかりません\n"},
+        {"a folder", folder, 2,
+         "ファイルを読み込めません\n" + folder + "\nフォルダーは読み込めません\n"},
+        {"not a .csv name", text, 2, "CSVファイルではありません\ntext.txt\n"},
+        {"not the layout", layout, 1,
+         "CSVファイルの形式・内容が違います\nbad.csv\n9行目: 01.レコード部の項目数が違います\n"},
+    };
+    if (!ec)
+        cases.push_back({"too large", large, 2,
+                         "ファイルを読み込めません\n" + large + "\nファイルが大きすぎます\n"});
+    const std::vector<std::vector<std::string>> commands = {
+        {"header"},
+        {"detail"},
+        {"summary"},
+        {"totals"},
+        {"breakdown"},
+        {"html"},
+        {"export", "--to", "ofx"},
+    };
+    for (const Case& c : cases)
+        for (const auto& command : commands) {
+            std::vector<std::string> args = {command[0], c.file};
+            args.insert(args.end(), command.begin() + 1, command.end());
+            SCOPED_TRACE(std::string(c.name) + ": " + command[0]);
+            const Result r = run(args);
+            EXPECT_EQ(r.code, c.code);
+            EXPECT_EQ(r.err, c.err);
+            EXPECT_EQ(r.out, "");
+        }
+}
+
 TEST_F(CliTest, MissingFileAndBadUsageExitWithTwo) {
     const std::string missing = (m_dir / "none.csv").string();
     const Result r = run({"detail", missing});

@@ -92,8 +92,8 @@ protected:
         return target;
     }
     static statement::LoadResult loaded(const fs::path& file) {
-        shell::StatementFile f = shell::loadStatementFile(shell::NativePath::fromFilesystem(file));
-        EXPECT_TRUE(f.readOk && f.load.ok());
+        shell::StatementOutcome f = shell::openStatement(shell::NativePath::fromFilesystem(file));
+        EXPECT_TRUE(f.ok());
         return std::move(f.load);
     }
 

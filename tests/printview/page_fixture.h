@@ -52,8 +52,8 @@ struct WindowTables {
 
 inline WindowTables windowTables(Chosen which, int sort = 0, const std::set<int>& omit = {}) {
     using statement::Alignment;
-    shell::StatementFile file =
-        shell::loadStatementFile(shell::NativePath::fromText(statement::fromUtf8(dataPath("statement.csv"))));
+    shell::StatementOutcome file = shell::openStatement(
+        shell::NativePath::fromText(statement::fromUtf8(dataPath("statement.csv"))));
     statement::LoadResult& load = file.load;
 
     WindowTables t;

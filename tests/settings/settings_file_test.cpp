@@ -1,3 +1,4 @@
+#include "shell/file_reader.h"
 #include "shell/files.h"
 #include "shell/settings_file.h"
 
@@ -28,7 +29,7 @@ protected:
     shell::NativePath path(const char* name) const { return shell::NativePath::fromFilesystem(m_dir / name); }
     static std::string bytesOf(const shell::NativePath& p) {
         std::string bytes;
-        EXPECT_TRUE(shell::readWholeFile(p, bytes));
+        EXPECT_TRUE(shell::readFileBytes(p, bytes, shell::MaxTextFileSize).ok());
         return bytes;
     }
     static void put(const shell::NativePath& p, std::string_view bytes) {

@@ -1,3 +1,4 @@
+#include "shell/file_reader.h"
 #include "shell/files.h"
 #include "shell/temp_files.h"
 
@@ -153,7 +154,7 @@ TEST_F(TempFilesTest, WipingLeavesAFolderOrALinkInThePagesPlaceAlone) {
     EXPECT_FALSE(shell::wipeAndDeleteFile(shell::NativePath::fromFilesystem(folder)));
     EXPECT_TRUE(fs::is_directory(folder));
     std::string bytes;
-    EXPECT_FALSE(shell::readWholeFile(shell::NativePath::fromFilesystem(folder), bytes));
+    EXPECT_FALSE(shell::readFileBytes(shell::NativePath::fromFilesystem(folder), bytes, 1024).ok());
 
 #ifndef _WIN32 // symbolic links need a privilege on Windows
     const fs::path target = m_dir / "precious.txt";

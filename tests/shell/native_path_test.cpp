@@ -95,6 +95,14 @@ TEST(NativePathPieces, ExtensionsAreThoseOfTheFileName) {
         {"/tmp/\x96\xBE\x8D\xD7.CSV", "/tmp/\x96\xBE\x8D\xD7.ico", true},
         {"/tmp/x.csv/\x96\xBE", "/tmp/x.csv/\x96\xBE.ico", false},
         {"/tmp/\xFF.csv", "/tmp/\xFF.ico", true},
+        {"/home/u/A.CSV", "/home/u/A.ico", true},
+        {"/home/u/a.Csv", "/home/u/a.ico", true},
+        {"a.csv", "a.ico", true},
+        {"/home/u/data.csv.txt", "/home/u/data.csv.ico", false},
+        {"/home/u/a.csvx", "/home/u/a.ico", false},
+        {"/home/u/a.", "/home/u/a.ico", false},
+        {"/home/u/.csv", "/home/u/.ico", true},
+        {"/home/u/", "/home/u/.ico", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <new>
 #include <sys/stat.h>
+#include <vector>
 
 using fixture::u16;
 using fixture::u8;
@@ -37,8 +38,8 @@ protected:
         std::ofstream(path, std::ios::binary) << bytes;
         return path;
     }
-    static shell::StatementFile load(const fs::path& path) {
-        return shell::loadStatementFile(shell::NativePath::fromFilesystem(path));
+    static shell::StatementOutcome load(const fs::path& path) {
+        return shell::openStatement(shell::NativePath::fromFilesystem(path));
     }
 
     fs::path m_dir;
@@ -47,7 +48,7 @@ protected:
 TEST_F(StatementFileTest, ReadsACodePage932File) {
     const std::string text = fixture::statementText(fixture::threeRecords());
     const auto file = load(write("入出金明細.csv", shell::encodeAnsi(u16(text))));
-    ASSERT_TRUE(file.readOk);
+    ASSERT_EQ(file.kind, shell::StatementOutcome::Kind::Opened);
     EXPECT_TRUE(file.readError.empty());
     EXPECT_EQ(fixture::tableTexts(file.load.detail),
               fixture::tableTexts(statement::loadStatement(u16(text)).detail));
@@ -108,7 +109,7 @@ TEST_F(StatementFileTest, CharactersAndLineBreaksAcrossReadPieces) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const auto file = load(write("big.csv", c.file.bytes));
-        ASSERT_TRUE(file.readOk);
+        ASSERT_EQ(file.kind, shell::StatementOutcome::Kind::Opened);
         ASSERT_TRUE(file.load.ok()) << u8(file.load.failure->reason);
         ASSERT_EQ(file.load.detail.rowCount(), 3u + c.file.fillers);
         EXPECT_EQ(u8(file.load.detail.subItem(1 + c.file.fillers, 3)), "境界漢字");
@@ -122,7 +123,7 @@ TEST_F(StatementFileTest, LeadByteEndingTheFileIsKeptAsAnInvalidCharacter) {
     for (const Padded& content : {Padded{bytes, 0}, padded(bytes, bytes.size(), Piece)}) {
         SCOPED_TRACE(content.bytes.size());
         const auto file = load(write("tail.csv", content.bytes));
-        ASSERT_TRUE(file.readOk);
+        ASSERT_EQ(file.kind, shell::StatementOutcome::Kind::Opened);
         ASSERT_FALSE(file.load.ok());
         EXPECT_EQ(file.load.failure->kind, statement::FailureKind::FieldCount);
         EXPECT_EQ(file.load.failure->line,
@@ -132,7 +133,7 @@ TEST_F(StatementFileTest, LeadByteEndingTheFileIsKeptAsAnInvalidCharacter) {
 
 TEST_F(StatementFileTest, EmptyFileIsReadButHasNoHeaderBlock) {
     const auto file = load(write("empty.csv", ""));
-    ASSERT_TRUE(file.readOk);
+    ASSERT_EQ(file.kind, shell::StatementOutcome::Kind::Opened);
     EXPECT_TRUE(file.load.headerFailed());
 }
 
@@ -144,7 +145,6 @@ TEST_F(StatementFileTest, UnreadablePathsGiveAReasonInJapanese) {
     } cases[] = {
         {"missing", m_dir / "none.csv", "ファイルが見つかりません"},
         {"missing folder", m_dir / "none" / "a.csv", "ファイルが見つかりません"},
-        {"folder", m_dir, "フォルダーは読み込めません"},
         {"folder named like a statement", m_dir / "x.csv", "フォルダーは読み込めません"},
 #ifndef _WIN32
         {"pipe named like a statement", m_dir / "fifo.csv",
@@ -160,7 +160,7 @@ TEST_F(StatementFileTest, UnreadablePathsGiveAReasonInJapanese) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const auto file = load(c.path);
-        EXPECT_FALSE(file.readOk);
+        EXPECT_EQ(file.kind, shell::StatementOutcome::Kind::Unreadable);
         EXPECT_EQ(u8(file.readError), c.reason);
         EXPECT_EQ(file.load.detail.rowCount(), 0u);
     }
@@ -174,35 +174,150 @@ TEST_F(StatementFileTest, ANameThatIsNoUtf8TextOpensWithItsExactBytes) {
     const fs::path onDisk = m_dir / bytes;
     std::ofstream(onDisk, std::ios::binary)
         << shell::encodeAnsi(u16(fixture::statementText(fixture::threeRecords())));
-    const shell::NativePath path = shell::NativePath::fromText(shell::NativePath(onDisk.native()).text());
+    const shell::NativePath path =
+        shell::NativePath::fromText(shell::NativePath(onDisk.native()).text());
     EXPECT_EQ(path.native(), onDisk.native());
-    const auto file = shell::loadStatementFile(path);
-    ASSERT_TRUE(file.readOk) << u8(file.readError);
+    const auto file = shell::openStatement(path);
+    ASSERT_EQ(file.kind, shell::StatementOutcome::Kind::Opened) << u8(file.readError);
     EXPECT_EQ(file.load.detail.rowCount(), 3u);
     EXPECT_EQ(path.fileName().display(), u"\uFFFD\uFFFD\uFFFD\uFFFD \"'.csv");
 }
 #endif
 
-TEST_F(StatementFileTest, ASparseFileOf100GigabytesIsRejectedWithoutReadingItAll) {
-    // A valid header block, then nothing but NUL bytes: one endless record line.
-    const fs::path path = write("sparse.csv", shell::encodeAnsi(u16(fixture::statementText({}))));
-    std::error_code ec;
-    fs::resize_file(path, std::uintmax_t(100) << 30, ec);
-    if (ec)
-        GTEST_SKIP() << "no sparse file of 100 GB here: " << ec.message();
-    const auto file = load(path);
-    ASSERT_TRUE(file.readOk) << u8(file.readError);
-    ASSERT_FALSE(file.load.ok());
-    EXPECT_EQ(file.load.failure->kind, statement::FailureKind::LineTooLong);
-    EXPECT_EQ(file.load.failure->line, fixture::firstRecordLine(fixture::Period::Range));
+TEST_F(StatementFileTest, ASparseFileIsRejectedWithoutReadingItAll) {
+    // A valid header block, then nothing but NUL bytes: one endless record line. Within the
+    // limit the line's length stops the reading; beyond it the size alone.
+    struct Case {
+        const char* name;
+        std::uintmax_t size;
+        bool tooLarge;
+    } cases[] = {
+        {"3 GB", std::uintmax_t(3) << 30, false},
+        {"100 GB", std::uintmax_t(100) << 30, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path path =
+            write("sparse.csv", shell::encodeAnsi(u16(fixture::statementText({}))));
+        std::error_code ec;
+        fs::resize_file(path, c.size, ec);
+        if (ec)
+            GTEST_SKIP() << "no sparse file of " << c.name << " here: " << ec.message();
+        const auto file = load(path);
+        if (c.tooLarge) {
+            EXPECT_EQ(file.kind, shell::StatementOutcome::Kind::TooLarge);
+            EXPECT_EQ(u8(file.reason()), "ファイルが大きすぎます");
+            continue;
+        }
+        ASSERT_EQ(file.kind, shell::StatementOutcome::Kind::Opened) << u8(file.readError);
+        ASSERT_FALSE(file.load.ok());
+        EXPECT_EQ(file.load.failure->kind, statement::FailureKind::LineTooLong);
+        EXPECT_EQ(file.load.failure->line, fixture::firstRecordLine(fixture::Period::Range));
+    }
+}
+
+// Each way a statement fails to open, in the words the window and the command line show: the
+// first line, the reason and the message with the name.
+TEST_F(StatementFileTest, EachFailureCarriesItsOwnWording) {
+    using Kind = shell::StatementOutcome::Kind;
+    const std::string good =
+        shell::encodeAnsi(u16(fixture::statementText(fixture::threeRecords())));
+    struct Case {
+        const char* name;
+        fs::path path;
+        shell::StatementLimits limits;
+        Kind kind;
+        const char* message; // with the name "x.csv"
+        const char* reason;
+    } cases[] = {
+        {"missing file",
+         m_dir / "none.csv",
+         {},
+         Kind::Unreadable,
+         "ファイルを読み込めません\nx.csv\nファイルが見つかりません",
+         "ファイルが見つかりません"},
+        {"a folder",
+         m_dir / "folder.csv",
+         {},
+         Kind::Unreadable,
+         "ファイルを読み込めません\nx.csv\nフォルダーは読み込めません",
+         "フォルダーは読み込めません"},
+        {"not a .csv name",
+         write("a.txt", good),
+         {},
+         Kind::NotCsv,
+         "CSVファイルではありません\nx.csv",
+         ""},
+        {"not the layout",
+         write("bad.csv", shell::encodeAnsi(u16(fixture::statementText({"20240401,1,2"})))),
+         {},
+         Kind::Opened,
+         "CSVファイルの形式・内容が違います\nx.csv",
+         "9行目: 01.レコード部の項目数が違います"},
+        {"not the layout, saved again as UTF-8",
+         write("utf8.csv", "\xEF\xBB\xBF" + fixture::statementText({"20240401,1,2"})),
+         {},
+         Kind::Opened,
+         "CSVファイルの形式・内容が違います\nx.csv",
+         "文字コードがShift_JIS（銀行からダウンロードしたまま）ではありません。UTF-8 "
+         "で保存し直されたファイルのようです\n2行目: ヘッダー行に「：」がありません"},
+        {"too large",
+         write("big.csv", good),
+         {good.size() - 1},
+         Kind::TooLarge,
+         "ファイルを読み込めません\nx.csv\nファイルが大きすぎます",
+         "ファイルが大きすぎます"},
+    };
+    fs::create_directory(m_dir / "folder.csv");
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    // A file the user may not read: where the system lets the test take the right away (not
+    // for the administrator, nor on Windows).
+    const fs::path locked = write("locked.csv", good);
+    fs::permissions(locked, fs::perms::none);
+    if (!std::ifstream(locked))
+        all.push_back({"no permission",
+                       locked,
+                       {},
+                       Kind::Unreadable,
+                       "ファイルを読み込めません\nx.csv\nファイルにアクセスできません",
+                       "ファイルにアクセスできません"});
+    for (const Case& c : all) {
+        SCOPED_TRACE(c.name);
+        const auto file = shell::openStatement(shell::NativePath::fromFilesystem(c.path), c.limits);
+        EXPECT_EQ(file.kind, c.kind);
+        EXPECT_FALSE(file.ok());
+        EXPECT_EQ(u8(file.message(u"x.csv")), c.message);
+        EXPECT_EQ(u8(file.reason()), c.reason);
+        EXPECT_EQ(u8(file.headline()),
+                  std::string(c.message).substr(0, std::string(c.message).find('\n')));
+        EXPECT_TRUE(file.warning().empty());
+    }
+}
+
+// At the limit a statement opens; a statement with fewer records than its 明細件数 opens with
+// the warning.
+TEST_F(StatementFileTest, AStatementCutShortOpensWithItsWarning) {
+    std::string text = fixture::statementText(fixture::threeRecords());
+    text.replace(text.find("明細件数：3件"), std::string("明細件数：3件").size(), "明細件数：5件");
+    const std::string bytes = shell::encodeAnsi(u16(text));
+    const auto file = shell::openStatement(
+        shell::NativePath::fromFilesystem(write("cut.csv", bytes)), {bytes.size()});
+    ASSERT_TRUE(file.ok()) << u8(file.reason());
+    EXPECT_TRUE(file.cutShort());
+    EXPECT_EQ(u8(file.warning()),
+              "明細が 3 件しかありません（明細件数は 5 件）。ダウンロードが途中で切れたかもしれ"
+              "ません。もう一度ダウンロードしてください。");
+    EXPECT_TRUE(file.message(u"cut.csv").empty());
+    EXPECT_TRUE(file.headline().empty());
 }
 
 TEST_F(StatementFileTest, RunningOutOfMemoryIsAFileThatCannotBeRead) {
     const fs::path path =
         write("a.csv", shell::encodeAnsi(u16(fixture::statementText(fixture::threeRecords()))));
-    const auto file = shell::loadStatementFile(
-        shell::NativePath::fromFilesystem(path), [](std::span<const std::u16string_view>) { throw std::bad_alloc(); });
-    EXPECT_FALSE(file.readOk);
+    const auto file =
+        shell::openStatement(shell::NativePath::fromFilesystem(path), {},
+                             [](std::span<const std::u16string_view>) { throw std::bad_alloc(); });
+    EXPECT_EQ(file.kind, shell::StatementOutcome::Kind::OutOfMemory);
     EXPECT_EQ(u8(file.readError), "メモリが足りません");
     EXPECT_EQ(file.load.detail.rowCount(), 0u);
 }
@@ -212,13 +327,14 @@ TEST_F(StatementFileTest, WholeTextFilesAreDecodedAsTheLoaderDoes) {
     const fs::path path = write("生データ.csv", shell::encodeAnsi(u16(text)) + "\x82");
     std::u16string read;
     std::u16string error = u"previous";
-    ASSERT_TRUE( shell::readAnsiTextFile(shell::NativePath::fromFilesystem(path), read, error));
+    ASSERT_TRUE(shell::readAnsiTextFile(shell::NativePath::fromFilesystem(path), read, error));
     EXPECT_TRUE(error.empty());
     // The lone lead byte at the end is an invalid character, as in a statement.
     EXPECT_EQ(u8(read), text + "・");
 
     read = u"previous";
-    EXPECT_FALSE(shell::readAnsiTextFile(shell::NativePath::fromFilesystem(m_dir / "none.csv"), read, error));
+    EXPECT_FALSE(shell::readAnsiTextFile(shell::NativePath::fromFilesystem(m_dir / "none.csv"),
+                                         read, error));
     EXPECT_TRUE(read.empty());
     EXPECT_EQ(u8(error), "ファイルが見つかりません");
     EXPECT_FALSE(shell::readAnsiTextFile(shell::NativePath::fromFilesystem(m_dir), read, error));
@@ -226,4 +342,3 @@ TEST_F(StatementFileTest, WholeTextFilesAreDecodedAsTheLoaderDoes) {
 }
 
 } // namespace
-

@@ -231,8 +231,9 @@ TEST(StatementSummaryFile, AgreesWithTheFullLoad) {
         const auto path = dir / "statement.csv";
         std::ofstream(path, std::ios::binary) << c.bytes;
         statement::MonthlySummaryBuilder builder;
-        shell::StatementFile file = shell::loadStatementSummary(shell::NativePath::fromFilesystem(path), builder);
-        ASSERT_TRUE(file.readOk);
+        shell::StatementOutcome file =
+            shell::openStatementSummary(shell::NativePath::fromFilesystem(path), builder);
+        ASSERT_EQ(file.kind, shell::StatementOutcome::Kind::Opened);
         EXPECT_EQ(outcomeOf(file.load, builder), fullLoad(c.bytes));
     }
     std::error_code ec;

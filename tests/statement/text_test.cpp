@@ -169,31 +169,19 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"ColonAtEnd", "明細件数：", u'：', {"明細件数", ""}}),
     [](const testing::TestParamInfo<SplitCase>& info) { return std::string(info.param.name); });
 
-TEST(FileNames, LastComponentAndCsvExtension) {
+// The extension of a file name; the name of a path is shell::NativePath's (its tests there).
+TEST(FileNames, ExtensionOfAFileName) {
     struct Case {
-        const char* path;
         const char* name;
         const char* extension;
-        bool csv;
     } cases[] = {
-        {"/home/u/明細.csv", "明細.csv", ".csv", true},
-        {"/home/u/A.CSV", "A.CSV", ".csv", true},
-        {"/home/u/a.Csv", "a.Csv", ".csv", true},
-        {"a.csv", "a.csv", ".csv", true},
-        {"/home/u/statement", "statement", "", false},
-        {"/home/u/data.csv/statement", "statement", "", false}, // the dot is in a folder name
-        {"/home/u/data.csv.txt", "data.csv.txt", ".txt", false},
-        {"/home/u/a.csvx", "a.csvx", ".csvx", false},
-        {"/home/u/a.", "a.", ".", false},
-        {"/home/u/.csv", ".csv", ".csv", true},
-        {"/home/u/", "", "", false},
+        {"明細.csv", ".csv"}, {"A.CSV", ".csv"},        {"a.Csv", ".csv"},
+        {"statement", ""},    {"data.csv.txt", ".txt"}, {"a.csvx", ".csvx"},
+        {"a.", "."},          {".csv", ".csv"},         {"", ""},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.path);
-        const std::u16string path = u16(c.path);
-        EXPECT_EQ(u8(statement::fileNameOf(path)), c.name);
-        EXPECT_EQ(u8(statement::lowerExtensionOf(path)), c.extension);
-        EXPECT_EQ(statement::hasCsvExtension(path), c.csv);
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(u8(statement::lowerExtensionOf(u16(c.name))), c.extension);
     }
 }
 
@@ -210,13 +198,16 @@ TEST(Utf8, InvalidBytesBecomeReplacementsThatReadTheSameWhenWrittenBack) {
         std::string bytes;
         std::u16string text;
     } cases[] = {
-        {"a\xED\xA0\x80" "b", u"a\uFFFD\uFFFD\uFFFD" u"b"}, // encoded surrogate U+D800
-        {"\xC0\xAF", u"\uFFFD\uFFFD"},                    // overlong "/"
-        {"\xE0\x80\xAF", u"\uFFFD\uFFFD\uFFFD"},           // overlong "/" in three bytes
-        {"\xF0\x82\x82\xAC", u"\uFFFD\uFFFD\uFFFD\uFFFD"}, // overlong euro sign
-        {"\xF4\x90\x80\x80", u"\uFFFD"},                   // beyond U+10FFFF: one
-        {"\xE6\x98", u"\uFFFD\uFFFD"},                    // cut short
-        {"\xED\x9F\xBF\xEE\x80\x80", u"\uD7FF\uE000"},      // either side of the surrogates
+        {"a\xED\xA0\x80\x62", u"a\uFFFD\uFFFD\uFFFDb"},      // encoded surrogate U+D800
+        {"\xC0\xAF", u"\uFFFD\uFFFD"},                       // overlong "/"
+        {"\xE0\x80\xAF", u"\uFFFD\uFFFD\uFFFD"},             // overlong "/" in three bytes
+        {"\xF0\x82\x82\xAC", u"\uFFFD\uFFFD\uFFFD\uFFFD"},   // overlong euro sign
+        {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},   // beyond U+10FFFF: no start
+        {"\xF5\x80\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},   // no lead byte at all
+        {"\xE6\x98", u"\uFFFD"},                             // cut short: one stretch
+        {"\xE6\x98\x61\xF0\x9F\x98\x62", u"\uFFFDa\uFFFDb"}, // broken off, twice
+        {"\xFF\xFE", u"\uFFFD\uFFFD"},                       // bytes no UTF-8 holds
+        {"\xED\x9F\xBF\xEE\x80\x80", u"\uD7FF\uE000"},       // either side of the surrogates
     };
     for (const Case& c : cases) {
         EXPECT_EQ(u16(c.bytes), c.text);

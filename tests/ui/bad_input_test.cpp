@@ -126,9 +126,12 @@ private slots:
                                              << int(Outcome::RecordFailed);
         QTest::newRow("3 million lines of commas") << "commas" << layout
                                                    << int(Outcome::RecordFailed);
-        QTest::newRow("sparse 100 GB") << "sparse" << layout << int(Outcome::HeaderFailed);
-        QTest::newRow("sparse 100 GB after a header") << "sparse-after-header" << layout
-                                                      << int(Outcome::RecordFailed);
+        QTest::newRow("sparse 100 GB")
+            << "sparse" << unreadable("ファイルが大きすぎます") << int(Outcome::Unreadable);
+        QTest::newRow("sparse 3 GB")
+            << "sparse-within-limit" << layout << int(Outcome::HeaderFailed);
+        QTest::newRow("sparse 3 GB after a header")
+            << "sparse-after-header" << layout << int(Outcome::RecordFailed);
         QTest::newRow("folder named x.csv")
             << "folder" << unreadable("フォルダーは読み込めません") << int(Outcome::Unreadable);
 #ifndef _WIN32
@@ -173,11 +176,13 @@ private slots:
         } else if (input == "commas") {
             writeBytes(m_root, name, header);
             appendRepeated(path, ",,,,,,\r\n", 3000000);
-        } else if (input == "sparse" || input == "sparse-after-header") {
-            writeBytes(m_root, name, input == "sparse" ? "" : header);
-            fs::resize_file(path, std::uintmax_t(100) << 30, ec);
+        } else if (input.startsWith("sparse")) {
+            // Beyond the limit of 4 GB the size alone refuses the file; within it the reading
+            // stops at the first line too long.
+            writeBytes(m_root, name, input == "sparse-after-header" ? header : "");
+            fs::resize_file(path, std::uintmax_t(input == "sparse" ? 100 : 3) << 30, ec);
             if (ec)
-                QSKIP("no sparse file of 100 GB on this file system");
+                QSKIP("no sparse file of this size on this file system");
         } else if (input == "folder") {
             fs::create_directory(path);
 #ifndef _WIN32

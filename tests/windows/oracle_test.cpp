@@ -96,9 +96,9 @@ std::vector<std::u16string> tableTexts() {
     for (const char* file :
          {HOSHIZORA_SAMPLES "/sample.csv", HOSHIZORA_TEST_DATA "/printview/statement.csv"}) {
         const std::string name(file);
-        const shell::StatementFile loaded =
-            shell::loadStatementFile(shell::NativePath::fromText(std::u16string(name.begin(), name.end())));
-        EXPECT_TRUE(loaded.readOk && loaded.load.ok()) << file;
+        const shell::StatementOutcome loaded = shell::openStatement(
+            shell::NativePath::fromText(std::u16string(name.begin(), name.end())));
+        EXPECT_TRUE(loaded.ok()) << file;
         const statement::Table& detail = loaded.load.detail;
         statement::Table monthly;
         statement::BuildMonthlySummary(detail, monthly);

@@ -1,4 +1,5 @@
 #include "shell/console.h"
+#include "statement/text.h"
 
 #include <windows.h>
 #include <shellapi.h>
@@ -8,6 +9,8 @@
 #include <cstring>
 #include <iostream>
 #include <streambuf>
+#include <string>
+#include <string_view>
 
 namespace shell {
 
@@ -62,15 +65,15 @@ private:
         const auto* begin = reinterpret_cast<const unsigned char*>(pbase());
         const auto* end = reinterpret_cast<const unsigned char*>(pptr());
         std::size_t whole = std::size_t(end - begin);
-        // An unfinished sequence at the end: a lead byte whose continuation bytes are missing.
+        // An unfinished sequence at the end: valid so far, its last bytes still to come.
         for (std::size_t back = 1; back <= 3 && back <= whole; ++back) {
-            const unsigned char b = end[-std::ptrdiff_t(back)];
-            if ((b & 0xC0) == 0x80)
-                continue;
-            const std::size_t length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
-            if (length > back && length <= 4)
+            char32_t c = 0;
+            bool cut = false;
+            const std::string_view tail(reinterpret_cast<const char*>(end) - back, back);
+            if (statement::utf8Sequence(tail, c, nullptr, &cut) == 0 && cut) {
                 whole -= back;
-            break;
+                break;
+            }
         }
         bool ok = write(reinterpret_cast<const char*>(begin), whole);
         const std::size_t rest = std::size_t(end - begin) - whole;
@@ -83,13 +86,9 @@ private:
     bool write(const char* text, std::size_t size) {
         if (size == 0)
             return true;
-        const int wide = MultiByteToWideChar(CP_UTF8, 0, text, int(size), nullptr, 0);
-        if (wide <= 0)
-            return false;
-        std::wstring buffer(std::size_t(wide), L'\0');
-        MultiByteToWideChar(CP_UTF8, 0, text, int(size), buffer.data(), wide);
-        const wchar_t* at = buffer.data();
-        DWORD left = DWORD(wide);
+        const std::u16string wide = statement::fromUtf8(std::string_view(text, size));
+        const auto* at = reinterpret_cast<const wchar_t*>(wide.data());
+        DWORD left = DWORD(wide.size());
         while (left > 0) {
             DWORD written = 0;
             if (!WriteConsoleW(m_console, at, left, &written, nullptr) || written == 0)
