@@ -4,24 +4,29 @@
 
 #include <iterator>
 #include <limits>
+#include <type_traits>
 
 namespace statement {
 
-std::u16string_view trim(std::u16string_view text) {
+namespace {
+
+// trim and parseInteger for UTF-16 text and for the bytes of a file alike.
+template <class Char> std::basic_string_view<Char> trimmed(std::basic_string_view<Char> text) {
+    using Unit = std::make_unsigned_t<Char>;
     std::size_t begin = 0;
     std::size_t end = text.size();
-    while (begin < end && text[begin] <= u' ')
+    while (begin < end && Unit(text[begin]) <= Unit(' '))
         ++begin;
-    while (end > begin && text[end - 1] <= u' ')
+    while (end > begin && Unit(text[end - 1]) <= Unit(' '))
         --end;
     return text.substr(begin, end - begin);
 }
 
-std::optional<std::int64_t> parseInteger(std::u16string_view text) {
+template <class Char> std::optional<std::int64_t> integerOf(std::basic_string_view<Char> text) {
     std::size_t i = 0;
     bool negative = false;
-    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) {
-        negative = text[i] == u'-';
+    if (i < text.size() && (text[i] == Char('-') || text[i] == Char('+'))) {
+        negative = text[i] == Char('-');
         ++i;
     }
     if (i == text.size())
@@ -30,7 +35,7 @@ std::optional<std::int64_t> parseInteger(std::u16string_view text) {
         // Eighteen digits cannot overflow: the common case needs no range checks.
         std::int64_t value = 0;
         for (; i < text.size(); ++i) {
-            const unsigned digit = unsigned(text[i]) - u'0';
+            const unsigned digit = unsigned(text[i]) - unsigned('0');
             if (digit > 9)
                 return std::nullopt;
             value = value * 10 + std::int64_t(digit);
@@ -41,10 +46,10 @@ std::optional<std::int64_t> parseInteger(std::u16string_view text) {
     constexpr std::int64_t min = std::numeric_limits<std::int64_t>::min();
     std::int64_t value = 0;
     for (; i < text.size(); ++i) {
-        const char16_t c = text[i];
-        if (c < u'0' || c > u'9')
+        const Char c = text[i];
+        if (c < Char('0') || c > Char('9'))
             return std::nullopt;
-        const int digit = c - u'0';
+        const int digit = int(c) - '0';
         if (value < (min + digit) / 10)
             return std::nullopt;
         value = value * 10 - digit;
@@ -55,6 +60,21 @@ std::optional<std::int64_t> parseInteger(std::u16string_view text) {
         value = -value;
     }
     return value;
+}
+
+} // namespace
+
+std::u16string_view trim(std::u16string_view text) {
+    return trimmed(text);
+}
+std::string_view trim(std::string_view text) {
+    return trimmed(text);
+}
+std::optional<std::int64_t> parseInteger(std::u16string_view text) {
+    return integerOf(text);
+}
+std::optional<std::int64_t> parseInteger(std::string_view text) {
+    return integerOf(text);
 }
 
 std::u16string oneLine(std::u16string_view text) {
@@ -74,12 +94,22 @@ std::u16string oneLine(std::u16string_view text) {
     return line;
 }
 
-std::optional<std::int32_t> parseInt32(std::u16string_view text) {
-    const auto value = parseInteger(text);
+namespace {
+
+std::optional<std::int32_t> int32Of(std::optional<std::int64_t> value) {
     if (!value || *value < std::numeric_limits<std::int32_t>::min() ||
         *value > std::numeric_limits<std::int32_t>::max())
         return std::nullopt;
     return static_cast<std::int32_t>(*value);
+}
+
+} // namespace
+
+std::optional<std::int32_t> parseInt32(std::u16string_view text) {
+    return int32Of(parseInteger(text));
+}
+std::optional<std::int32_t> parseInt32(std::string_view text) {
+    return int32Of(parseInteger(text));
 }
 
 void appendNumber(std::u16string& out, std::int64_t value) {
@@ -299,7 +329,9 @@ std::u16string lowerExtensionOf(std::u16string_view path) {
     return ext;
 }
 
-bool hasCsvExtension(std::u16string_view path) { return lowerExtensionOf(path) == u".csv"; }
+bool hasCsvExtension(std::u16string_view path) {
+    return lowerExtensionOf(path) == u".csv";
+}
 
 // Valid UTF-8 with at least one sequence beyond ASCII; an incomplete sequence at the end
 // counts as valid unless `whole`.
@@ -318,7 +350,7 @@ bool isUtf8BeyondAscii(std::string_view bytes, bool whole) {
             length = 2;
         } else if (lead >= 0xE0 && lead <= 0xEF) {
             length = 3;
-            low = lead == 0xE0 ? 0xA0 : 0x80; // no overlong forms
+            low = lead == 0xE0 ? 0xA0 : 0x80;  // no overlong forms
             high = lead == 0xED ? 0x9F : 0xBF; // no surrogates
         } else if (lead >= 0xF0 && lead <= 0xF4) {
             length = 4;
@@ -339,6 +371,5 @@ bool isUtf8BeyondAscii(std::string_view bytes, bool whole) {
     }
     return beyond;
 }
-
 
 } // namespace statement
