@@ -27,4 +27,9 @@ constexpr std::size_t cellOf(MonthlyColumn column) {
     return static_cast<std::size_t>(column);
 }
 
+// A detail row's cell, for a row given as its cells (a span, an array).
+template <class Cells> constexpr decltype(auto) cellIn(const Cells& cells, DetailColumn column) {
+    return cells[cellOf(column)];
+}
+
 } // namespace statement

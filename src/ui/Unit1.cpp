@@ -488,11 +488,12 @@ void TCsvViewerForm::ListView2DblClick() {
         return;
     const auto row = std::size_t(selected.front().row());
     // A month no row covers has nothing to tick.
-    if (statement::isUncoveredMonthRow(m_document->monthly(), row))
+    const statement::MonthlyRowKind kind = statement::monthlyRowKind(m_document->monthly(), row);
+    if (kind == statement::MonthlyRowKind::Uncovered)
         return;
     const statement::CellText caption = m_document->monthly().caption(row);
     std::optional<std::size_t> first;
-    if (statement::isTotalOrAverageCaption(caption)) {
+    if (kind != statement::MonthlyRowKind::Month) {
         cbAllItems1->setChecked(true);
     } else {
         const std::u16string month = statement::monthKey(caption).str();
