@@ -359,8 +359,8 @@ int run(const std::vector<std::u16string>& args, std::ostream& out, std::ostream
         writeTable(out, header, captions, o.format);
     } else if (o.command == u"detail") {
         std::vector<std::u16string> captions = load.detailCaptions;
-        captions[2] = words.in + u"額";
-        captions[3] = words.out + u"額";
+        captions[cellOf(statement::DetailColumn::Received)] = words.in + u"額";
+        captions[cellOf(statement::DetailColumn::Paid)] = words.out + u"額";
         if (rules.active())
             captions.emplace_back(u"費目");
         if (o.sort == 0) {
