@@ -1,9 +1,6 @@
 #include "statement/record_rules.h"
 
-#include "statement/calendar.h"
-#include "statement/text.h"
-
-#include <climits>
+#include <string>
 
 namespace statement {
 
@@ -28,21 +25,10 @@ std::optional<std::int64_t> parseWithoutCommas(std::basic_string_view<Char> text
     return parseInteger(std::basic_string_view<Char>(stripped));
 }
 
-enum class Money { Empty, Value, NotNumber, TooLarge };
-
-// An amount field: trimmed; empty, or a signed 32-bit integer once its commas are removed.
-// A whole number beyond that range is too large rather than not a number.
-template <class Char> Money readMoney(std::basic_string_view<Char> field, std::int64_t& value) {
-    const std::basic_string_view<Char> text = trim(field);
-    if (text.empty())
-        return Money::Empty;
-    const auto parsed = parseWithoutCommas(text);
-    if (parsed && *parsed >= INT32_MIN && *parsed <= INT32_MAX) {
-        value = *parsed;
-        return Money::Value;
-    }
+template <class Char> record_rules::Money faultOf(std::basic_string_view<Char> text) {
+    using record_rules::Money;
     std::basic_string_view<Char> digits = text;
-    if (digits[0] == Char('-') || digits[0] == Char('+'))
+    if (!digits.empty() && (digits[0] == Char('-') || digits[0] == Char('+')))
         digits.remove_prefix(1);
     bool any = false;
     for (const Char c : digits) {
@@ -55,76 +41,24 @@ template <class Char> Money readMoney(std::basic_string_view<Char> field, std::i
     return any ? Money::TooLarge : Money::NotNumber;
 }
 
-template <class Char>
-std::optional<RecordFault> readFields(const std::basic_string_view<Char>* fields,
-                                      RecordValues& values) {
-    using enum DetailColumn;
-    auto field = [&](DetailColumn c) { return fields[cellOf(c)]; };
-    const auto date = trim(field(Date));
-    if (date.size() != 8)
-        return RecordFault{FailureKind::DateLength, Date};
-    const auto year = parseInt32(date.substr(0, 4));
-    const auto month = parseInt32(date.substr(4, 2));
-    const auto day = parseInt32(date.substr(6, 2));
-    if (!year || !month || !day)
-        return RecordFault{FailureKind::DateNotNumber, Date};
-    if (!isValidDate(*year, *month, *day))
-        return RecordFault{FailureKind::DateInvalid, Date};
-    values.year = *year;
-    values.month = *month;
-    values.day = *day;
-
-    const auto id = trim(field(Id));
-    if (id.size() != 15)
-        return RecordFault{FailureKind::IdLength, Id};
-    if (id.substr(0, 8) != date)
-        return RecordFault{FailureKind::IdFormat, Id};
-
-    std::optional<std::int64_t>* const amounts[] = {&values.received, &values.paid};
-    for (const DetailColumn column : {Received, Paid}) {
-        auto& amount = *amounts[column == Received ? 0 : 1];
-        std::int64_t value = 0;
-        switch (readMoney(field(column), value)) {
-        case Money::Empty:
-            amount.reset();
-            break;
-        case Money::Value:
-            amount = value;
-            break;
-        case Money::NotNumber:
-            return RecordFault{FailureKind::AmountNotNumber, column};
-        case Money::TooLarge:
-            return RecordFault{FailureKind::AmountTooLarge, column};
-        }
-    }
-    if (!values.received && !values.paid)
-        return RecordFault{FailureKind::AmountsEmpty, Received};
-    switch (readMoney(field(Balance), values.balance)) {
-    case Money::Empty:
-        return RecordFault{FailureKind::BalanceEmpty, Balance};
-    case Money::Value:
-        break;
-    case Money::NotNumber:
-        return RecordFault{FailureKind::BalanceNotNumber, Balance};
-    case Money::TooLarge:
-        return RecordFault{FailureKind::AmountTooLarge, Balance};
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
 std::optional<std::int64_t> integerWithoutCommas(std::u16string_view text) {
     return parseWithoutCommas(text);
 }
-
-std::optional<RecordFault> readRecordFields(const std::u16string_view* fields,
-                                            RecordValues& values) {
-    return readFields(fields, values);
+std::optional<std::int64_t> integerWithoutCommas(std::string_view text) {
+    return parseWithoutCommas(text);
 }
 
-std::optional<RecordFault> readRecordFields(const std::string_view* fields, RecordValues& values) {
-    return readFields(fields, values);
+namespace record_rules {
+
+Money moneyFault(std::u16string_view text) {
+    return faultOf(text);
 }
+Money moneyFault(std::string_view text) {
+    return faultOf(text);
+}
+
+} // namespace record_rules
 
 } // namespace statement

@@ -19,8 +19,7 @@ struct Range {
 };
 
 // Whether a field holds only printable ASCII without blanks: then its bytes are its decoded
-// text, which the loader neither trims nor folds, and the record rules read the bytes as the
-// loader reads the text.
+// text, which the loader neither trims nor folds.
 bool plainField(std::string_view field) {
     for (const char c : field)
         if (c <= ' ' || static_cast<unsigned char>(c) >= 0x7F)
@@ -176,11 +175,11 @@ bool SummaryScanner::readRecord(std::string_view line) {
     std::string_view cells[RecordFieldCount];
     for (std::size_t k = 0; k < std::size(cells); ++k)
         cells[k] = line.substr(fields[k].begin, fields[k].end - fields[k].begin);
-    // The details are not read here; every other field must be plain for its bytes to tell.
-    for (const DetailColumn c : {DetailColumn::Date, DetailColumn::Id, DetailColumn::Received,
-                                 DetailColumn::Paid, DetailColumn::Balance})
-        if (!plainField(cells[cellOf(c)]))
-            return false;
+    // A byte beyond ASCII or a blank inside the date or an amount breaks the rules on bytes and
+    // on text alike; inside the ID it could pass on bytes (a double-byte character, two blanks
+    // the loader folds into one) and not on text, so the ID must be plain.
+    if (!plainField(cellIn(cells, DetailColumn::Id)))
+        return false;
     // A line that breaks a rule goes to the parser, which gives the failure its wording.
     RecordValues values;
     if (readRecordFields(cells, values))

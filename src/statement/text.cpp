@@ -1,6 +1,7 @@
 #include "statement/text.h"
 
 #include "statement/locale_ja.h"
+#include "statement/trim.h"
 
 #include <iterator>
 #include <limits>
@@ -10,18 +11,7 @@ namespace statement {
 
 namespace {
 
-// trim and parseInteger for UTF-16 text and for the bytes of a file alike.
-template <class Char> std::basic_string_view<Char> trimmed(std::basic_string_view<Char> text) {
-    using Unit = std::make_unsigned_t<Char>;
-    std::size_t begin = 0;
-    std::size_t end = text.size();
-    while (begin < end && Unit(text[begin]) <= Unit(' '))
-        ++begin;
-    while (end > begin && Unit(text[end - 1]) <= Unit(' '))
-        --end;
-    return text.substr(begin, end - begin);
-}
-
+// parseInteger for UTF-16 text and for the bytes of a file alike.
 template <class Char> std::optional<std::int64_t> integerOf(std::basic_string_view<Char> text) {
     std::size_t i = 0;
     bool negative = false;
@@ -65,10 +55,10 @@ template <class Char> std::optional<std::int64_t> integerOf(std::basic_string_vi
 } // namespace
 
 std::u16string_view trim(std::u16string_view text) {
-    return trimmed(text);
+    return trimText(text);
 }
 std::string_view trim(std::string_view text) {
-    return trimmed(text);
+    return trimText(text);
 }
 std::optional<std::int64_t> parseInteger(std::u16string_view text) {
     return integerOf(text);
