@@ -2,12 +2,13 @@
 
 #include "cli/export_command.h"
 #include "cli/html_command.h"
-#include "cli/text_chunks.h"
 #include "cli/join_command.h"
 #include "cli/rules_option.h"
+#include "cli/text_chunks.h"
 #include "shell/native_path.h"
 #include "shell/statement_file.h"
 #include "statement/breakdown.h"
+#include "statement/columns.h"
 #include "statement/export.h"
 #include "statement/filter.h"
 #include "statement/sorting.h"
@@ -312,7 +313,7 @@ int run(const std::vector<std::u16string>& args, std::ostream& out, std::ostream
     std::optional<statement::TableWriter> rowsWriter;
     if (o.command == u"breakdown") {
         consumer = [&](std::span<const std::u16string_view> cells) {
-            if (!inPeriod(cells[0]) || !matcher.matches(cells))
+            if (!inPeriod(cellIn(cells, statement::DetailColumn::Date)) || !matcher.matches(cells))
                 return;
             if (o.byCategory)
                 breakdown.add(cells, rules.categoryOf(cells));
@@ -331,8 +332,11 @@ int run(const std::vector<std::u16string>& args, std::ostream& out, std::ostream
         };
     } else if (o.command == u"totals") {
         consumer = [&](std::span<const std::u16string_view> cells) {
-            if ((!o.month || statement::monthKey(cells[0]) == *o.month) && matcher.matches(cells))
-                statement::addToTotals(totals, cells[2], cells[3]);
+            if ((!o.month ||
+                 statement::monthKey(cellIn(cells, statement::DetailColumn::Date)) == *o.month) &&
+                matcher.matches(cells))
+                statement::addToTotals(totals, cellIn(cells, statement::DetailColumn::Received),
+                                       cellIn(cells, statement::DetailColumn::Paid));
         };
     }
     statement::LoadResult load;
@@ -350,8 +354,8 @@ int run(const std::vector<std::u16string>& args, std::ostream& out, std::ostream
         writeTable(out, header, captions, o.format);
     } else if (o.command == u"detail") {
         std::vector<std::u16string> captions = load.detailCaptions;
-        captions[2] = words.in + u"額";
-        captions[3] = words.out + u"額";
+        captions[cellOf(statement::DetailColumn::Received)] = words.in + u"額";
+        captions[cellOf(statement::DetailColumn::Paid)] = words.out + u"額";
         if (rules.active())
             captions.emplace_back(u"費目");
         if (o.sort == 0) {

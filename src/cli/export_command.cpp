@@ -7,6 +7,7 @@
 #include "shell/files.h"
 #include "shell/native_path.h"
 #include "statement/book_export.h"
+#include "statement/columns.h"
 #include "statement/filter.h"
 #include "statement/text.h"
 
@@ -177,8 +178,8 @@ int runExport(const std::vector<std::u16string>& args, std::ostream& out, std::o
     std::u16string lastDate, lastBalance;
     auto consumer = [&](std::span<const std::u16string_view> cells) {
         writer.add(cells, !o.filter || matcher.matches(cells));
-        lastDate.assign(cells[0]);
-        lastBalance.assign(cells[6]);
+        lastDate.assign(cellIn(cells, statement::DetailColumn::Date));
+        lastBalance.assign(cellIn(cells, statement::DetailColumn::Balance));
     };
     statement::LoadResult load;
     if (const int failed = readStatement(o.file, err, load, consumer))

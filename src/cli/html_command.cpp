@@ -1,11 +1,12 @@
 #include "cli/html_command.h"
 
+#include "cli/cli.h"
 #include "printview/page_writer.h"
 #include "shell/files.h"
-#include "cli/cli.h"
-#include "shell/temp_files.h"
 #include "shell/system_info.h"
+#include "shell/temp_files.h"
 #include "shell/zen_to_han.h"
+#include "statement/columns.h"
 #include "statement/sorting.h"
 #include "statement/summary.h"
 #include "statement/text.h"
@@ -122,8 +123,8 @@ void setDetailColumns(statement::Table& detail, const statement::LoadResult& loa
     using statement::Alignment;
     std::vector<std::u16string> captions = load.detailCaptions;
     captions.resize(statement::RecordFieldCount);
-    captions[2] = words.in + u"額";
-    captions[3] = words.out + u"額";
+    captions[cellOf(statement::DetailColumn::Received)] = words.in + u"額";
+    captions[cellOf(statement::DetailColumn::Paid)] = words.out + u"額";
     setColumns(detail, captions,
                {Alignment::Left, Alignment::Left, Alignment::Right, Alignment::Right,
                 Alignment::Left, Alignment::Left, Alignment::Right});

@@ -2,6 +2,7 @@
 
 #include "shell/codec.h"
 #include "shell/file_reader.h"
+#include "statement/columns.h"
 #include "statement/failure_text.h"
 #include "statement/summary_scanner.h"
 #include "statement/text.h"
@@ -53,7 +54,9 @@ public:
         : m_consumer(std::move(consumer)) {
         if (summary)
             m_observer = [summary](std::span<const std::u16string_view> cells) {
-                summary->add(cells[0], cells[2], cells[3], cells[6]);
+                using statement::DetailColumn;
+                summary->add(cellIn(cells, DetailColumn::Date), cellIn(cells, DetailColumn::Received),
+                             cellIn(cells, DetailColumn::Paid), cellIn(cells, DetailColumn::Balance));
             };
     }
     void start(std::size_t size) {

@@ -1,6 +1,7 @@
 #include "statement/book_export.h"
 
 #include "statement/calendar.h"
+#include "statement/columns.h"
 #include "statement/export_text.h"
 #include "statement/journal_export.h"
 #include "statement/loader.h"
@@ -22,8 +23,7 @@ constexpr std::size_t OfxNameBytes = 96;
 constexpr std::size_t OfxMemoCharacters = 255;
 constexpr std::size_t OfxMemoBytes = 390;
 
-// Detail cells: date text, ID, received, paid, 詳細１, 詳細２, balance.
-enum Cell { Date, Id, In, Out, Detail1, Detail2, Balance };
+using enum DetailColumn;
 
 // "yyyymmdd" of a date text "yyyy/mm/dd(aaa)".
 void appendDay(std::u16string& out, std::u16string_view date) {
@@ -280,7 +280,7 @@ void reachLastRow(BookHeader& header, std::u16string_view dateCell,
 
 std::u16string_view TransactionIds::next(std::span<const std::u16string_view> cells) {
     m_id.clear();
-    appendDay(m_id, cells[Date]);
+    appendDay(m_id, cellIn(cells, Date));
     const std::size_t dayLength = m_id.size();
     Utf8Fnv1a hash;
     int day = 0;
@@ -288,12 +288,12 @@ std::u16string_view TransactionIds::next(std::span<const std::u16string_view> ce
         hash.unit(m_id[i]);
         day = day * 10 + (m_id[i] - u'0') % 10;
     }
-    for (const Cell c : {In, Out, Detail1, Detail2, Balance}) {
+    for (const DetailColumn c : {Received, Paid, Detail1, Detail2, Balance}) {
         hash.separator();
         if (c == Detail1 || c == Detail2) {
-            hashSettled(hash, cells[c]);
+            hashSettled(hash, cellIn(cells, c));
         } else {
-            for (const char16_t u : trim(cells[c]))
+            for (const char16_t u : trim(cellIn(cells, c)))
                 if (u != u',')
                     hash.unit(u);
         }
@@ -367,13 +367,13 @@ void BookWriter::add(std::span<const std::u16string_view> cells, bool included) 
     if (!included)
         return;
     if (m_rows == 0)
-        appendDay(m_firstDay, cells[Date]);
+        appendDay(m_firstDay, cellIn(cells, Date));
     else if (m_partRows > 0 && m_rows % m_partRows == 0 && m_nextPart) {
         flush();
         m_nextPart();
     }
     m_lastDay.clear();
-    appendDay(m_lastDay, cells[Date]);
+    appendDay(m_lastDay, cellIn(cells, Date));
     ++m_rows;
     switch (m_format) {
     case BookFormat::Ofx:
@@ -411,18 +411,18 @@ void BookWriter::flush() {
 }
 
 void BookWriter::accountingRow(std::span<const std::u16string_view> cells) {
-    m_text.append(cells[Date].substr(0, 10));
-    for (const Cell c : {In, Out, Balance}) {
+    m_text.append(cellIn(cells, Date).substr(0, 10));
+    for (const DetailColumn c : {Received, Paid, Balance}) {
         m_text += u',';
-        appendPlainAmount(m_text, cells[c]);
+        appendPlainAmount(m_text, cellIn(cells, c));
     }
-    const std::u16string_view detail1 = trim(cells[Detail1]);
-    const std::u16string_view detail2 = trim(cells[Detail2]);
+    const std::u16string_view detail1 = trim(cellIn(cells, Detail1));
+    const std::u16string_view detail2 = trim(cellIn(cells, Detail2));
     m_text += u',';
     m_summary.clear();
     appendSummary(m_summary, detail1, detail2);
     appendCsvField(m_text, m_summary);
-    for (const std::u16string_view text : {detail1, detail2, trim(cells[Id])}) {
+    for (const std::u16string_view text : {detail1, detail2, trim(cellIn(cells, Id))}) {
         m_text += u',';
         appendCsvField(m_text, text);
     }
@@ -471,15 +471,16 @@ char* putOfxText(char* o, std::u16string_view text) {
 } // namespace
 
 void BookWriter::ofxRow(std::span<const std::u16string_view> cells, std::u16string_view id) {
-    const std::int64_t in = MoneyStrToInt(cells[In]);
-    const std::int64_t out = MoneyStrToInt(cells[Out]);
-    const bool credit = !trim(cells[In]).empty() && in - out >= 0;
+    const std::int64_t in = MoneyStrToInt(cellIn(cells, Received));
+    const std::int64_t out = MoneyStrToInt(cellIn(cells, Paid));
+    const bool credit = !trim(cellIn(cells, Received)).empty() && in - out >= 0;
     // NAME, which importers learn from, is the counterparty; MEMO the whole 摘要. Both are cut
     // to the lengths OFX allows (and libofx keeps) between characters.
-    const std::u16string_view name = cutText(counterpartyOf(cells[Detail1], cells[Detail2]),
-                                             OfxNameCharacters, OfxNameBytes, ByteMeasure::Utf8);
+    const std::u16string_view name =
+        cutText(counterpartyOf(cellIn(cells, Detail1), cellIn(cells, Detail2)), OfxNameCharacters,
+                OfxNameBytes, ByteMeasure::Utf8);
     m_summary.clear();
-    appendSummary(m_summary, cells[Detail1], cells[Detail2]);
+    appendSummary(m_summary, cellIn(cells, Detail1), cellIn(cells, Detail2));
     const std::u16string_view memo =
         cutText(m_summary, OfxMemoCharacters, OfxMemoBytes, ByteMeasure::Utf8);
 
@@ -589,7 +590,7 @@ std::size_t writeBook(const Table& detail, const std::vector<bool>& included, Bo
     std::u16string firstDay;
     for (std::size_t id = 0; id < positionOf.size(); ++id) {
         if (exported(id)) {
-            appendDay(firstDay, detail.cell(positionOf[id], Date).str());
+            appendDay(firstDay, detail.cell(positionOf[id], cellOf(Date)).str());
             break;
         }
     }
@@ -597,7 +598,7 @@ std::size_t writeBook(const Table& detail, const std::vector<bool>& included, Bo
     withLastDay.lastDay.clear();
     for (std::size_t id = positionOf.size(); id-- > 0;) {
         if (exported(id)) {
-            appendDay(withLastDay.lastDay, detail.cell(positionOf[id], Date).str());
+            appendDay(withLastDay.lastDay, detail.cell(positionOf[id], cellOf(Date)).str());
             break;
         }
     }
@@ -609,8 +610,8 @@ std::size_t writeBook(const Table& detail, const std::vector<bool>& included, Bo
     writer.flush();
     BookHeader closing = withLastDay;
     if (header.cutShort && !positionOf.empty())
-        reachLastRow(closing, detail.cell(positionOf.back(), Date).str(),
-                     detail.cell(positionOf.back(), Balance).str());
+        reachLastRow(closing, detail.cell(positionOf.back(), cellOf(Date)).str(),
+                     detail.cell(positionOf.back(), cellOf(Balance)).str());
     sink(encode(bookClosing(format, closing, now)));
     return writer.rowCount();
 }

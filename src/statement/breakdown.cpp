@@ -1,5 +1,6 @@
 #include "statement/breakdown.h"
 
+#include "statement/columns.h"
 #include "statement/filter.h"
 #include "statement/loader.h"
 #include "statement/text.h"
@@ -16,7 +17,7 @@ constexpr std::u16string_view TotalPrefix = u"合計";
 
 // 費目 is not a cell: its groups come from the rules.
 std::size_t detailCell(BreakdownBy by) {
-    return by == BreakdownBy::Counterparty ? 5 : 4;
+    return cellOf(by == BreakdownBy::Counterparty ? DetailColumn::Detail2 : DetailColumn::Detail1);
 }
 
 } // namespace
@@ -103,7 +104,7 @@ void BreakdownBuilder::add(std::span<const std::u16string_view> cells, std::u16s
     }
     Group& g = m_groups[it->second.first];
     ++g.spellings[it->second.second].second;
-    addToTotals(g.sums, cells[2], cells[3]);
+    addToTotals(g.sums, cellIn(cells, DetailColumn::Received), cellIn(cells, DetailColumn::Paid));
 }
 
 void BreakdownBuilder::finish(Table& breakdown, std::vector<std::u16string>* keys) {
@@ -236,7 +237,8 @@ std::vector<int> yearsOf(const Table& detail) {
     std::vector<int> years;
     std::u16string scratch;
     for (std::size_t r = 0; r < detail.rowCount(); ++r) {
-        const int year = yearMonthOf(detail.caption(r).view(scratch)).first;
+        const int year =
+            yearMonthOf(detail.cell(r, cellOf(DetailColumn::Date)).view(scratch)).first;
         if (year != 0 && std::find(years.begin(), years.end(), year) == years.end())
             years.push_back(year);
     }
@@ -261,7 +263,7 @@ void BuildCategoryMonths(const Table& detail, const GroupText& groupOf, int year
     RowTexts texts;
     for (std::size_t r = 0; r < detail.rowCount(); ++r) {
         const auto cells = texts.read(detail, r);
-        const auto [y, m] = yearMonthOf(cells[0]);
+        const auto [y, m] = yearMonthOf(cellIn(cells, DetailColumn::Date));
         if (y != year)
             continue;
         firstMonth = std::min(firstMonth, m);
@@ -275,14 +277,14 @@ void BuildCategoryMonths(const Table& detail, const GroupText& groupOf, int year
             groupKeys.push_back(key);
         }
         Group& g = groups[it->second];
-        if (!cells[3].empty()) {
-            const std::int64_t v = MoneyStrToInt(cells[3]);
+        if (!cellIn(cells, DetailColumn::Paid).empty()) {
+            const std::int64_t v = MoneyStrToInt(cellIn(cells, DetailColumn::Paid));
             g.paid[std::size_t(m)] += v;
             g.paidTotal += v;
             g.hasPaid = true;
         }
-        if (!cells[2].empty()) {
-            const std::int64_t v = MoneyStrToInt(cells[2]);
+        if (!cellIn(cells, DetailColumn::Received).empty()) {
+            const std::int64_t v = MoneyStrToInt(cellIn(cells, DetailColumn::Received));
             g.received[std::size_t(m)] += v;
             g.receivedTotal += v;
         }
@@ -328,7 +330,7 @@ std::optional<std::size_t> checkCategoryMonth(Table& detail, const GroupText& gr
     std::optional<std::size_t> first;
     std::u16string scratch, folded;
     for (std::size_t r = 0; r < detail.rowCount(); ++r) {
-        const auto [y, m] = yearMonthOf(detail.caption(r).view(scratch));
+        const auto [y, m] = yearMonthOf(detail.cell(r, cellOf(DetailColumn::Date)).view(scratch));
         bool tick = y == year && (month == 0 || m == month);
         if (tick) {
             folded.clear();
@@ -356,12 +358,12 @@ MonthlyGroupPayments monthlyGroupPayments(const Table& detail, const GroupText& 
     RowTexts texts;
     for (std::size_t r = 0; r < detail.rowCount(); ++r) {
         const auto cells = texts.read(detail, r);
-        const auto [y, m] = yearMonthOf(cells[0]);
+        const auto [y, m] = yearMonthOf(cellIn(cells, DetailColumn::Date));
         if (y == 0)
             continue;
         const int month = y * 100 + m;
         months.push_back(month);
-        if (cells[3].empty())
+        if (cellIn(cells, DetailColumn::Paid).empty())
             continue;
         const std::u16string_view text = groupOf(detail.rowId(r));
         key.clear();
@@ -370,7 +372,7 @@ MonthlyGroupPayments monthlyGroupPayments(const Table& detail, const GroupText& 
         if (added)
             groups.push_back({text, 0, {}});
         Group& g = groups[it->second];
-        const std::int64_t paid = MoneyStrToInt(cells[3]);
+        const std::int64_t paid = MoneyStrToInt(cellIn(cells, DetailColumn::Paid));
         g.total += paid;
         if (g.byMonth.empty() || g.byMonth.back().first != month)
             g.byMonth.emplace_back(month, paid);

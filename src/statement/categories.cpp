@@ -1,5 +1,6 @@
 #include "statement/categories.h"
 
+#include "statement/columns.h"
 #include "statement/filter.h"
 #include "statement/text.h"
 
@@ -355,8 +356,10 @@ bool CategoryMatcher::matches(std::size_t index, const RuleSubject& subject) con
 }
 
 int Categorizer::ruleOf(std::span<const std::u16string_view> cells) const {
-    // Cells: date, ID, received, paid, 詳細１, 詳細２, balance.
-    return m_matcher.match({cells[4], cells[5], !cells[2].empty(), !cells[3].empty()});
+    return m_matcher.match({cellIn(cells, DetailColumn::Detail1),
+                            cellIn(cells, DetailColumn::Detail2),
+                            !cellIn(cells, DetailColumn::Received).empty(),
+                            !cellIn(cells, DetailColumn::Paid).empty()});
 }
 
 std::u16string_view Categorizer::categoryOf(std::span<const std::u16string_view> cells) const {

@@ -1,5 +1,6 @@
 #include "statement/filter.h"
 
+#include "statement/columns.h"
 #include "statement/loader.h"
 #include "statement/text.h"
 
@@ -264,19 +265,23 @@ FilterIndex::FilterIndex(const Table& detail) {
     std::size_t room = 0;
     for (std::uint32_t id = 0; id < rows; ++id) {
         const Cells cells = rowCells(detail, positionOf[id], texts);
-        m_values[id] = rowValues(cells[0], cells[2], cells[3]);
-        room += cells[4].size() + cells[5].size() + cells[1].size() + 2;
+        m_values[id] =
+            rowValues(cellIn(cells, DetailColumn::Date), cellIn(cells, DetailColumn::Received),
+                      cellIn(cells, DetailColumn::Paid));
+        room += cellIn(cells, DetailColumn::Detail1).size() +
+                cellIn(cells, DetailColumn::Detail2).size() +
+                cellIn(cells, DetailColumn::Id).size() + 2;
     }
     m_text.resize(room);
     char16_t* const begin = m_text.data();
     char16_t* end = begin;
     for (std::uint32_t id = 0; id < rows; ++id) {
         const Cells cells = rowCells(detail, positionOf[id], texts);
-        end = foldInto(end, cells[4], true);
+        end = foldInto(end, cellIn(cells, DetailColumn::Detail1), true);
         *end++ = u'\n';
-        end = foldInto(end, cells[5], true);
+        end = foldInto(end, cellIn(cells, DetailColumn::Detail2), true);
         *end++ = u'\n';
-        end = foldInto(end, cells[1], true);
+        end = foldInto(end, cellIn(cells, DetailColumn::Id), true);
         m_offsets[id + 1] = std::uint32_t(end - begin);
     }
     m_text.resize(std::size_t(end - begin));
@@ -397,17 +402,19 @@ bool RowMatcher::matchesWords(std::u16string_view folded, const RowValues& value
 }
 
 bool RowMatcher::matches(std::span<const std::u16string_view> cells) const {
-    const RowValues values = rowValues(cells[0], cells[2], cells[3]);
+    const RowValues values =
+        rowValues(cellIn(cells, DetailColumn::Date), cellIn(cells, DetailColumn::Received),
+                  cellIn(cells, DetailColumn::Paid));
     if (m_valueConditions && !matchesValues(values))
         return false;
     if (m_words.empty())
         return true;
     m_scratch.clear();
-    appendSearchText(m_scratch, cells[4]);
+    appendSearchText(m_scratch, cellIn(cells, DetailColumn::Detail1));
     m_scratch.push_back(u'\n');
-    appendSearchText(m_scratch, cells[5]);
+    appendSearchText(m_scratch, cellIn(cells, DetailColumn::Detail2));
     m_scratch.push_back(u'\n');
-    appendSearchText(m_scratch, cells[1]);
+    appendSearchText(m_scratch, cellIn(cells, DetailColumn::Id));
     return matchesWords(m_scratch, values);
 }
 

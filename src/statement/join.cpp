@@ -1,6 +1,7 @@
 #include "statement/join.h"
 #include "statement/failure_text.h"
 
+#include "statement/columns.h"
 #include "statement/join_steps.h"
 
 #include "statement/text.h"
@@ -16,11 +17,11 @@ namespace statement {
 
 namespace {
 
-// Cells of a detail row: caption (date text), ID, received, paid, detail 1, detail 2, balance.
-constexpr std::size_t IdCell = 1;
-constexpr std::size_t InCell = 2;
-constexpr std::size_t OutCell = 3;
-constexpr std::size_t BalanceCell = 6;
+constexpr std::size_t DateCell = cellOf(DetailColumn::Date);
+constexpr std::size_t IdCell = cellOf(DetailColumn::Id);
+constexpr std::size_t InCell = cellOf(DetailColumn::Received);
+constexpr std::size_t OutCell = cellOf(DetailColumn::Paid);
+constexpr std::size_t BalanceCell = cellOf(DetailColumn::Balance);
 
 // Header cells: balance, output time, account, inquiry, date range, row count.
 constexpr std::size_t OutputTimeCell = 1;
@@ -235,9 +236,10 @@ void JoinRows::add(std::span<const std::u16string_view> cells) {
     row.date = NoDate;
     if (row.id == TextId) {
         const std::size_t last = m_dateStarts.empty() ? 0 : m_dateStarts.back();
-        if (m_dateStarts.empty() || std::u16string_view(m_dateText).substr(last) != cells[0]) {
+        if (m_dateStarts.empty() ||
+            std::u16string_view(m_dateText).substr(last) != cells[DateCell]) {
             m_dateStarts.push_back(std::uint32_t(m_dateText.size()));
-            m_dateText.append(cells[0]);
+            m_dateText.append(cells[DateCell]);
         }
         row.date = std::uint32_t(m_dateStarts.size() - 1);
     }
@@ -290,7 +292,7 @@ int JoinRows::day(std::size_t row) const {
 void JoinRows::recordCells(std::size_t row, std::span<std::u16string_view, RecordFieldCount> out,
                            Scratch& scratch) const {
     const Row& r = m_rows[row];
-    out[0] = {};
+    out[DateCell] = {};
     out[IdCell] = cell(row, IdCell, scratch);
     std::size_t start = r.text + (r.id == TextId ? r.length[0] : 0);
     for (std::size_t c = IdCell + 1; c < std::size_t(RecordFieldCount); ++c) {
@@ -420,12 +422,6 @@ JoinSource readJoinSourceBytes(std::u16string name, std::string bytes, const Joi
                 break;
         }
     });
-}
-
-JoinSource readJoinSourceText(std::u16string name, std::u16string_view text) {
-    std::string bytes = toUtf8(text);
-    return readJoinSource(std::move(name), text.size(), bytes, nullptr,
-                          [&](StatementParser& parser) { parser.feed(text); });
 }
 
 std::u16string_view JoinResult::cell(std::size_t row, std::size_t column, JoinRows::Scratch& scratch) const {

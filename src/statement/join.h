@@ -98,8 +98,6 @@ using JoinDecoder = std::function<void(std::string_view piece, bool last, std::u
 // JoinRows::keepLines.
 JoinSource readJoinSourceBytes(std::u16string name, std::string bytes, const JoinDecoder& decode,
                                const std::array<bool, 256>* leadBytes);
-// A decoded statement read as one input of a join; its bytes are taken to be its text in UTF-8.
-JoinSource readJoinSourceText(std::u16string name, std::u16string_view text);
 
 // Runs of rows of one day in a statement whose rows are in the order of its chain (days
 // ascending): each day's rows in that order. A download made during a day holds the beginning

@@ -1,5 +1,6 @@
 #include "statement/journal_export.h"
 
+#include "statement/columns.h"
 #include "statement/export_text.h"
 #include "statement/loader.h"
 #include "statement/text.h"
@@ -10,8 +11,7 @@ namespace statement {
 
 namespace {
 
-// Detail cells: date text, ID, received, paid, 詳細１, 詳細２, balance.
-enum Cell { Date, Id, In, Out, Detail1, Detail2, Balance };
+using enum DetailColumn;
 
 // The date text "yyyy/mm/dd(aaa)" as "yyyy<sep>mm<sep>dd".
 void appendDate(std::u16string& out, std::u16string_view date, char16_t separator) {
@@ -22,7 +22,7 @@ void appendDate(std::u16string& out, std::u16string_view date, char16_t separato
 
 // Received less paid: what the transaction brought into the account.
 std::int64_t netAmount(std::span<const std::u16string_view> cells) {
-    return MoneyStrToInt(cells[In]) - MoneyStrToInt(cells[Out]);
+    return MoneyStrToInt(cellIn(cells, Received)) - MoneyStrToInt(cellIn(cells, Paid));
 }
 
 // A text cut to `bytes` half-width places, room left for the guard it may need.
@@ -75,7 +75,7 @@ void appendYayoiRow(std::u16string& out, std::span<const std::u16string_view> ce
 
     // 1 識別フラグ (one-line entry), 2 伝票No., 3 決算, 4 取引日付
     out += u"2000,,,";
-    appendDate(out, cells[Date], u'/');
+    appendDate(out, cellIn(cells, Date), u'/');
     // 5 借方勘定科目, 6 補助科目, 7 部門, 8 税区分, 9 金額, 10 税金額
     out += u',';
     appendCutField(out, debit, YayoiAccountBytes);
@@ -88,8 +88,8 @@ void appendYayoiRow(std::u16string& out, std::span<const std::u16string_view> ce
     out += amount;
     out += u",,";
     // 17 摘要: the counterparty first, then the kind of transaction.
-    const std::u16string_view detail1 = trim(cells[Detail1]);
-    const std::u16string_view detail2 = trim(cells[Detail2]);
+    const std::u16string_view detail1 = trim(cellIn(cells, Detail1));
+    const std::u16string_view detail2 = trim(cellIn(cells, Detail2));
     std::u16string summary;
     appendSummary(summary, detail2, detail1);
     appendCutField(out, summary, YayoiSummaryBytes);
@@ -100,12 +100,12 @@ void appendYayoiRow(std::u16string& out, std::span<const std::u16string_view> ce
 void appendHomeBankRow(std::u16string& out, std::span<const std::u16string_view> cells,
                        const Booking& booking) {
     // date; payment (0: none); number
-    appendDate(out, cells[Date], u'-');
+    appendDate(out, cellIn(cells, Date), u'-');
     out += u";0;;";
-    appendHomeBankField(out, counterpartyOf(cells[Detail1], cells[Detail2]));
+    appendHomeBankField(out, counterpartyOf(cellIn(cells, Detail1), cellIn(cells, Detail2)));
     out += u';';
     std::u16string memo;
-    appendSummary(memo, cells[Detail1], cells[Detail2]);
+    appendSummary(memo, cellIn(cells, Detail1), cellIn(cells, Detail2));
     appendHomeBankField(out, memo);
     out += u';';
     out += toDecimal(netAmount(cells));

@@ -1,6 +1,7 @@
 #include "statement/loader.h"
 
 #include "statement/locale_ja.h"
+#include "statement/record_rules.h"
 #include "statement/text.h"
 
 #include <algorithm>
@@ -15,53 +16,6 @@ constexpr std::u16string_view WholePeriod = u"全期間";
 constexpr std::u16string_view NoDateRangeLine = u"日付指定：-";
 constexpr std::size_t DateRangeLineIndex = 5;
 constexpr std::size_t RecordCountLineIndex = 6;
-
-// The text read as a signed integer once every comma is removed. Leading zeros may make a
-// number longer than any fixed buffer, so long texts are copied.
-std::optional<std::int64_t> parseWithoutCommas(std::u16string_view text) {
-    char16_t buffer[32];
-    if (text.size() <= std::size(buffer)) {
-        std::size_t n = 0;
-        for (char16_t c : text)
-            if (c != u',')
-                buffer[n++] = c;
-        return parseInteger(std::u16string_view(buffer, n));
-    }
-    std::u16string stripped;
-    for (char16_t c : text)
-        if (c != u',')
-            stripped.push_back(c);
-    return parseInteger(stripped);
-}
-
-// Appends the "#,0" form of an amount field; false when it is not a 32-bit integer.
-bool appendMoney(std::u16string& out, std::u16string_view text) {
-    const std::u16string_view trimmed = trim(text);
-    if (trimmed.empty())
-        return true;
-    const auto value = parseWithoutCommas(trimmed);
-    if (!value || *value < INT32_MIN || *value > INT32_MAX)
-        return false;
-    appendNumber(out, *value);
-    return true;
-}
-
-// Whether a money field that does not read as a 32-bit amount is a whole number all the same,
-// only beyond the range: too large, not "not a number".
-bool beyondAmountRange(std::u16string_view field) {
-    std::u16string_view text = trim(field);
-    if (!text.empty() && (text[0] == u'-' || text[0] == u'+'))
-        text.remove_prefix(1);
-    bool digits = false;
-    for (const char16_t c : text) {
-        if (c == u',')
-            continue;
-        if (c < u'0' || c > u'9')
-            return false;
-        digits = true;
-    }
-    return digits;
-}
 
 bool allDigits(std::u16string_view text) {
     for (const char16_t c : text)
@@ -86,22 +40,25 @@ bool isDateAndId(std::u16string_view dateField, std::u16string_view idField) {
 } // namespace
 
 std::optional<std::u16string> FormatMoneyStr(std::u16string_view text) {
-    std::u16string out;
-    if (!appendMoney(out, text))
+    const std::u16string_view trimmed = trim(text);
+    if (trimmed.empty())
+        return std::u16string();
+    const auto value = integerWithoutCommas(trimmed);
+    if (!value || *value < INT32_MIN || *value > INT32_MAX)
         return std::nullopt;
-    return out;
+    return formatNumber(*value);
 }
 
 std::int64_t MoneyStrToInt(CellText text) {
     if (!text.narrow())
-        return parseWithoutCommas(trim(text.wideText())).value_or(0);
+        return integerWithoutCommas(trim(text.wideText())).value_or(0);
     // Amounts are short: widened on the stack.
     char16_t buffer[32];
     if (text.size() <= std::size(buffer)) {
         std::copy(text.asciiText().begin(), text.asciiText().end(), buffer);
-        return parseWithoutCommas(trim(std::u16string_view(buffer, text.size()))).value_or(0);
+        return integerWithoutCommas(trim(std::u16string_view(buffer, text.size()))).value_or(0);
     }
-    return parseWithoutCommas(trim(text.str())).value_or(0);
+    return integerWithoutCommas(trim(text.str())).value_or(0);
 }
 
 void normalizeLine(std::u16string_view line, std::u16string& out) {
@@ -289,60 +246,32 @@ void StatementParser::readRecord(std::u16string_view line, std::size_t fileLine)
     if (splitFieldViews(line, u',', m_fields, m_scratch) != std::size_t(RecordFieldCount))
         return fail(FailureKind::FieldCount, u"01.レコード部の項目数が違います", fileLine);
 
-    const std::u16string_view date = trim(m_fields[0]);
-    if (date.size() != 8)
-        return fail(FailureKind::DateLength, u"03.レコード行の取引日桁数が違います", fileLine);
-    const auto year = parseInt32(date.substr(0, 4));
-    const auto month = parseInt32(date.substr(4, 2));
-    const auto day = parseInt32(date.substr(6, 2));
-    if (!year || !month || !day)
-        return fail(FailureKind::DateNotNumber, u"レコード行の取引日が数値ではありません",
-                    fileLine);
-    if (!isValidDate(*year, *month, *day))
-        return fail(FailureKind::DateInvalid, u"02.レコード行の取引日付が違います", fileLine);
+    RecordValues values;
+    if (const auto fault = readRecordFields(m_fields.data(), values))
+        return failRecord(*fault, values, fileLine);
 
     // The cells are laid out in m_rowText and appended as one row.
     m_rowText.clear();
     std::size_t ends[RecordFieldCount];
-    appendDateText(m_rowText, *year, *month, *day);
-    ends[0] = m_rowText.size();
-
-    const std::u16string_view id = trim(m_fields[1]);
-    if (id.size() != 15)
-        return fail(FailureKind::IdLength,
-                    u"103.レコード行の取引通番桁数が違います" + m_rowText, fileLine);
-    if (id.substr(0, 8) != date)
-        return fail(FailureKind::IdFormat,
-                    u"102.レコード行の取引通番形式が違います" + std::u16string(id), fileLine);
-    m_rowText.append(id);
-    ends[1] = m_rowText.size();
-
-    auto failAmount = [&](std::u16string_view field, FailureKind notNumber,
-                          std::u16string_view what) {
-        if (beyondAmountRange(field))
-            return fail(FailureKind::AmountTooLarge,
-                        u"レコード行の" + std::u16string(what) + u"が大きすぎます", fileLine);
-        fail(notNumber, u"レコード行の" + std::u16string(what) + u"が数値ではありません", fileLine);
+    auto endCell = [&](DetailColumn column) { ends[cellOf(column)] = m_rowText.size(); };
+    auto appendAmount = [&](const std::optional<std::int64_t>& amount) {
+        if (amount)
+            appendNumber(m_rowText, *amount);
     };
-    if (!appendMoney(m_rowText, m_fields[2]))
-        return failAmount(m_fields[2], FailureKind::AmountNotNumber, u"受入金額");
-    ends[2] = m_rowText.size();
-    if (!appendMoney(m_rowText, m_fields[3]))
-        return failAmount(m_fields[3], FailureKind::AmountNotNumber, u"払出金額");
-    ends[3] = m_rowText.size();
-    if (ends[2] == ends[1] && ends[3] == ends[2])
-        return fail(FailureKind::AmountsEmpty, u"104.レコード行が出金額・入金額とも空白です",
-                    fileLine);
-    m_rowText.append(trim(m_fields[4]));
-    ends[4] = m_rowText.size();
-    m_rowText.append(trim(m_fields[5]));
-    ends[5] = m_rowText.size();
-
-    if (!appendMoney(m_rowText, m_fields[6]))
-        return failAmount(m_fields[6], FailureKind::BalanceNotNumber, u"残高");
-    if (m_rowText.size() == ends[5])
-        return fail(FailureKind::BalanceEmpty, u"レコード行の残高が有りません", fileLine);
-    ends[6] = m_rowText.size();
+    appendDateText(m_rowText, values.year, values.month, values.day);
+    endCell(DetailColumn::Date);
+    m_rowText.append(trim(m_fields[cellOf(DetailColumn::Id)]));
+    endCell(DetailColumn::Id);
+    appendAmount(values.received);
+    endCell(DetailColumn::Received);
+    appendAmount(values.paid);
+    endCell(DetailColumn::Paid);
+    m_rowText.append(trim(m_fields[cellOf(DetailColumn::Detail1)]));
+    endCell(DetailColumn::Detail1);
+    m_rowText.append(trim(m_fields[cellOf(DetailColumn::Detail2)]));
+    endCell(DetailColumn::Detail2);
+    appendNumber(m_rowText, values.balance);
+    endCell(DetailColumn::Balance);
 
     std::u16string_view cells[RecordFieldCount];
     std::size_t start = 0;
@@ -358,6 +287,56 @@ void StatementParser::readRecord(std::u16string_view line, std::size_t fileLine)
     m_result.detail.appendRow(cells);
     if (m_observer)
         m_observer(cells);
+}
+
+void StatementParser::failRecord(const RecordFault& fault, const RecordValues& values,
+                                 std::size_t fileLine) {
+    auto amountName = [&]() -> std::u16string {
+        switch (fault.field) {
+        case DetailColumn::Received:
+            return u"受入金額";
+        case DetailColumn::Paid:
+            return u"払出金額";
+        default:
+            return u"残高";
+        }
+    };
+    std::u16string reason;
+    switch (fault.kind) {
+    case FailureKind::DateLength:
+        reason = u"03.レコード行の取引日桁数が違います";
+        break;
+    case FailureKind::DateNotNumber:
+        reason = u"レコード行の取引日が数値ではありません";
+        break;
+    case FailureKind::DateInvalid:
+        reason = u"02.レコード行の取引日付が違います";
+        break;
+    case FailureKind::IdLength:
+        reason = u"103.レコード行の取引通番桁数が違います";
+        appendDateText(reason, values.year, values.month, values.day);
+        break;
+    case FailureKind::IdFormat:
+        reason = u"102.レコード行の取引通番形式が違います" +
+                 std::u16string(trim(m_fields[cellOf(DetailColumn::Id)]));
+        break;
+    case FailureKind::AmountTooLarge:
+        reason = u"レコード行の" + amountName() + u"が大きすぎます";
+        break;
+    case FailureKind::AmountNotNumber:
+    case FailureKind::BalanceNotNumber:
+        reason = u"レコード行の" + amountName() + u"が数値ではありません";
+        break;
+    case FailureKind::AmountsEmpty:
+        reason = u"104.レコード行が出金額・入金額とも空白です";
+        break;
+    case FailureKind::BalanceEmpty:
+        reason = u"レコード行の残高が有りません";
+        break;
+    default:
+        break;
+    }
+    fail(fault.kind, std::move(reason), fileLine);
 }
 
 LoadResult StatementParser::finish() {

@@ -15,6 +15,9 @@
 
 namespace statement {
 
+struct RecordFault;
+struct RecordValues;
+
 enum class FailureKind {
     HeaderBlock,      // a header line without "：", a short balance value, too few lines
     RecordHeader,     // no record header line, or fewer than seven fields in it
@@ -145,6 +148,7 @@ private:
     void readRecordHeader(std::u16string_view line, std::size_t fileLine);
     void readRecord(std::u16string_view line, std::size_t fileLine);
     void fail(FailureKind kind, std::u16string reason, std::size_t fileLine);
+    void failRecord(const RecordFault& fault, const RecordValues& values, std::size_t fileLine);
 
     LoadResult m_result;
     std::size_t m_expectedUnits;

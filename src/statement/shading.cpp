@@ -1,13 +1,11 @@
 #include "statement/shading.h"
 
+#include "statement/columns.h"
 #include "statement/loader.h"
 
 namespace statement {
 
 namespace {
-
-constexpr std::size_t ReceivedColumn = 2;       // both tables
-constexpr std::size_t MonthlyPaidSumColumn = 4; // the monthly table
 
 Shade alternate(std::size_t index) {
     return index % 2 == 0 ? Shade::Face : Shade::Stripe;
@@ -23,12 +21,13 @@ Shade cellShade(const Table& table, bool detailTable, Shading shading, std::size
     case Shading::Rows:
         return alternate(row);
     case Shading::ReceiptsPayments:
-        if (row >= table.rowCount() || table.cellCount() <= MonthlyPaidSumColumn)
+        if (row >= table.rowCount() || table.cellCount() <= cellOf(MonthlyColumn::Paid))
             return Shade::Own;
         if (detailTable)
-            return table.cell(row, ReceivedColumn).empty() ? Shade::Stripe : Shade::Face;
-        return MoneyStrToInt(table.cell(row, ReceivedColumn)) >
-                       MoneyStrToInt(table.cell(row, MonthlyPaidSumColumn))
+            return table.cell(row, cellOf(DetailColumn::Received)).empty() ? Shade::Stripe
+                                                                           : Shade::Face;
+        return MoneyStrToInt(table.cell(row, cellOf(MonthlyColumn::Received))) >
+                       MoneyStrToInt(table.cell(row, cellOf(MonthlyColumn::Paid)))
                    ? Shade::Face
                    : Shade::Stripe;
     case Shading::None:

@@ -1,5 +1,6 @@
 #include "statement/sorting.h"
 
+#include "statement/columns.h"
 #include "statement/loader.h"
 
 #include <algorithm>
@@ -80,20 +81,23 @@ std::int64_t percentKey(const Table& t, std::size_t row, std::size_t column) {
 
 enum class Rule { Locale, Ordinal, Number, Percent };
 
+// `position` counts from 1.
 Rule detailRule(int position) {
-    switch (position) {
-    case 1:
+    switch (DetailColumn(position - 1)) {
+    case DetailColumn::Date:
         return Rule::Locale;
-    case 2:
-    case 5:
-    case 6:
+    case DetailColumn::Id:
+    case DetailColumn::Detail1:
+    case DetailColumn::Detail2:
         return Rule::Ordinal;
     default:
         return Rule::Number;
     }
 }
 
-Rule monthlyRule(int position) { return position == 1 ? Rule::Locale : Rule::Number; }
+Rule monthlyRule(int position) {
+    return MonthlyColumn(position - 1) == MonthlyColumn::Month ? Rule::Locale : Rule::Number;
+}
 
 // The breakdown: its detail text by language, the counts and sums as numbers, the share last.
 Rule breakdownRule(int position) {

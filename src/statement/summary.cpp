@@ -1,5 +1,6 @@
 #include "statement/summary.h"
 
+#include "statement/columns.h"
 #include "statement/loader.h"
 #include "statement/text.h"
 
@@ -13,10 +14,10 @@ std::array<std::u16string, MonthlyColumnCount> monthlyCaptions() {
 
 std::array<std::u16string, MonthlyColumnCount> monthlyCaptions(const CaptionWords& words) {
     auto captions = monthlyCaptions();
-    captions[1] = words.in + u"件数";
-    captions[2] = words.in + u"金額";
-    captions[3] = words.out + u"件数";
-    captions[4] = words.out + u"金額";
+    captions[cellOf(MonthlyColumn::ReceivedCount)] = words.in + u"件数";
+    captions[cellOf(MonthlyColumn::Received)] = words.in + u"金額";
+    captions[cellOf(MonthlyColumn::PaidCount)] = words.out + u"件数";
+    captions[cellOf(MonthlyColumn::Paid)] = words.out + u"金額";
     return captions;
 }
 
@@ -107,17 +108,14 @@ void MonthlySummaryBuilder::finish(Table& monthly) {
     // A month row is some fifty characters; the total and average rows follow.
     monthly.reserveRows(m_months.size() + 2, (m_months.size() + 2) * 64);
 
-    constexpr std::size_t Balance = 6;
-    std::vector<bool> uncovered; // by row, when any month is
+    auto kindOf = [](MonthlyRowKind kind) { return static_cast<std::uint8_t>(kind); };
     for (Month& m : m_months) {
         for (const int index : m.uncoveredBefore) {
             std::u16string key;
             appendDateText(key, index / 12, index % 12 + 1, 1);
             key.resize(7);
             const std::u16string_view views[MonthlyColumnCount] = {key, UncoveredMonthText};
-            uncovered.resize(monthly.rowCount(), false);
-            monthly.appendRow(views);
-            uncovered.push_back(true);
+            monthly.setRowKind(monthly.appendRow(views), kindOf(MonthlyRowKind::Uncovered));
         }
         if (m.balanceValue)
             m.balance = formatNumber(*m.balanceValue);
@@ -137,11 +135,10 @@ void MonthlySummaryBuilder::finish(Table& monthly) {
 
     // The total and average rows read the month rows back, as every reader of the table does.
     const std::size_t rows = monthly.rowCount();
-    uncovered.resize(rows, false);
     std::size_t months = 0;
     std::int64_t totals[MonthlyColumnCount] = {};
     for (std::size_t r = 0; r < rows; ++r) {
-        if (uncovered[r])
+        if (monthlyRowKind(monthly, r) == MonthlyRowKind::Uncovered)
             continue;
         ++months;
         for (int c = 1; c < MonthlyColumnCount; ++c)
@@ -153,27 +150,32 @@ void MonthlySummaryBuilder::finish(Table& monthly) {
         u" (" + toDecimal(std::int64_t(months)) + (months < rows ? u"か月)" : u")");
     std::u16string totalCells[MonthlyColumnCount];
     std::u16string averageCells[MonthlyColumnCount];
-    totalCells[0] = u"合計" + count;
-    averageCells[0] = u"平均" + count;
+    totalCells[cellOf(MonthlyColumn::Month)] = u"合計" + count;
+    averageCells[cellOf(MonthlyColumn::Month)] = u"平均" + count;
     for (int c = 1; c < MonthlyColumnCount; ++c) {
         totalCells[c] = formatNumber(totals[c]);
         // Halves round up: 2.5 -> 3, -2.5 -> -2.
         const double mean = double(MoneyStrToInt(totalCells[c])) / double(months);
         averageCells[c] = formatNumber(static_cast<std::int64_t>(std::floor(mean + 0.5)));
     }
-    totalCells[Balance] = u"-";
+    totalCells[cellOf(MonthlyColumn::Balance)] = u"-";
     for (const auto* cells : {totalCells, averageCells}) {
         std::u16string_view views[MonthlyColumnCount];
         for (int i = 0; i < MonthlyColumnCount; ++i)
             views[i] = cells[i];
-        monthly.appendRow(views);
+        monthly.setRowKind(
+            monthly.appendRow(views),
+            kindOf(cells == totalCells ? MonthlyRowKind::Total : MonthlyRowKind::Average));
     }
     m_months.clear();
 }
 
 void MonthlySummaryBuilder::addRows(const Table& detail) {
     for (std::size_t i = 0; i < detail.rowCount(); ++i)
-        add(detail.caption(i), detail.subItem(i, 1), detail.subItem(i, 2), detail.subItem(i, 5));
+        add(detail.cell(i, cellOf(DetailColumn::Date)),
+            detail.cell(i, cellOf(DetailColumn::Received)),
+            detail.cell(i, cellOf(DetailColumn::Paid)),
+            detail.cell(i, cellOf(DetailColumn::Balance)));
 }
 
 void BuildMonthlySummary(const Table& detail, Table& monthly) {
@@ -182,19 +184,18 @@ void BuildMonthlySummary(const Table& detail, Table& monthly) {
     builder.finish(monthly);
 }
 
-bool isUncoveredMonthRow(const Table& monthly, std::size_t row) {
-    return monthly.cellCount() > 1 && monthly.cell(row, 1) == UncoveredMonthText;
+MonthlyRowKind monthlyRowKind(const Table& monthly, std::size_t row) {
+    return static_cast<MonthlyRowKind>(monthly.rowKind(row));
 }
 
-bool isTotalOrAverageCaption(CellText caption) {
-    const CellText head = caption.substr(0, 2);
-    return head == u"合計" || head == u"平均";
+bool isUncoveredMonthRow(const Table& monthly, std::size_t row) {
+    return monthlyRowKind(monthly, row) == MonthlyRowKind::Uncovered;
 }
 
 std::optional<std::size_t> checkMonth(Table& detail, std::u16string_view month) {
     std::optional<std::size_t> first;
     for (std::size_t r = 0; r < detail.rowCount(); ++r) {
-        const bool inMonth = monthKey(detail.caption(r)) == month;
+        const bool inMonth = monthKey(detail.cell(r, cellOf(DetailColumn::Date))) == month;
         detail.setChecked(r, inMonth);
         if (inMonth && !first)
             first = r;

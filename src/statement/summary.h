@@ -16,6 +16,15 @@ namespace statement {
 
 inline constexpr int MonthlyColumnCount = 7;
 
+// What a row of the monthly table stands for (its Table::rowKind).
+enum class MonthlyRowKind : std::uint8_t {
+    Month,
+    Uncovered, // a month the statement does not cover (see showUncoveredMonths)
+    Total,     // 合計
+    Average,   // 平均
+};
+MonthlyRowKind monthlyRowKind(const Table& monthly, std::size_t row);
+
 // Captions of the monthly table as the window defines them, and as a wording gives them.
 std::array<std::u16string, MonthlyColumnCount> monthlyCaptions();
 std::array<std::u16string, MonthlyColumnCount> monthlyCaptions(const CaptionWords& words);
@@ -69,8 +78,6 @@ private:
 // consecutive rows of one month, then "合計 (N)" and "平均 (N)". No detail rows, no rows.
 void BuildMonthlySummary(const Table& detail, Table& monthly);
 
-// Whether a summary caption stands for the total or average row (it begins with 合計 or 平均).
-bool isTotalOrAverageCaption(CellText caption);
 // Whether a monthly row is a month the statement does not cover.
 bool isUncoveredMonthRow(const Table& monthly, std::size_t row);
 

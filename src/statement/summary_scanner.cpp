@@ -1,5 +1,9 @@
 #include "statement/summary_scanner.h"
 
+#include "statement/columns.h"
+
+#include "statement/record_rules.h"
+
 #include <optional>
 
 namespace statement {
@@ -16,36 +20,14 @@ struct Range {
     std::size_t begin, end;
 };
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-// A money field in its simplest form: ASCII sign, digits and commas only, at most 18 digits,
-// a signed 32-bit value once the commas are gone. Anything else is left to the parser.
-bool readMoney(std::string_view field, std::int64_t& value) {
-    std::size_t i = 0;
-    while (i < field.size() && field[i] == ',')
-        ++i;
-    bool negative = false;
-    if (i < field.size() && (field[i] == '-' || field[i] == '+')) {
-        negative = field[i] == '-';
-        ++i;
-    }
-    int digits = 0;
-    std::int64_t v = 0;
-    for (; i < field.size(); ++i) {
-        const char c = field[i];
-        if (c == ',')
-            continue;
-        if (!isDigit(c) || ++digits > 18)
+// Whether a field holds only printable ASCII without blanks: then its bytes are its decoded
+// text, which the loader neither trims nor folds.
+bool plainField(std::string_view field) {
+    for (const char c : field)
+        if (c <= ' ' || static_cast<unsigned char>(c) >= 0x7F)
             return false;
-        v = v * 10 + (c - '0');
-    }
-    if (digits == 0)
-        return false;
-    value = negative ? -v : v;
-    return value >= INT32_MIN && value <= INT32_MAX;
+    return true;
 }
-
-int twoDigits(std::string_view s, std::size_t at) { return (s[at] - '0') * 10 + (s[at + 1] - '0'); }
 
 } // namespace
 
@@ -53,7 +35,8 @@ SummaryScanner::SummaryScanner(const std::array<bool, 256>& leadBytes, Decode de
                                MonthlySummaryBuilder& summary)
     : m_class(), m_decode(std::move(decode)), m_summary(summary),
       m_parser(0, [this](std::span<const std::u16string_view> cells) {
-          m_summary.add(cells[0], cells[2], cells[3], cells[6]);
+          m_summary.add(cellIn(cells, DetailColumn::Date), cellIn(cells, DetailColumn::Received),
+                        cellIn(cells, DetailColumn::Paid), cellIn(cells, DetailColumn::Balance));
       }) {
     for (std::size_t b = 0; b < 256; ++b)
         m_class[b] = leadBytes[b] ? Lead : Plain;
@@ -192,38 +175,19 @@ bool SummaryScanner::readRecord(std::string_view line) {
     if (lastNonComma == 0 || count - trailing != std::size_t(RecordFieldCount))
         return false;
 
-    auto field = [&](int k) { return line.substr(fields[k].begin, fields[k].end - fields[k].begin); };
-    const std::string_view date = field(0);
-    if (date.size() != 8)
+    std::string_view cells[RecordFieldCount];
+    for (std::size_t k = 0; k < std::size(cells); ++k)
+        cells[k] = line.substr(fields[k].begin, fields[k].end - fields[k].begin);
+    // A byte beyond ASCII or a blank inside the date or an amount breaks the rules on bytes and
+    // on text alike; inside the ID it could pass on bytes (a double-byte character, two blanks
+    // the loader folds into one) and not on text, so the ID must be plain.
+    if (!plainField(cellIn(cells, DetailColumn::Id)))
         return false;
-    for (const char c : date)
-        if (!isDigit(c))
-            return false;
-    const int year = twoDigits(date, 0) * 100 + twoDigits(date, 2);
-    const int month = twoDigits(date, 4);
-    const int day = twoDigits(date, 6);
-    if (!isValidDate(year, month, day))
+    // A line that breaks a rule goes to the parser, which gives the failure its wording.
+    RecordValues values;
+    if (readRecordFields(cells, values))
         return false;
-    const std::string_view id = field(1);
-    if (id.size() != 15 || id.substr(0, 8) != date)
-        return false;
-    for (const char c : id)
-        if (c <= ' ' || static_cast<unsigned char>(c) >= 0x7F)
-            return false;
-    std::optional<std::int64_t> amounts[2];
-    for (int k = 0; k < 2; ++k) {
-        const std::string_view text = field(2 + k);
-        std::int64_t value = 0;
-        if (text.empty())
-            continue;
-        if (!readMoney(text, value))
-            return false;
-        amounts[k] = value;
-    }
-    std::int64_t balance = 0;
-    if ((!amounts[0] && !amounts[1]) || !readMoney(field(6), balance))
-        return false;
-    m_summary.add(year, month, amounts[0], amounts[1], balance);
+    m_summary.add(values.year, values.month, values.received, values.paid, values.balance);
     return true;
 }
 

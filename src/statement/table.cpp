@@ -107,11 +107,19 @@ void Table::setCell(std::size_t row, std::size_t column, CellText text) {
     m_rowStart[physical] = storeRow(m_cells);
 }
 
+void Table::setRowKind(std::size_t row, std::uint8_t kind) {
+    const std::uint32_t id = m_order[row];
+    if (id >= m_kinds.size())
+        m_kinds.resize(m_rowStart.size(), 0);
+    m_kinds[id] = kind;
+}
+
 void Table::clearRows() {
     m_bytes = {};
     m_rowStart = {};
     m_order = {};
     m_checked = {};
+    m_kinds = {};
 }
 
 void Table::reserveRows(std::size_t rows, std::size_t textUnits) {
@@ -128,6 +136,7 @@ void Table::takeRows(Table&& other) {
     m_rowStart = std::move(other.m_rowStart);
     m_order = std::move(other.m_order);
     m_checked = std::move(other.m_checked);
+    m_kinds = std::move(other.m_kinds);
     other.clearRows();
 }
 

@@ -203,6 +203,14 @@ public:
     void setChecked(std::size_t row, bool checked) { m_checked[m_order[row]] = checked; }
     void setAllChecked(bool checked);
 
+    // What a row stands for, in a table whose rows are of several kinds (the monthly table's
+    // months, total and average); 0 until set. It travels with the row.
+    std::uint8_t rowKind(std::size_t row) const {
+        const std::uint32_t id = m_order[row];
+        return id < m_kinds.size() ? m_kinds[id] : 0;
+    }
+    void setRowKind(std::size_t row, std::uint8_t kind);
+
     // Appends a row after the last position; missing cells are empty, extra ones ignored.
     std::size_t appendRow(std::span<const std::u16string_view> cells);
     std::size_t appendRow(std::span<const CellText> cells);
@@ -233,6 +241,7 @@ private:
     std::vector<std::uint32_t> m_rowStart; // per stored row: its offset in m_bytes
     std::vector<std::uint32_t> m_order;   // position -> stored row
     std::vector<std::uint8_t> m_checked;  // per stored row
+    std::vector<std::uint8_t> m_kinds;    // per stored row, as far as any was set
     std::vector<CellText> m_cells;        // scratch of appendRow and setCell
     std::vector<std::uint8_t> m_wide;     // scratch of storeRow
 };

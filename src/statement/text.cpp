@@ -1,27 +1,22 @@
 #include "statement/text.h"
 
 #include "statement/locale_ja.h"
+#include "statement/trim.h"
 
 #include <iterator>
 #include <limits>
+#include <type_traits>
 
 namespace statement {
 
-std::u16string_view trim(std::u16string_view text) {
-    std::size_t begin = 0;
-    std::size_t end = text.size();
-    while (begin < end && text[begin] <= u' ')
-        ++begin;
-    while (end > begin && text[end - 1] <= u' ')
-        --end;
-    return text.substr(begin, end - begin);
-}
+namespace {
 
-std::optional<std::int64_t> parseInteger(std::u16string_view text) {
+// parseInteger for UTF-16 text and for the bytes of a file alike.
+template <class Char> std::optional<std::int64_t> integerOf(std::basic_string_view<Char> text) {
     std::size_t i = 0;
     bool negative = false;
-    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) {
-        negative = text[i] == u'-';
+    if (i < text.size() && (text[i] == Char('-') || text[i] == Char('+'))) {
+        negative = text[i] == Char('-');
         ++i;
     }
     if (i == text.size())
@@ -30,7 +25,7 @@ std::optional<std::int64_t> parseInteger(std::u16string_view text) {
         // Eighteen digits cannot overflow: the common case needs no range checks.
         std::int64_t value = 0;
         for (; i < text.size(); ++i) {
-            const unsigned digit = unsigned(text[i]) - u'0';
+            const unsigned digit = unsigned(text[i]) - unsigned('0');
             if (digit > 9)
                 return std::nullopt;
             value = value * 10 + std::int64_t(digit);
@@ -41,10 +36,10 @@ std::optional<std::int64_t> parseInteger(std::u16string_view text) {
     constexpr std::int64_t min = std::numeric_limits<std::int64_t>::min();
     std::int64_t value = 0;
     for (; i < text.size(); ++i) {
-        const char16_t c = text[i];
-        if (c < u'0' || c > u'9')
+        const Char c = text[i];
+        if (c < Char('0') || c > Char('9'))
             return std::nullopt;
-        const int digit = c - u'0';
+        const int digit = int(c) - '0';
         if (value < (min + digit) / 10)
             return std::nullopt;
         value = value * 10 - digit;
@@ -55,6 +50,21 @@ std::optional<std::int64_t> parseInteger(std::u16string_view text) {
         value = -value;
     }
     return value;
+}
+
+} // namespace
+
+std::u16string_view trim(std::u16string_view text) {
+    return trimText(text);
+}
+std::string_view trim(std::string_view text) {
+    return trimText(text);
+}
+std::optional<std::int64_t> parseInteger(std::u16string_view text) {
+    return integerOf(text);
+}
+std::optional<std::int64_t> parseInteger(std::string_view text) {
+    return integerOf(text);
 }
 
 std::u16string oneLine(std::u16string_view text) {
@@ -74,12 +84,22 @@ std::u16string oneLine(std::u16string_view text) {
     return line;
 }
 
-std::optional<std::int32_t> parseInt32(std::u16string_view text) {
-    const auto value = parseInteger(text);
+namespace {
+
+std::optional<std::int32_t> int32Of(std::optional<std::int64_t> value) {
     if (!value || *value < std::numeric_limits<std::int32_t>::min() ||
         *value > std::numeric_limits<std::int32_t>::max())
         return std::nullopt;
     return static_cast<std::int32_t>(*value);
+}
+
+} // namespace
+
+std::optional<std::int32_t> parseInt32(std::u16string_view text) {
+    return int32Of(parseInteger(text));
+}
+std::optional<std::int32_t> parseInt32(std::string_view text) {
+    return int32Of(parseInteger(text));
 }
 
 void appendNumber(std::u16string& out, std::int64_t value) {

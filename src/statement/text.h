@@ -11,10 +11,13 @@ namespace statement {
 
 // Removes leading and trailing characters up to and including the space (U+0020).
 std::u16string_view trim(std::u16string_view text);
+std::string_view trim(std::string_view text);
 
 // A signed decimal integer: an optional sign and at least one digit, nothing else.
 std::optional<std::int64_t> parseInteger(std::u16string_view text);
+std::optional<std::int64_t> parseInteger(std::string_view text);
 std::optional<std::int32_t> parseInt32(std::u16string_view text);
+std::optional<std::int32_t> parseInt32(std::string_view text);
 
 // "#,0": digits grouped by three with the thousands separator, leading minus, no decimals.
 std::u16string formatNumber(std::int64_t value);

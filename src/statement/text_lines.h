@@ -10,6 +10,5 @@ namespace statement {
 // Splits at CR LF, CR and LF. A break at the very end starts no further line, so "a\r\nb\r\n"
 // has two lines and an empty text none.
 std::vector<std::u16string_view> splitLines(std::u16string_view text);
-std::size_t countLines(std::u16string_view text);
 
 } // namespace statement

@@ -1,5 +1,6 @@
 #include "statement/totals.h"
 
+#include "statement/columns.h"
 #include "statement/loader.h"
 #include "statement/text.h"
 
@@ -20,7 +21,8 @@ CheckedTotals computeCheckedTotals(const Table& detail) {
     CheckedTotals t;
     for (std::size_t r = 0; r < detail.rowCount(); ++r)
         if (detail.checked(r))
-            addToTotals(t, detail.subItem(r, 1), detail.subItem(r, 2));
+            addToTotals(t, detail.cell(r, cellOf(DetailColumn::Received)),
+                        detail.cell(r, cellOf(DetailColumn::Paid)));
     return t;
 }
 

@@ -4,14 +4,15 @@
 
 #include "shell/native_path.h"
 #include "shell/shortcut.h"
+#include "statement/columns.h"
 #include "statement/loader.h"
 #include "statement/summary.h"
 #include "statement/text.h"
 #include "statement/totals.h"
 #include "ui/application.h"
-#include "ui/column_widths.h"
 #include "ui/breakdown_page.h"
 #include "ui/chart_page.h"
+#include "ui/column_widths.h"
 #include "ui/filter_bar.h"
 #include "ui/prompter.h"
 #include "ui/report_view.h"
@@ -488,11 +489,12 @@ void TCsvViewerForm::ListView2DblClick() {
         return;
     const auto row = std::size_t(selected.front().row());
     // A month no row covers has nothing to tick.
-    if (statement::isUncoveredMonthRow(m_document->monthly(), row))
+    const statement::MonthlyRowKind kind = statement::monthlyRowKind(m_document->monthly(), row);
+    if (kind == statement::MonthlyRowKind::Uncovered)
         return;
     const statement::CellText caption = m_document->monthly().caption(row);
     std::optional<std::size_t> first;
-    if (statement::isTotalOrAverageCaption(caption)) {
+    if (kind != statement::MonthlyRowKind::Month) {
         cbAllItems1->setChecked(true);
     } else {
         const std::u16string month = statement::monthKey(caption).str();
@@ -548,13 +550,15 @@ void TCsvViewerForm::rbCaption1Click() {
         m_document->monthlyModel()->columnCount() < statement::MonthlyColumnCount)
         return;
     m_document->detailModel()->changeColumns([&words](std::vector<statement::Column>& columns) {
-        columns[2].caption = words.in + u"額";
-        columns[3].caption = words.out + u"額";
+        columns[cellOf(statement::DetailColumn::Received)].caption = words.in + u"額";
+        columns[cellOf(statement::DetailColumn::Paid)].caption = words.out + u"額";
     });
     m_document->monthlyModel()->changeColumns([&words](std::vector<statement::Column>& columns) {
         const auto captions = statement::monthlyCaptions(words);
-        for (int c = 1; c <= 4; ++c)
-            columns[std::size_t(c)].caption = captions[std::size_t(c)];
+        using statement::MonthlyColumn;
+        for (const MonthlyColumn c : {MonthlyColumn::ReceivedCount, MonthlyColumn::Received,
+                                      MonthlyColumn::PaidCount, MonthlyColumn::Paid})
+            columns[cellOf(c)].caption = captions[cellOf(c)];
     });
     ListView1ItemChecked();
 }

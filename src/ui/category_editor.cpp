@@ -1,6 +1,7 @@
 #include "ui/category_editor.h"
 
 #include "shell/category_file.h"
+#include "statement/columns.h"
 #include "ui/prompter.h"
 #include "ui/qt_path.h"
 #include "ui/qt_text.h"
@@ -49,7 +50,10 @@ void forEachMatch(const statement::Table& detail, const statement::CategoryRule&
     statement::RowTexts texts;
     for (std::size_t r = 0; r < detail.rowCount(); ++r) {
         const auto cells = texts.read(detail, r);
-        if (matcher.match({cells[4], cells[5], !cells[2].empty(), !cells[3].empty()}) == 0)
+        if (matcher.match({cellIn(cells, statement::DetailColumn::Detail1),
+                           cellIn(cells, statement::DetailColumn::Detail2),
+                           !cellIn(cells, statement::DetailColumn::Received).empty(),
+                           !cellIn(cells, statement::DetailColumn::Paid).empty()}) == 0)
             visit(r);
     }
 }
@@ -64,7 +68,9 @@ CategorizeDialog::CategorizeDialog(const StatementDocument& document, std::size_
     const statement::Table& detail = document.detail();
     statement::RowTexts texts;
     const auto cells = texts.read(detail, row);
-    const QString counterparty = toQString(!cells[5].empty() ? cells[5] : cells[4]);
+    const QString counterparty = toQString(!cellIn(cells, statement::DetailColumn::Detail2).empty()
+                                               ? cellIn(cells, statement::DetailColumn::Detail2)
+                                               : cellIn(cells, statement::DetailColumn::Detail1));
 
     m_category = new QComboBox(this);
     m_category->setEditable(true);

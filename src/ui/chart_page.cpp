@@ -3,6 +3,7 @@
 #include "ui/qt_text.h"
 
 #include "statement/breakdown.h"
+#include "statement/columns.h"
 #include "statement/loader.h"
 #include "statement/summary.h"
 #include "statement/text.h"
@@ -26,8 +27,9 @@ namespace ui {
 
 namespace {
 
-constexpr std::size_t DateColumn = 0, ReceivedColumn = 2, PaidColumn = 3, BalanceColumn = 6;
-constexpr std::size_t MonthlyReceivedColumn = 2, MonthlyPaidColumn = 4;
+using statement::cellOf;
+using statement::DetailColumn;
+using statement::MonthlyColumn;
 // More bars than this would each be thinner than a pixel: the latest months are shown.
 constexpr qsizetype MaxBarMonths = 60;
 
@@ -60,8 +62,8 @@ ChartData makeChartData(const statement::Table& detail, const statement::Table& 
     points.reserve(n);
     std::u16string scratch;
     for (const std::uint32_t r : byIdentity) {
-        const int day = dayOf(detail.cell(r, DateColumn));
-        const statement::CellText balance = detail.cell(r, BalanceColumn);
+        const int day = dayOf(detail.cell(r, cellOf(DetailColumn::Date)));
+        const statement::CellText balance = detail.cell(r, cellOf(DetailColumn::Balance));
         if (day != 0 && !statement::trim(balance.view(scratch)).empty())
             points.push_back({day, statement::MoneyStrToInt(balance)});
     }
@@ -89,16 +91,23 @@ ChartData makeChartData(const statement::Table& detail, const statement::Table& 
     };
     std::vector<Month> months;
     for (std::size_t r = 0; r < monthly.rowCount(); ++r) {
-        const statement::CellText caption = monthly.caption(r);
-        if (caption.starts_with(u"平均")) {
-            data.averageReceipts = statement::MoneyStrToInt(monthly.cell(r, MonthlyReceivedColumn));
-            data.averagePayments = statement::MoneyStrToInt(monthly.cell(r, MonthlyPaidColumn));
+        const std::int64_t in =
+            statement::MoneyStrToInt(monthly.cell(r, cellOf(MonthlyColumn::Received)));
+        const std::int64_t out =
+            statement::MoneyStrToInt(monthly.cell(r, cellOf(MonthlyColumn::Paid)));
+        switch (statement::monthlyRowKind(monthly, r)) {
+        case statement::MonthlyRowKind::Average:
+            data.averageReceipts = in;
+            data.averagePayments = out;
+            break;
+        case statement::MonthlyRowKind::Total:
+            break;
+        case statement::MonthlyRowKind::Month:
+        case statement::MonthlyRowKind::Uncovered:
+            months.push_back({monthly.cell(r, cellOf(MonthlyColumn::Month)), in, out,
+                              statement::isUncoveredMonthRow(monthly, r)});
+            break;
         }
-        if (statement::isTotalOrAverageCaption(caption))
-            continue;
-        months.push_back({caption, statement::MoneyStrToInt(monthly.cell(r, MonthlyReceivedColumn)),
-                          statement::MoneyStrToInt(monthly.cell(r, MonthlyPaidColumn)),
-                          statement::isUncoveredMonthRow(monthly, r)});
     }
     // The months in calendar order, however the monthly table is sorted.
     std::stable_sort(months.begin(), months.end(),

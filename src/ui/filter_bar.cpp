@@ -1,6 +1,7 @@
 #include "ui/filter_bar.h"
 #include "ui/qt_text.h"
 
+#include "statement/columns.h"
 #include "statement/loader.h"
 #include "statement/table.h"
 #include "statement/text.h"
@@ -194,7 +195,10 @@ void FilterBar::showPeriod() {
     const statement::Table& table = m_model->table();
     std::u16string first, last, scratch;
     for (std::size_t r = 0; r < table.rowCount(); ++r) {
-        const std::u16string_view day = table.caption(r).view(scratch).substr(0, 10);
+        const std::u16string_view day =
+            table.cell(r, statement::cellOf(statement::DetailColumn::Date))
+                .view(scratch)
+                .substr(0, 10);
         if (first.empty() || day < first)
             first = day;
         if (last.empty() || day > last)

@@ -158,26 +158,33 @@ QVariant StatementModel::data(const QModelIndex& index, int role) const {
 }
 
 QString StatementModel::monthlyTip(std::size_t row) const {
-    const statement::CellText caption = m_table.caption(row);
-    if (statement::isUncoveredMonthRow(m_table, row))
+    using statement::MonthlyRowKind;
+    const MonthlyRowKind kind = statement::monthlyRowKind(m_table, row);
+    if (kind == MonthlyRowKind::Uncovered)
         return QStringLiteral("%1 の明細はありません。残高がこの月をはさんでつながらないので、"
                               "この月の明細ファイルが欠けています。")
-            .arg(toQString(caption));
-    if (!statement::isTotalOrAverageCaption(caption))
+            .arg(toQString(m_table.caption(row)));
+    if (kind == MonthlyRowKind::Month)
         return {};
     // Where months are missing, the total and the average say over which months they run.
     int months = 0, missing = 0;
     for (std::size_t r = 0; r < m_table.rowCount(); ++r)
-        if (statement::isUncoveredMonthRow(m_table, r))
+        switch (statement::monthlyRowKind(m_table, r)) {
+        case MonthlyRowKind::Uncovered:
             ++missing;
-        else if (!statement::isTotalOrAverageCaption(m_table.caption(r)))
+            break;
+        case MonthlyRowKind::Month:
             ++months;
+            break;
+        default:
+            break;
+        }
     if (missing == 0)
         return {};
     return QStringLiteral("明細のない %1 か月を除く、%2 か月の%3です")
         .arg(missing)
         .arg(months)
-        .arg(caption.starts_with(u"平均") ? QStringLiteral("平均") : QStringLiteral("合計"));
+        .arg(kind == MonthlyRowKind::Average ? QStringLiteral("平均") : QStringLiteral("合計"));
 }
 
 QVariant StatementModel::headerData(int section, Qt::Orientation orientation, int role) const {

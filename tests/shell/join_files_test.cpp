@@ -1,3 +1,4 @@
+#include "join_source_fixture.h"
 #include "statement_fixture.h"
 
 #include "../common/scratch.h"
@@ -103,7 +104,7 @@ TEST_F(JoinFilesTest, RecordLinesAreTheInputsBytes) {
 // A cancel while the file is written leaves no file behind, nor a temporary one.
 TEST_F(JoinFilesTest, ACancelledWriteLeavesNothing) {
     std::vector<statement::JoinSource> sources;
-    sources.push_back(statement::readJoinSourceText(u"a.csv", statementOf(5000)));
+    sources.push_back(fixture::joinSourceOf(u"a.csv", statementOf(5000)));
     const statement::JoinResult result = statement::joinStatements(std::move(sources));
     ASSERT_TRUE(result.joined());
     shell::JoinProgress progress;

@@ -1,3 +1,4 @@
+#include "join_source_fixture.h"
 #include "statement_fixture.h"
 
 #include "statement/book_export.h"
@@ -363,8 +364,10 @@ TEST(TransactionIds, SameInJoinedBookSortedOrFilteredExport) {
     const std::vector<std::string> secondRecords(all.begin() + 2, all.end());
     // Each download covers the days of its own rows: the first was made during 2024/04/03.
     std::vector<statement::JoinSource> sources;
-    sources.push_back(statement::readJoinSourceText(u"a.csv", u16(fixture::statementText(firstRecords, fixture::Period::Whole))));
-    sources.push_back(statement::readJoinSourceText(u"b.csv", u16(fixture::statementText(secondRecords, fixture::Period::Whole))));
+    sources.push_back(fixture::joinSourceOf(
+        u"a.csv", u16(fixture::statementText(firstRecords, fixture::Period::Whole))));
+    sources.push_back(fixture::joinSourceOf(
+        u"b.csv", u16(fixture::statementText(secondRecords, fixture::Period::Whole))));
     const statement::JoinResult joined = statement::joinStatements(std::move(sources));
     ASSERT_TRUE(joined.joined()) << u8(joined.message);
     std::string book;

@@ -1,3 +1,4 @@
+#include "join_source_fixture.h"
 #include "statement_fixture.h"
 
 #include "statement/join.h"
@@ -42,7 +43,7 @@ std::string downloadText(const Download& d) {
 }
 
 statement::JoinSource source(const Download& d) {
-    return statement::readJoinSourceText(u16(d.name), u16(downloadText(d)));
+    return fixture::joinSourceOf(u16(d.name), u16(downloadText(d)));
 }
 
 // A running history: row i on day `day(i)`, balance 100,000 + the net of rows 0..i.
@@ -430,7 +431,7 @@ TEST_P(JoinAgain, GivesWhatJoiningTheDownloadsGives) {
     if (!c.book.empty()) {
         const statement::JoinResult book = joinDownloads(c.book);
         ASSERT_TRUE(book.joined()) << u8(book.message);
-        inputs.push_back(statement::readJoinSourceText(u"book.csv", u16(writtenText(book))));
+        inputs.push_back(fixture::joinSourceOf(u"book.csv", u16(writtenText(book))));
         ASSERT_TRUE(inputs.back().load.ok());
         EXPECT_FALSE(inputs.back().load.incomplete());
     }

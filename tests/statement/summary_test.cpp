@@ -1,10 +1,12 @@
 #include "statement_fixture.h"
 
 #include "statement/loader.h"
+#include "statement/sorting.h"
 #include "statement/summary.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -288,19 +290,39 @@ TEST(MonthlyCaptions, FollowTheWording) {
                                              "月内収支", "月末残高"}));
 }
 
-TEST(TotalOrAverageCaption, LooksAtTheFirstTwoCharacters) {
-    struct Case {
-        const char* caption;
-        bool expected;
-    } cases[] = {
-        {"合計 (12)", true}, {"平均 (12)", true}, {"合計", true}, {"平均値", true},
-        {"2024/04", false},  {"合", false},       {"", false},    {" 合計", false},
-        {"合算", false},     {"平", false},
+// Each monthly row says what it stands for, whatever its caption, and keeps it through a sort.
+TEST(MonthlyRowKind, CarriedByTheRowsThroughASort) {
+    using Kind = statement::MonthlyRowKind;
+    Table detail(statement::RecordFieldCount);
+    addRow(detail, "2023/11/30(木)", "", "1,000", "5,000");
+    addRow(detail, "2024/02/01(木)", "2,000", "", "9,000"); // the balance jumps: 12 and 01 missing
+    Table monthly(statement::MonthlyColumnCount);
+    statement::MonthlySummaryBuilder builder;
+    builder.showUncoveredMonths();
+    builder.addRows(detail);
+    builder.finish(monthly);
+
+    auto kinds = [&monthly] {
+        std::vector<std::pair<std::string, Kind>> rows;
+        for (std::size_t r = 0; r < monthly.rowCount(); ++r)
+            rows.emplace_back(u8(monthly.caption(r)), statement::monthlyRowKind(monthly, r));
+        return rows;
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.caption);
-        EXPECT_EQ(statement::isTotalOrAverageCaption(u16(c.caption)), c.expected);
-    }
+    const std::vector<std::pair<std::string, Kind>> built{
+        {"2023/11", Kind::Month}, {"2023/12", Kind::Uncovered},  {"2024/01", Kind::Uncovered},
+        {"2024/02", Kind::Month}, {"合計 (2か月)", Kind::Total}, {"平均 (2か月)", Kind::Average}};
+    EXPECT_EQ(kinds(), built);
+
+    statement::sortMonthlyTable(monthly, -1); // by caption, descending: 平均 first
+    auto sorted = built;
+    std::sort(sorted.begin(), sorted.end(),
+              [](const auto& a, const auto& b) { return a.first > b.first; });
+    EXPECT_EQ(kinds(), sorted);
+
+    // A table filled by hand has months only, whatever the captions say.
+    Table byHand(statement::MonthlyColumnCount);
+    fixture::appendDetail(byHand, {"平均 (2)", "1", "1", "1", "1", "0", "1"});
+    EXPECT_EQ(statement::monthlyRowKind(byHand, 0), Kind::Month);
 }
 
 TEST(CheckMonth, TicksExactlyThatMonthsRowsInTheCurrentOrder) {

@@ -24,7 +24,6 @@ TEST_P(SplitLines, AsATextBoxShowsThem) {
     for (const std::u16string_view line : statement::splitLines(text))
         lines.push_back(u8(line));
     EXPECT_EQ(lines, c.lines);
-    EXPECT_EQ(statement::countLines(text), c.lines.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(
