@@ -161,6 +161,11 @@ FilterBar::FilterBar(StatementDocument* document, QWidget* parent)
     });
 }
 
+FilterBar::~FilterBar() {
+    if (m_resultRow && !m_resultRow->parent())
+        delete m_resultRow;
+}
+
 void FilterBar::fitSearchField() {
     // A width of its own, so that opening the conditions moves nothing, 条件 ▼ included; wide
     // enough for the hint in the font of the moment, with the clear button beside it.

@@ -6,6 +6,7 @@
 #include "statement/filter.h"
 #include "statement/wording.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <cstdint>
@@ -28,6 +29,7 @@ class FilterBar : public QWidget {
 public:
     // Filters the rows the document's detail model shows, and follows its statements.
     explicit FilterBar(StatementDocument* document, QWidget* parent = nullptr);
+    ~FilterBar() override;
 
     // The row under the table: the result line with 「絞込み結果をチェック」 and 「解除」,
     // where their coming and going moves nothing the user may be about to click. Hidden while
@@ -101,7 +103,8 @@ private:
     std::u16string m_chosenCategory; // empty: every 費目
     QPushButton* m_check = nullptr;
     QPushButton* m_clear = nullptr;
-    QWidget* m_resultRow = nullptr;
+    // Made without a parent for the window to place; deleted here while nobody has.
+    QPointer<QWidget> m_resultRow;
     QLabel* m_resultLine = nullptr;
 };
 
