@@ -75,4 +75,23 @@ private:
     std::optional<std::string> m_old;
 };
 
+// A scratch folder (see makeScratchFolder) removed with all it holds when the object goes.
+class ScratchFolder {
+public:
+    explicit ScratchFolder(std::string_view prefix) : m_path(makeScratchFolder(prefix)) {}
+    ~ScratchFolder() {
+        std::error_code ec;
+        if (!m_path.empty())
+            std::filesystem::remove_all(m_path, ec);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    // Empty when no folder could be made.
+    const std::filesystem::path& path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
+
 } // namespace testsupport

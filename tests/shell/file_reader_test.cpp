@@ -16,21 +16,15 @@ namespace {
 
 class FileReaderTest : public testing::Test {
 protected:
-    void SetUp() override {
-        m_dir = testsupport::makeScratchFolder("hoshizora-reader");
-        ASSERT_FALSE(m_dir.empty());
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(m_dir, ec);
-    }
+    void SetUp() override { ASSERT_FALSE(m_dir.empty()); }
     shell::NativePath write(const std::string& name, const std::string& bytes) {
         const fs::path path = m_dir / name;
         std::ofstream(path, std::ios::binary) << bytes;
         return shell::NativePath::fromFilesystem(path);
     }
 
-    fs::path m_dir;
+    testsupport::ScratchFolder m_scratch{"hoshizora-reader"};
+    const fs::path& m_dir = m_scratch.path();
 };
 
 // A file of exactly the limit is read; one byte more is too large and nothing is kept.
